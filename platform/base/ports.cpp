@@ -17,6 +17,23 @@ public:
 StderrMessagePort g_defaultMessages;
 IMessagePort* g_messages = &g_defaultMessages;
 
+class NoStatusBar : public IStatusPort {
+public:
+    void SetPaneText(int, const std::string&) override {}
+};
+
+NoStatusBar g_noStatusBar;
+IStatusPort* g_status = &g_noStatusBar;
+
+class NoHelp : public IHelpPort {
+public:
+    void ShowContents() override {}
+    void ShowKeyword(const std::string&) override {}
+};
+
+NoHelp g_noHelp;
+IHelpPort* g_help = &g_noHelp;
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -26,5 +43,13 @@ void SetMessagePort(IMessagePort* port) { g_messages = port ? port : &g_defaultM
 int ShowMessage(const std::string& text, int icon, int buttons, const std::string& caption) {
     return Messages().MessageBox(text, caption, icon, buttons);
 }
+
+IStatusPort& StatusBar() { return *g_status; }
+
+void SetStatusPort(IStatusPort* port) { g_status = port ? port : &g_noStatusBar; }
+
+IHelpPort& Help() { return *g_help; }
+
+void SetHelpPort(IHelpPort* port) { g_help = port ? port : &g_noHelp; }
 
 }  // namespace ko

@@ -30,4 +30,31 @@ void SetMessagePort(IMessagePort* port);  // nullptr restores the default
 int ShowMessage(const std::string& text, int icon = kIconExclamation, int buttons = kButtonsOk,
                 const std::string& caption = "Ko");
 
+// The main frame's status bar. Pane 0 is the message pane ("Step: 12", progress texts).
+class IStatusPort {
+public:
+    virtual ~IStatusPort() = default;
+    // Sets a pane's text and repaints it at once (long operations do not wait for the next paint).
+    virtual void SetPaneText(int pane, const std::string& text) = 0;
+};
+
+// The program-wide status bar; until the main frame installs its own there is no status bar and
+// texts go nowhere.
+IStatusPort& StatusBar();
+void SetStatusPort(IStatusPort* port);  // nullptr restores "no status bar"
+
+// The help viewer. Topics are named by keywords such as "The Go To Step Command".
+class IHelpPort {
+public:
+    virtual ~IHelpPort() = default;
+    // The help's contents page.
+    virtual void ShowContents() = 0;
+    // The topic a keyword names; an unknown keyword shows the contents page.
+    virtual void ShowKeyword(const std::string& keyword) = 0;
+};
+
+// The program-wide help viewer; until the application installs its own, help requests are ignored.
+IHelpPort& Help();
+void SetHelpPort(IHelpPort* port);  // nullptr restores the default
+
 }  // namespace ko

@@ -52,4 +52,43 @@ private:
     int defaultAnswer_ = 0;
 };
 
+// Records every status-bar text while installed.
+class RecordingStatus : public IStatusPort {
+public:
+    struct Text {
+        int pane;
+        std::string text;
+    };
+
+    RecordingStatus() { SetStatusPort(this); }
+    ~RecordingStatus() override { SetStatusPort(nullptr); }
+    RecordingStatus(const RecordingStatus&) = delete;
+    RecordingStatus& operator=(const RecordingStatus&) = delete;
+
+    void SetPaneText(int pane, const std::string& text) override { texts.push_back({pane, text}); }
+
+    // The last text of a pane, empty when none was set.
+    std::string Pane(int pane) const {
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+            if (it->pane == pane) return it->text;
+        return {};
+    }
+
+    std::vector<Text> texts;
+};
+
+// Records every help request while installed: "" for the contents, else the keyword.
+class RecordingHelp : public IHelpPort {
+public:
+    RecordingHelp() { SetHelpPort(this); }
+    ~RecordingHelp() override { SetHelpPort(nullptr); }
+    RecordingHelp(const RecordingHelp&) = delete;
+    RecordingHelp& operator=(const RecordingHelp&) = delete;
+
+    void ShowContents() override { requests.push_back(""); }
+    void ShowKeyword(const std::string& keyword) override { requests.push_back(keyword); }
+
+    std::vector<std::string> requests;
+};
+
 }  // namespace ko::testing
