@@ -1,0 +1,91 @@
+// ZFile: a file opened by a mode word and a permission word, with static helpers that test,
+// delete and create files and folders; WriteBufferToFile puts a buffer on disk.
+//
+// Modes (either case): "R" read; "RE" read, a missing file counting as open and empty; "A" write
+// at the end of an existing file; "T" truncate an existing file; "C" create a new file; "CT"/"TC"
+// create or truncate; "CA"/"AC" create when missing, write at the end. Writes never follow a
+// symbolic link in the last part of the name.
+//
+// Permissions: "*PUBLIC*", "*PROTECTED*", "*PRIVATE*", "*NULL*" (see zperm.h), or attribute
+// letters from "CHARS" (compressed, hidden, archive, read-only, system) with the modes of
+// "*PROTECTED*"; read-only clears the write bits, the others change nothing here. No permission
+// means "A". Modes are applied exactly to files the open creates.
+#pragma once
+
+#include <cstddef>
+
+#include "pm/pmutil/zstring.h"
+
+class ZBuffer;
+class ZUser;
+
+class ZFile {
+public:
+    enum Attribute : unsigned {
+        AttrNormal = 0,
+        AttrCompressed = 1u << 0,
+        AttrHidden = 1u << 1,
+        AttrArchive = 1u << 2,
+        AttrReadOnly = 1u << 3,
+        AttrSystem = 1u << 4,
+    };
+    enum FileType { TypeNone = 0, TypeFile = 1, TypeFolder = 2, TypeDevice = 3 };
+
+    ZFile() = default;
+    ZFile(const ZFile&) = delete;
+    ZFile& operator=(const ZFile&) = delete;
+    // Closes an open file; a failure is logged, never thrown.
+    virtual ~ZFile();
+
+    void Open(const char* file, const char* mode, const char* permission = nullptr,
+              const ZUser* user = nullptr);
+    void Open(const ZString& file, const char* mode, const char* permission = nullptr,
+              const ZUser* user = nullptr) {
+        Open(file.c_str(), mode, permission, user);
+    }
+    // Writes all bytes: DiskFull (ZCommonEx) when the disk is full, else ZRareEx.
+    void Write(const void* bytes, size_t count);
+    // Reads up to count bytes; 0 at the end (and always for an empty "RE" file).
+    size_t Read(void* bytes, size_t count);
+    void Close();
+
+    bool IsOpen() const { return f >= 0 || immedEOF; }
+    bool IsEmptyOpen() const { return immedEOF; }
+    const ZString& Name() const { return name_; }
+
+    // 0 none, 1 file, 2 folder, 3 device (anything else: character or block device, FIFO, socket).
+    static int Type(const char* name);
+    static int Type(const ZString& name) { return Type(name.c_str()); }
+    // A missing file is no failure unless mustExist.
+    static void Delete(const char* name, bool mustExist = false);
+    static void Delete(const ZString& name, bool mustExist = false) {
+        Delete(name.c_str(), mustExist);
+    }
+    // Creates one folder; no permission means "*PROTECTED*". AlreadyExists when a folder of that
+    // name exists, CantMakeDir for every other failure.
+    static void MakeDir(const char* path, const char* permission = nullptr,
+                        const ZUser* user = nullptr);
+    static void MakeDir(const ZString& path, const char* permission = nullptr,
+                        const ZUser* user = nullptr) {
+        MakeDir(path.c_str(), permission, user);
+    }
+    static ZString GetCurrentDir();
+    // False when a letter (either case) is not one of "CHARS"; otherwise the attributes.
+    static bool SetAttributes(const char* letters, unsigned& attributes);
+
+private:
+    friend void WriteBufferToFile(const ZBuffer& buffer, const char* name);
+    void CloseQuietly() noexcept;
+
+    ZString name_;
+    bool immedEOF = false;
+    int f = -1;
+};
+
+// Writes the buffer's bytes as the file (mode "CT", no permission). The bytes go to a new file
+// beside it first, which then replaces the old one, so a failed write leaves the old file as it
+// was and no partial file behind.
+void WriteBufferToFile(const ZBuffer& buffer, const char* name);
+inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name) {
+    WriteBufferToFile(buffer, name.c_str());
+}
