@@ -136,7 +136,7 @@ void ZFile::Open(const char* file, const char* mode, const char* permission, con
 
     ZImpersonate impersonate(user);
     const int base = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
-    const mode_t createMode = modes.UsesDefault() ? 0666 : fileMode;
+    const mode_t createMode = modes.UsesDefault() ? modes.CreateFileMode() : fileMode;
     int fd = -1;
     bool created = false;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -297,7 +297,7 @@ bool ZFile::SetAttributes(const char* letters, unsigned& attributes) {
     return true;
 }
 
-void WriteBufferToFile(const ZBuffer& buffer, const char* name) {
+void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable) {
     ZASSERT( name );
     ZString temp = ZString(name) + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -306,7 +306,8 @@ void WriteBufferToFile(const ZBuffer& buffer, const char* name) {
     file.f = fd;
     file.name_ = temp;
     try {
-        if (fchmod(fd, ZPermission("A").FileMode()) != 0) {
+        const mode_t mode = ZPermission("A").FileMode() | (executable ? 0111 : 0);
+        if (fchmod(fd, mode) != 0) {
             const int err = errno;
             ZTHROW(ZRareEx, Unexpected, "fchmod", err, SystemErrorText(err),
                    "Set the mode of <" + temp + ">");

@@ -74,7 +74,7 @@ public:
     static bool SetAttributes(const char* letters, unsigned& attributes);
 
 private:
-    friend void WriteBufferToFile(const ZBuffer& buffer, const char* name);
+    friend void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable);
     void CloseQuietly() noexcept;
 
     ZString name_;
@@ -82,10 +82,10 @@ private:
     int f = -1;
 };
 
-// Writes the buffer's bytes as the file (mode "CT", no permission). The bytes go to a new file
-// beside it first, which then replaces the old one, so a failed write leaves the old file as it
-// was and no partial file behind.
-void WriteBufferToFile(const ZBuffer& buffer, const char* name);
-inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name) {
-    WriteBufferToFile(buffer, name.c_str());
+// Writes the buffer's bytes as the file (mode "CT", no permission: 0644, or 0755 for an
+// executable). The bytes go to a new file beside it first, which then replaces the old one (or a
+// link of that name), so a failed write leaves the old file as it was and no partial file behind.
+void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable = false);
+inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name, bool executable = false) {
+    WriteBufferToFile(buffer, name.c_str(), executable);
 }

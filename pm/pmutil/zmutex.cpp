@@ -47,10 +47,13 @@ ZThreadMutex::~ZThreadMutex() {
 
 int ZThreadMutex::Count() { return g_mutexCount.load(); }
 
-void ZThreadMutex::Trace(const char* what) const {
+void ZThreadMutex::Trace(const char* what) const noexcept {
     if (quiet_) return;
-    if (ZLog::LevelOf(ZLog::Find("ZMutex")) > 7) {
-        ZLog::Find("ZMutex")->WriteLine("8", "Mux " + AddressText(this) + what);
+    try {
+        ZLog* channel = ZLog::Find("ZMutex");
+        if (ZLog::LevelOf(channel) > 7) channel->WriteLine("8", "Mux " + AddressText(this) + what);
+    } catch (...) {
+        // A trace that cannot be written is dropped.
     }
 }
 

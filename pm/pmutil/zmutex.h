@@ -25,7 +25,7 @@ public:
     static int Count();
 
 private:
-    void Trace(const char* what) const;
+    void Trace(const char* what) const noexcept;
 
     bool quiet_;
     int level_;

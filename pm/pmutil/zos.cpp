@@ -115,7 +115,8 @@ ZString ZHomeFolder() {
 }
 
 void ZOS::Sleep(double seconds) {
-    const int ms = ko::TruncToInt(seconds * 1000.0);
+    int ms = ko::TruncToInt(seconds * 1000.0);
+    if (ms < 0) ms = 0;  // negative, NaN or out of range
     Sleeper sleeper;
     {
         std::lock_guard<std::mutex> lock(HookMutex());
@@ -135,10 +136,17 @@ ZOS::Sleeper ZOS::SetSleeper(Sleeper sleeper) {
     return old;
 }
 
+namespace {
+
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one fills the buffer.
+[[maybe_unused]] const char* ErrorTextOf(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* ErrorTextOf(int rc, const char* buffer) { return rc == 0 ? buffer : nullptr; }
+
+}  // namespace
+
 ZString SystemErrorText(int code) {
-    char buffer[256];
-    // The GNU form returns the text, which may or may not live in the buffer.
-    const char* text = strerror_r(code, buffer, sizeof buffer);
+    char buffer[256] = {};
+    const char* text = ErrorTextOf(strerror_r(code, buffer, sizeof buffer), buffer);
     ZString result(text ? text : "");
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
     if (result.empty() || result.rfind("Unknown error", 0) == 0) {

@@ -2,7 +2,7 @@
 //   "*PUBLIC*"     folders 0775, files 0664 (group may write; nothing is world-writable)
 //   "*PROTECTED*"  folders 0755, files 0644 (also every other text)
 //   "*PRIVATE*"    folders 0700, files 0600
-//   "*NULL*"       the default modes under the process umask
+//   "*NULL*"       the process umask decides, but never world write
 // The modes are applied exactly, whatever the umask, and only to what a call creates. The owner is
 // the user the process runs as (root stands for the system account).
 #pragma once
@@ -17,13 +17,13 @@ public:
     // Whether the text is one of the four keywords.
     static bool IsKeyword(const char* permission);
 
-    // "*NULL*": create with 0666 / 0777 and leave the modes to the umask.
+    // "*NULL*": create with 0664 / 0775 and leave the rest to the umask.
     bool UsesDefault() const { return useDefault_; }
     mode_t FileMode() const { return fileMode_; }
     mode_t DirMode() const { return dirMode_; }
     // The modes to pass when creating (the exact ones are set afterwards unless UsesDefault).
-    mode_t CreateFileMode() const { return useDefault_ ? 0666 : fileMode_; }
-    mode_t CreateDirMode() const { return useDefault_ ? 0777 : dirMode_; }
+    mode_t CreateFileMode() const { return useDefault_ ? 0664 : fileMode_; }
+    mode_t CreateDirMode() const { return useDefault_ ? 0775 : dirMode_; }
 
 private:
     bool useDefault_ = false;

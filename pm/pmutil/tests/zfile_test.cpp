@@ -162,6 +162,14 @@ TEST_F(ZFileTest, ExactModesOfCreatedFiles) {
         EXPECT_EQ(ModeOf(name), c.mode);
         EXPECT_EQ(ModeOf(name) & 0002, 0u);
     }
+    // Even with no umask at all, the default is never world-writable.
+    umask(0);
+    WriteThrough(P("open"), "C", "x", "*NULL*");
+    ZFile::MakeDir(P("openDir"), "*NULL*");
+    umask(077);
+    EXPECT_EQ(ModeOf(P("open")), 0664u);
+    EXPECT_EQ(ModeOf(P("openDir")), 0775u);
+
     // An existing file keeps its own mode.
     const std::string existing = P("kept");
     WriteText(existing, "old");
@@ -347,6 +355,8 @@ TEST_F(ZFileTest, WriteBufferToFileReplacesWhole) {
     ZBuffer empty(0);
     WriteBufferToFile(empty, name);
     EXPECT_EQ(ReadAll(name), "");
+    WriteBufferToFile(first, name, true);
+    EXPECT_EQ(ModeOf(name), 0755u);
 
     // A link in the way is replaced, never written through.
     WriteText(P("target"), "keep");
