@@ -15,8 +15,8 @@ public:
     ZString(std::string&& text) : std::string(std::move(text)) {}
     // A character repeated: ZString('*', 25).
     ZString(char c, size_t count) : std::string(count, c) {}
-    // An integer through an integer printf format ("%i", "%02i", "%03i"); integer formats do not
-    // depend on the locale.
+    // An integer through an integer printf format: "%i" or "%d", with an optional '0' flag and
+    // width ("%02i", "%03i"); any other format fails an assertion.
     ZString(int value, const char* format);
 
     struct UpperCaseTag {};

@@ -102,6 +102,11 @@ TEST(ZString, Constructors) {
     EXPECT_EQ(ZString('*', 4), "****");
     EXPECT_EQ(ZString(-12, "%i"), "-12");
     EXPECT_EQ(ZString(7, "%03i"), "007");
+    EXPECT_EQ(ZString(-7, "%03i"), "-07");
+    EXPECT_EQ(ZString(1234, "%02i"), "1234");
+    EXPECT_EQ(ZString(5, "%3d"), "  5");
+    EXPECT_EQ(ZString(-2147483647 - 1, "%i"), "-2147483648");
+    EXPECT_THROW(ZString(5, "%x"), ZInternalEx);
     EXPECT_EQ(ZString(ZString::UpperCase, "Setup.log"), "SETUP.LOG");
     EXPECT_TRUE(ZString().IsEmpty());
 }
