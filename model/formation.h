@@ -1,0 +1,192 @@
+// The drawn objects of a show: the formation base `CFormation` and its two shape classes,
+// `CDrawRect` (rectangle, ellipse, line, arc; also the base of the members' markers) and
+// `CDrawPoly` (polygon, curve, closed polygon).
+#pragma once
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "model/archive.h"
+#include "model/object.h"
+#include "model/wintypes.h"
+
+namespace ko {
+
+class CKoDoc;
+class CPlace;
+class DrawContext;
+class IFieldView;
+
+// The cursor of every formation handle.
+constexpr int kHandleCursorId = 126;
+
+class CFormation : public CObject {
+    KO_DECLARE_SERIAL(CFormation)
+
+public:
+    CFormation();
+    explicit CFormation(const CRect& rect);
+    ~CFormation() override;
+    CFormation(const CFormation&) = delete;
+    CFormation& operator=(const CFormation&) = delete;
+
+    // Virtual operations, in slot order after the run-time class, the destructor and Serialize.
+    void Serialize(CArchive& ar) override;
+    virtual int GetHandleCount() const;
+    virtual CPoint GetHandle(int handle) const;
+    virtual int GetHandleCursor(int handle) const;
+    virtual void SetLineColor(COLORREF color);
+    virtual void SetFillColor(COLORREF color);
+    virtual void Draw(DrawContext* dc, int state, IFieldView* view);
+    virtual void DrawTracker(DrawContext* dc, int state);
+    virtual void MoveTo(BOOL clamp, const CRect& newRect, BOOL movePivot, IFieldView* view,
+                        BOOL force);
+    virtual void Mirror(IFieldView* view, int mode, int x, int y);
+    virtual int HitTest(CPoint point, IFieldView* view, BOOL selected);
+    virtual BOOL Intersects(int* segment, const CRect* rect, BOOL transformed);
+    virtual double GetArea() const;
+    virtual void MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view);
+    // TRUE when the formation was replaced by one of another kind (the caller removes this one).
+    virtual BOOL OnEditProperties(IFieldView* view);
+    // A copy of the shape (see CopyShapeTo); with a document it is added to the document,
+    // which then owns it, else the caller owns it. Null when memory runs out.
+    virtual CFormation* Clone(CKoDoc* doc) const;
+
+    // The formation of another kind: this object when nothing changes, else a new object that
+    // the caller puts in place of this one (with a document it is already in the document).
+    // People move over slot by slot when movePeople is set. Null when memory runs out.
+    CFormation* ConvertToKind(int newKind, CKoDoc* doc, BOOL movePeople, int sides,
+                              double starFactor);
+
+    // Outline and bounds (computed members).
+    BOOL RecalcBounds(IFieldView* view);
+    double RecalcOutline();
+    // Inserts a vertex at handle (index handle - 9); (0, 0) means the midpoint of its neighbours.
+    void InsertVertex(int handle, IFieldView* view, int x, int y);
+    // Repaints the object in every view of its document.
+    void Invalidate();
+
+    // Slot array upkeep.
+    // Reallocates the slot array to count + 1 entries, copying the count entries in use (with
+    // keepExtra, count + 1 of them); when a place is given it is stored at index and the count
+    // grows by one.
+    void InsertPlace(int index, CPlace* place, BOOL keepExtra);
+    // Moves every place on this formation whose slot is index or later one slot along.
+    void OpenSlot(int index);
+    // After the count was lowered: the places above index move down one slot.
+    void CloseSlot(int index);
+    // The slots in use, in order.
+    std::vector<CPlace*> CopyPlaces() const;
+    int CopyPlaces(CPlace** out) const;
+
+    // Arrays as the record and the geometry see them: n entries, none for 0.
+    static std::vector<CPoint> NewPointArray(int n) { return std::vector<CPoint>(n > 0 ? n : 0); }
+    static std::vector<CPlace*> NewPointerArray(int n) {
+        return std::vector<CPlace*>(n > 0 ? n : 0, nullptr);
+    }
+
+    // The record version written.
+    static constexpr WORD kRecordVersion = 5;
+
+    int m_nKind = kindPolygon;
+    int m_bSelected = 0;
+    CRect m_rcListCell{kNoPosition, kNoPosition, kNoPosition, kNoPosition};
+    int m_nIdNumber = -1;
+    int m_nPeople = 0;
+    std::vector<CPlace*> m_places;  // the slot array; m_nPeople entries in use; points only
+    LOGPEN m_logpen{PS_INSIDEFRAME, CPoint(1, 1), 0};
+    LOGBRUSH m_logbrush{BS_HOLLOW, 0xC0C0C0, 0};
+    double m_dArcStart = 0.0;
+    double m_dArcEnd = 3.141592653589793;
+    CPoint m_ptArcStart = kNoPoint;
+    CPoint m_ptArcEnd = kNoPoint;
+    CPoint m_ptPivot;
+    CPoint m_ptPivotMarker;
+    double m_dRotation = 0.0;
+    double m_dSkew = 0.0;
+    int m_bSpreadPeople = 1;
+    int m_bScaleToFit = 0;
+    int m_bScaleToInterval = 0;
+    double m_dInterval = 90.0;
+    CRect m_rcPosition;
+    CKoDoc* m_pDocument = nullptr;
+    double m_dPathLength = 0.0;
+    bool m_bFillPeople = false;
+    int m_nCurveWeight = 6;
+    int m_nAllocLengths = 0;
+    std::vector<double> m_segLengths;  // m_nAllocLengths entries
+    std::vector<double> m_cumLengths;  // m_nAllocLengths entries
+    int m_nStep = -1;
+    int m_nEndStep = 0;
+    int m_bMirrorCopy = 0;
+    int m_nSamples = 0;
+    std::vector<CPoint> m_samples;  // at least m_nSamples entries
+    bool m_bPoint = false;
+    bool m_bArrow = false;
+    int m_nPoints = 0;
+    int m_nAllocPoints = 0;
+    std::vector<CPoint> m_points;  // m_nAllocPoints entries, m_nPoints in use
+    int m_bReversed = 0;
+    std::string m_strName = "No name";
+    std::string m_strLabel;
+    int m_bBlock = 0;
+    int m_bAbsent = 0;
+    int m_nRows = 4;
+    WORD m_wVersion = 0;
+
+protected:
+    // The members that Clone copies, onto a fresh object.
+    void CopyShapeTo(CFormation& copy) const;
+    // Hands a copy to the document (which then owns it), or gives it to the caller.
+    static CFormation* AdoptCopy(CFormation* copy, CKoDoc* doc);
+    // Clone as class T: a fresh T with the copied members, or null when memory runs out.
+    template <class T>
+    CFormation* CloneAs(CKoDoc* doc) const {
+        std::unique_ptr<CFormation> copy;
+        try {
+            copy.reset(new T);
+            CopyShapeTo(*copy);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return AdoptCopy(copy.release(), doc);
+    }
+};
+
+class CDrawRect : public CFormation {
+    KO_DECLARE_SERIAL(CDrawRect)
+
+public:
+    CDrawRect() = default;  // kind stays Polygon until the record is read
+    explicit CDrawRect(const CRect& rect);
+
+    int GetHandleCount() const override;
+    CPoint GetHandle(int handle) const override;
+    void Draw(DrawContext* dc, int state, IFieldView* view) override;
+    BOOL Intersects(int* segment, const CRect* rect, BOOL transformed) override;
+    void MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) override;
+    CFormation* Clone(CKoDoc* doc) const override;
+};
+
+class CDrawPoly : public CFormation {
+    KO_DECLARE_SERIAL(CDrawPoly)
+
+public:
+    CDrawPoly() = default;
+    explicit CDrawPoly(const CRect& rect);
+
+    int GetHandleCount() const override;
+    CPoint GetHandle(int handle) const override;
+    void Draw(DrawContext* dc, int state, IFieldView* view) override;
+    void MoveTo(BOOL clamp, const CRect& newRect, BOOL movePivot, IFieldView* view,
+                BOOL force) override;
+    void Mirror(IFieldView* view, int mode, int x, int y) override;
+    BOOL Intersects(int* segment, const CRect* rect, BOOL transformed) override;
+    double GetArea() const override;
+    void MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) override;
+    CFormation* Clone(CKoDoc* doc) const override;
+};
+
+}  // namespace ko

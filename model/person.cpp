@@ -1,0 +1,521 @@
+#include "model/person.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/document.h"
+#include "platform/base/numbers.h"
+
+namespace ko {
+
+// ---------------------------------------------------------------------------------------------
+// Place and step instruction
+
+void CPlace::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        m_wVersion = kRecordVersion;
+        ar << m_wVersion;
+        ar.WriteWordInt(m_nStep);
+        ar.WriteWordInt(m_nMode);
+        ar.WriteWordBool(m_bAnchor);
+        ar.WriteWordBool(m_bReverse);
+        ar.WriteWordBool(m_bClockwise);
+        ar.WriteWordBool(m_bEndClockwise);
+        ar.WriteWordBool(m_bBeginClockwise);
+        ar.WriteWordInt(m_nFormation);
+        ar.WriteWordInt(m_nSlot);
+        ar.WriteWordInt(m_nWaitBefore);
+        ar.WriteWordInt(m_nWaitAfter);
+        ar << m_ptPos;
+        ar.WriteWordBool(m_bFlex);
+        ar.WriteWordBool(m_bSimple);
+        return;
+    }
+    ar >> m_wVersion;
+    m_nStep = ar.ReadWordInt();
+    m_nMode = ar.ReadWordInt();
+    m_bAnchor = ar.ReadWordBool();
+    m_bReverse = ar.ReadWordBool();
+    m_bClockwise = ar.ReadWordBool();
+    m_bEndClockwise = ar.ReadWordBool();
+    m_bBeginClockwise = ar.ReadWordBool();
+    m_nFormation = ar.ReadWordInt();
+    m_nSlot = ar.ReadWordInt();
+    m_nWaitBefore = ar.ReadWordInt();
+    m_nWaitAfter = ar.ReadWordInt();
+    if (m_wVersion == 0) {
+        m_ptPos = ar.ReadWordPoint();
+    } else {
+        ar >> m_ptPos;
+    }
+    m_bFlex = m_wVersion >= 2 ? ar.ReadWordBool() : false;
+    m_bSimple = m_wVersion >= 3 ? ar.ReadWordBool() : true;
+}
+
+std::unique_ptr<CPlace> CPlace::Clone() const {
+    auto c = std::make_unique<CPlace>();
+    c->m_bSelected = m_bSelected;
+    c->m_nStep = m_nStep;
+    c->m_nFormation = m_nFormation;
+    c->m_nSlot = m_nSlot;
+    c->m_bSimple = m_bSimple;
+    c->m_pFormation = m_pFormation;
+    c->m_ptPos = m_ptPos;
+    c->m_pPerson = m_pPerson;
+    c->m_nPersonId = m_nPersonId;
+    c->m_nMode = m_nMode;
+    c->m_bFlex = m_bFlex;
+    c->m_nWaitBefore = m_nWaitBefore;
+    c->m_nWaitAfter = m_nWaitAfter;
+    c->m_bReverse = m_bReverse;
+    c->m_bAnchor = m_bAnchor;
+    c->m_bClockwise = m_bClockwise;
+    c->m_bEndClockwise = m_bEndClockwise;
+    c->m_bBeginClockwise = m_bBeginClockwise;
+    c->m_dPathLength = m_dPathLength;
+    c->m_wVersion = m_wVersion;
+    return c;
+}
+
+void CPlace::ResetTransition() {
+    m_ptPos = kNoPoint;
+    m_nMode = modeFloat;
+    m_bAnchor = false;
+    m_nWaitBefore = 0;
+    m_nWaitAfter = 0;
+    m_nPersonId = 0;
+    m_bSelected = false;
+    m_bReverse = false;
+    m_bClockwise = false;
+    m_bEndClockwise = false;
+    m_bBeginClockwise = false;
+}
+
+void CStepInst::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        m_wVersion = kRecordVersion;
+        ar << m_wVersion;
+        ar.WriteWordInt(m_nCount);
+        ar.WriteWordBool(m_bTowardStands);
+        ar.WriteWordBool(m_bAwayFromStands);
+        ar.WriteWordBool(m_bRight);
+        ar.WriteWordBool(m_bLeft);
+        ar.WriteWordInt(m_nSteps);
+        ar << m_dStepSize;
+        return;
+    }
+    ar >> m_wVersion;
+    m_nCount = ar.ReadWordInt();
+    m_bTowardStands = ar.ReadWordBool();
+    m_bAwayFromStands = ar.ReadWordBool();
+    m_bRight = ar.ReadWordBool();
+    m_bLeft = ar.ReadWordBool();
+    m_nSteps = ar.ReadWordInt();
+    ar >> m_dStepSize;
+}
+
+std::unique_ptr<CStepInst> CStepInst::Clone() const { return std::make_unique<CStepInst>(*this); }
+
+// ---------------------------------------------------------------------------------------------
+// Person: construction, record, copies
+
+CPerson::CPerson() { m_nKind = kindSquare; }
+
+CPerson::CPerson(const CRect& rect, CFormation* formation) : CDrawRect(rect) {
+    m_nKind = kindSquare;
+    if (formation) AddPlace(nullptr, formation, TRUE);
+}
+
+CPerson::~CPerson() = default;
+
+void CPerson::Serialize(CArchive& ar) {
+    CFormation::Serialize(ar);
+    if (ar.IsStoring()) {
+        m_wPersonVersion = kRecordVersion;
+        ar << m_wPersonVersion << m_ptPos;
+        SerializeObjectList(ar, m_places, {RUNTIME_CLASS(CPlace)});
+        SerializeObjectList(ar, m_stepInsts, {RUNTIME_CLASS(CStepInst)});
+        ar.WriteWordInt(m_nGroup);
+        ar << m_strHeight;
+        ar << WORD{0};
+        return;
+    }
+    ar >> m_wPersonVersion;
+    if (m_wPersonVersion == 0) {
+        m_ptPos = ar.ReadWordPoint();
+    } else {
+        ar >> m_ptPos;
+    }
+    const size_t firstNew = m_places.size();
+    SerializeObjectList(ar, m_places, {RUNTIME_CLASS(CPlace)});
+    for (size_t i = firstNew; i < m_places.size(); ++i) m_places[i]->m_pPerson = this;
+    SerializeObjectList(ar, m_stepInsts, {RUNTIME_CLASS(CStepInst)});
+    m_nGroup = ar.ReadWordInt();
+    ar >> m_strHeight;
+    WORD reserved;
+    ar >> reserved;
+    m_nHeight = TruncToInt(2.0 * ParseDouble(m_strHeight));
+}
+
+std::unique_ptr<CPerson> CPerson::Duplicate() const {
+    try {
+        auto c = std::make_unique<CPerson>();
+        c->m_nKind = m_nKind;
+        c->m_logpen = m_logpen;
+        c->m_logbrush = m_logbrush;
+        c->m_ptPivot = m_ptPivot;
+        c->m_ptPivotMarker = m_ptPivotMarker;
+        c->m_dRotation = m_dRotation;
+        c->m_dArcStart = m_dArcStart;
+        c->m_dArcEnd = m_dArcEnd;
+        c->m_dInterval = m_dInterval;
+        c->m_dPathLength = m_dPathLength;
+        c->m_bSpreadPeople = m_bSpreadPeople;
+        c->m_bReversed = m_bReversed;
+        c->m_bBlock = m_bBlock;
+        c->m_nRows = m_nRows;
+        c->m_bFillPeople = m_bFillPeople;
+        c->m_bArrow = m_bArrow;
+        c->m_bPoint = m_bPoint;
+        c->m_points = m_points;
+        c->m_nPoints = m_nPoints;
+        c->m_nAllocPoints = m_nAllocPoints;
+        c->m_ptPos = m_ptPos;
+        c->m_nGroup = m_nGroup;
+        c->m_strHeight = m_strHeight;
+        c->m_nHeight = m_nHeight;
+        c->m_strName = m_strName;
+        c->m_rcListCell = m_rcListCell;
+        c->m_bSelected = m_bSelected;
+        return c;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marker handles
+
+int CPerson::GetHandleCount() const { return 1; }
+
+CPoint CPerson::GetHandle(int) const {
+    const CRect& r = m_rcPosition;
+    return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Places
+
+CPlace* CPerson::AddPlace(CPerson* insertBefore, CFormation* formation, BOOL keepExisting) {
+    if (!formation) return nullptr;
+    std::unique_ptr<CPlace> place;
+    try {
+        place = std::make_unique<CPlace>();
+        m_places.reserve(m_places.size() + 1);
+        formation->m_places.reserve(static_cast<size_t>(std::max(formation->m_nPeople, 0)) + 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (!keepExisting) RemovePlace(formation->m_nStep);
+
+    place->m_nStep = formation->m_nStep;
+    place->m_nFormation = formation->m_nIdNumber;
+    place->m_pFormation = formation;
+    place->m_pPerson = this;
+    place->m_nPersonId = m_nIdNumber;
+
+    // The displaced member's place must stand on this formation for its slot to mean anything.
+    CPlace* displaced = insertBefore ? insertBefore->GetPlace(formation->m_nStep) : nullptr;
+    if (displaced && displaced->m_pFormation == formation && displaced->m_nSlot >= 0 &&
+        displaced->m_nSlot < formation->m_nPeople) {
+        const int s = displaced->m_nSlot;
+        formation->InsertPlace(0, nullptr, FALSE);
+        formation->OpenSlot(s);
+        formation->InsertPlace(s, place.get(), TRUE);
+        place->m_nSlot = s;
+    } else {
+        place->m_nSlot = formation->m_nPeople;
+        formation->InsertPlace(formation->m_nPeople, place.get(), FALSE);
+    }
+
+    CPlace* result = place.get();
+    auto it = std::find_if(m_places.begin(), m_places.end(),
+                           [&](const auto& p) { return p->m_nStep > result->m_nStep; });
+    m_places.insert(it, std::move(place));  // capacity reserved above
+    return result;
+}
+
+CPlace* CPerson::GetPlace(int step) const {
+    for (const auto& p : m_places)
+        if (p->m_nStep == step) return p.get();
+    return nullptr;
+}
+
+CPlace* CPerson::GetNextPlace(int step) const {
+    if (step == 0) step = 1;
+    for (const auto& p : m_places)
+        if (p->m_nStep >= step) return p.get();
+    return nullptr;
+}
+
+CPlace* CPerson::GetPlaceAtOrBefore(int step) const {
+    CPlace* last = nullptr;
+    for (const auto& p : m_places) {
+        if (p->m_nStep > step) break;
+        last = p.get();
+    }
+    return last;
+}
+
+CPlace* CPerson::GetPlaceOn(const CFormation* formation) const {
+    for (const auto& p : m_places)
+        if (p->m_pFormation == formation) return p.get();
+    return nullptr;
+}
+
+void CPerson::LeaveFormation(CPlace* place) {
+    CFormation* f = place->m_pFormation;
+    if (!f) return;
+    const int count = std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
+    int slot = place->m_nSlot;
+    if (slot < 0 || slot >= count || f->m_places[slot] != place) {
+        // A slot number that does not match: find the entry that points at the place.
+        slot = -1;
+        for (int i = 0; i < count; ++i)
+            if (f->m_places[i] == place) slot = i;
+    }
+    if (slot < 0) return;  // not in the slot array: nothing to close up
+    --f->m_nPeople;
+    f->m_places[slot] = nullptr;
+    f->CloseSlot(slot);
+}
+
+void CPerson::InvalidateAfterRemoval(int step) {
+    int from = 0;
+    if (step != 0 && step != kAllPlaces) {
+        CPlace* earlier = nullptr;
+        for (const auto& p : m_places)
+            if (p->m_nStep < step) earlier = p.get();
+        if (earlier) from = earlier->m_nStep + 1;
+    }
+    InvalidatePositions(from, kThroughEnd);
+}
+
+void CPerson::RemovePlace(int step) {
+    if (step == kAllPlaces) {
+        while (!m_places.empty()) {
+            LeaveFormation(m_places.back().get());
+            m_places.pop_back();
+        }
+    } else {
+        auto it = std::find_if(m_places.begin(), m_places.end(),
+                               [&](const auto& p) { return p->m_nStep == step; });
+        if (it != m_places.end()) {
+            LeaveFormation(it->get());
+            m_places.erase(it);
+        }
+    }
+    InvalidateAfterRemoval(step);
+}
+
+void CPerson::RemovePlaceObject(CPlace* place) {
+    auto it = std::find_if(m_places.begin(), m_places.end(),
+                           [&](const auto& p) { return p.get() == place; });
+    if (it == m_places.end()) return;
+    const int step = place->m_nStep;
+    LeaveFormation(place);
+    m_places.erase(it);
+    InvalidateAfterRemoval(step);
+}
+
+void CPerson::CopyTransitionFrom(const CPlace* place) {
+    if (!place) return;
+    try {
+        std::unique_ptr<CPlace> copy = place->Clone();
+        copy->m_ptPos = kNoPoint;
+        m_pClipboardPlace = std::move(copy);
+    } catch (const std::bad_alloc&) {
+        m_pClipboardPlace.reset();
+    }
+}
+
+void CPerson::CopyTransition(int step) { CopyTransitionFrom(GetPlace(step)); }
+
+void CPerson::PasteTransition(int step) {
+    CPlace* p = GetPlace(step);
+    if (!p || !m_pClipboardPlace) return;
+    const CPlace& c = *m_pClipboardPlace;
+    p->m_ptPos = kNoPoint;
+    p->m_nMode = c.m_nMode;
+    p->m_nWaitBefore = c.m_nWaitBefore;
+    p->m_nWaitAfter = c.m_nWaitAfter;
+    p->m_bReverse = c.m_bReverse;
+    p->m_bFlex = c.m_bFlex;
+    p->m_bAnchor = c.m_bAnchor;
+    p->m_bClockwise = c.m_bClockwise;
+    p->m_bEndClockwise = c.m_bEndClockwise;
+    p->m_bBeginClockwise = c.m_bBeginClockwise;
+    p->m_bSimple = c.m_bSimple;
+    m_pClipboardPlace.reset();
+}
+
+void CPerson::SetAnchor(int step, BOOL flexGroup) {
+    CPlace* to = GetPlace(step);
+    if (!to) return;
+    CPlace* from = GetPlaceAtOrBefore(step - 1);
+    if (!from) return;
+    CKoDoc* doc = m_pDocument;
+    if (!doc || doc->m_people.empty()) {
+        to->m_bAnchor = true;
+        return;
+    }
+    const CFormation* fromFormation = from->m_pFormation;
+    const CFormation* toFormation = to->m_pFormation;
+    m_pFromPlace = from;
+    m_pToPlace = to;
+    for (const auto& otherPtr : doc->m_people) {
+        CPerson* other = otherPtr.get();
+        other->m_pFromPlace = other->GetPlaceOn(fromFormation);
+        other->m_pToPlace = other->GetPlaceOn(toFormation);
+        if (other == this) {  // its own scratch stays the two places found above
+            m_pFromPlace = from;
+            m_pToPlace = to;
+        }
+        CPlace* otherAtStep = other->GetPlace(step);
+        if (!otherAtStep) continue;
+        if (flexGroup) {
+            if (other->m_pFromPlace && other->m_pToPlace &&
+                other->m_pToPlace->m_bReverse == to->m_bReverse &&
+                to->m_nMode == modeFloat && other->m_pToPlace->m_nMode == modeFloat)
+                otherAtStep->m_bAnchor = false;
+        } else if (GetFollowRelation(other) != 0) {
+            otherAtStep->m_bAnchor = false;
+        }
+    }
+    to->m_bAnchor = true;
+}
+
+int CPerson::GetFollowRelation(const CPerson* other) const {
+    const CPlace* myFrom = m_pFromPlace;
+    const CPlace* myTo = m_pToPlace;
+    const CPlace* hisFrom = other->m_pFromPlace;
+    const CPlace* hisTo = other->m_pToPlace;
+    if (!myFrom || !myTo || !hisFrom || !hisTo) return 0;
+    if (myFrom->m_pFormation != hisFrom->m_pFormation) return 0;
+    if (myTo->m_pFormation != hisTo->m_pFormation) return 0;
+    if (myTo->m_bReverse != hisTo->m_bReverse) return 0;
+    if (myTo->m_nMode != modeFollowLeader || hisTo->m_nMode != modeFollowLeader) return 0;
+    return hisTo->m_bAnchor ? 2 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step instructions
+
+CStepInst* CPerson::GetStepInst(int count) const {
+    for (const auto& s : m_stepInsts)
+        if (s->m_nCount == count) return s.get();
+    return nullptr;
+}
+
+CStepInst* CPerson::FindStepInst(int step, CStepInst** firstOfRun) const {
+    size_t found = m_stepInsts.size();
+    for (size_t i = 0; i < m_stepInsts.size(); ++i) {
+        const CStepInst& s = *m_stepInsts[i];
+        if (s.m_nCount == step ||
+            (s.m_nCount < step && static_cast<long long>(s.m_nCount) + s.m_nSteps >= step)) {
+            found = i;
+            break;
+        }
+    }
+    if (found == m_stepInsts.size()) {
+        if (firstOfRun) *firstOfRun = nullptr;
+        return nullptr;
+    }
+    if (firstOfRun) {
+        // Every earlier instruction that reaches the current first's count - 1 begins the run,
+        // walking back to the head.
+        CStepInst* first = m_stepInsts[found].get();
+        for (size_t j = found; j-- > 0;) {
+            const CStepInst& s = *m_stepInsts[j];
+            if (static_cast<long long>(s.m_nCount) + s.m_nSteps >=
+                static_cast<long long>(first->m_nCount) - 1)
+                first = m_stepInsts[j].get();
+        }
+        *firstOfRun = first;
+    }
+    return m_stepInsts[found].get();
+}
+
+CStepInst* CPerson::AddStepInst(int count) {
+    if (CStepInst* existing = GetStepInst(count)) return existing;
+    try {
+        auto inst = std::make_unique<CStepInst>();
+        CStepInst* result = inst.get();
+        auto it = std::find_if(m_stepInsts.begin(), m_stepInsts.end(),
+                               [&](const auto& s) { return s->m_nCount > count; });
+        const bool append = it == m_stepInsts.end();
+        m_stepInsts.insert(it, std::move(inst));
+        if (append && m_pDocument) m_pDocument->SetModifiedFlag();
+        return result;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CPerson::TrimStepInsts() {
+    for (size_t i = 0; i + 1 < m_stepInsts.size(); ++i) {
+        CStepInst& s = *m_stepInsts[i];
+        const int gap = m_stepInsts[i + 1]->m_nCount - s.m_nCount;
+        s.m_nSteps = std::min(s.m_nSteps, gap);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Position caches
+
+void CPerson::InvalidatePositions(int from, int to) {
+    // kThroughEnd reaches every step, however long the show.
+    const long long last = to >= kThroughEnd ? (1LL << 40) : to;
+    for (const auto& p : m_places)
+        if (p->m_nStep >= from && p->m_nStep <= last) p->m_ptPos = kNoPoint;
+    const long long cached = static_cast<long long>(m_stepCache.size());
+    for (long long i = std::max(from, 0); i <= last && i < cached; ++i) m_stepCache[i] = kNoPoint;
+    std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
+    m_nPathPointsUsed = 0;
+    m_nPathStep = -1;
+}
+
+namespace {
+
+// Grows an array to n entries with `fill`, and makes the entries count..n-1 `fill` as well
+// (after a shrink, entries beyond the count may hold stale values).
+template <class T>
+void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
+    if (n <= count) return;
+    if (static_cast<size_t>(n) > a.size()) a.resize(n, fill);
+    std::fill(a.begin() + std::max(count, 0), a.begin() + n, fill);
+}
+
+}  // namespace
+
+void CPerson::GrowPositionCache(int n) {
+    if (m_pDocument && !m_pDocument->m_bSaveStepsToMemory) return;
+    if (n < 0) n = 0;
+    GrowArray(m_stepCache, m_nCachedSteps, n, kNoPoint);
+    m_nCachedSteps = n;
+}
+
+void CPerson::GrowPathPoints(int n) {
+    if (n <= 0) return;
+    GrowArray(m_pathPoints, m_nPathPoints, n, kNoPoint);
+    m_nPathPoints = n;
+}
+
+void CPerson::GrowPathLengths(int n) {
+    if (n < 0) n = 0;
+    if (static_cast<size_t>(n) > m_pathSegLengths.size()) m_pathSegLengths.resize(n, 0.0);
+    if (static_cast<size_t>(n) > m_pathCumLengths.size()) m_pathCumLengths.resize(n, 0.0);
+    m_nPathLengths = n;
+}
+
+}  // namespace ko
