@@ -1,19 +1,309 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "model/formation.h"
-#include "model/person.h"
+#include "model/filestore.h"
+#include "platform/base/numbers.h"
+#include "platform/base/ports.h"
 
 namespace ko {
 
-CKoDoc::CKoDoc() = default;
+namespace {
+
+// One stored value in either direction. WORD-coded ints load zero-extended.
+void XWord(CArchive& ar, int& v) {
+    if (ar.IsStoring())
+        ar.WriteWordInt(v);
+    else
+        v = ar.ReadWordInt();
+}
+
+void XDouble(CArchive& ar, double& v) {
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+void XColor(CArchive& ar, COLORREF& v) {
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(v);
+    } else {
+        DWORD d = 0;
+        ar >> d;
+        v = d;
+    }
+}
+
+void XString(CArchive& ar, std::string& s) {
+    if (ar.IsStoring())
+        ar << s;
+    else
+        ar >> s;
+}
+
+std::string ReplaceFileName(const char* pattern, const std::string& file) {
+    std::string text = pattern;
+    const auto at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, file);
+    return text;
+}
+
+}  // namespace
+
+CKoDoc::CKoDoc() { LoadBitmaps(); }
 
 CKoDoc::~CKoDoc() {
-    // People first: their places point at formations.
+    // The people's places are pointed at by the formations' slots: nothing may walk them while
+    // either list goes.
+    m_selection.clear();
+    m_pStepViewPerson = nullptr;
     m_people.clear();
     m_formations.clear();
+    m_undoPeople.clear();
+    m_undoFormations.clear();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The show file
+
+void CKoDoc::SerializeSettings(CArchive& ar, WORD& version) {
+    XDouble(ar, m_dDefaultStepSize);
+    XDouble(ar, m_dDefaultInterval);
+    XDouble(ar, m_dSnapDistance);
+
+    for (COLORREF* c : {&m_crSelected, &m_crFlag, &m_crFuture, &m_crPast, &m_crField,
+                        &m_crLines8, &m_crIdNumbers, &m_crFormationLine, &m_crPeople})
+        XColor(ar, *c);
+
+    for (int* w : {&m_bSaveStepsToMemory, &m_nTempo, &m_bStepBeep, &m_bShowBitmaps,
+                   &m_bShowFlags, &m_bShowIds, &m_bOutlineFuture, &m_bOutlinePast,
+                   &m_bShowSnapPoints, &m_bSnapOnSizeAndDraw, &m_bFormationSnapOnMove,
+                   &m_bVertical4, &m_bVertical8, &m_bUndoEnabled, &m_bUndoToMemory,
+                   &m_bPrintColor, &m_bSticky, &m_nCurrentStep, &m_bOutlineFill3D, &m_bFill3D,
+                   &m_nLabelSide, &m_nIdSize, &m_n3DHeight, &m_n3DDepth, &m_b3DHeightOption,
+                   &m_nShapeSize, &m_nPrintMode, &m_bDirectionalIndicators, &m_bDrawOnAnimate,
+                   &m_bIdAsIndex, &m_bShowMarchModes, &m_bShowStepSizes, &m_bLetterFill,
+                   &m_bShowPaths, &m_bLoopAtEnd, &m_bStopAtEnd, &m_bPlaySongs,
+                   &m_bStopAtPicture})
+        XWord(ar, *w);
+
+    SerializeObjectList(ar, m_formations,
+                        {RUNTIME_CLASS(CFormation), RUNTIME_CLASS(CDrawRect),
+                         RUNTIME_CLASS(CDrawPoly)});
+    if (ar.IsLoading())
+        for (auto& f : m_formations) f->m_pDocument = this;
+    SerializeObjectList(ar, m_people, {RUNTIME_CLASS(CPerson)});
+    if (ar.IsLoading())
+        for (auto& p : m_people) p->m_pDocument = this;
+    SerializeStringList(ar, m_comments);
+    SerializeStringList(ar, m_songs);
+    for (std::string& path : m_strPicturePath) XString(ar, path);
+    XWord(ar, m_nMidiDevice);
+
+    // Items added by later format versions; an older file gets the values tabled for it.
+    if (version >= 2) {
+        XWord(ar, m_nPeopleSize);
+    } else {
+        m_nPeopleSize = 50;
+    }
+    if (version >= 3) {
+        XWord(ar, m_nControlHandleSize);
+        XWord(ar, m_nShapeHandleSize);
+    } else {
+        m_nControlHandleSize = 24;
+        m_nShapeHandleSize = 24;
+    }
+    if (version >= 4) {
+        XWord(ar, m_bHorizontal8);
+    } else {
+        m_bHorizontal8 = 1;
+    }
+    if (version >= 5) {
+        for (std::string& info : m_strInfo) XString(ar, info);
+    }
+    if (version >= 6) {
+        XColor(ar, m_crPeopleFill);
+    } else {
+        m_crPeopleFill = 0xFFFFFF;
+    }
+    if (version >= 7) {
+        XWord(ar, m_bVertical1);
+    } else {
+        m_bVertical1 = 0;
+    }
+    if (version >= 8) {
+        XDouble(ar, m_dFieldWidth);
+        XDouble(ar, m_dFieldHeight);
+    } else {
+        m_dFieldWidth = 7200.0;
+        m_dFieldHeight = 3780.0;
+    }
+    if (version >= 9) {
+        XDouble(ar, m_dHash1);
+        XDouble(ar, m_dHash2);
+        for (int* w : {&m_bDotted8, &m_bDotted4, &m_bDotted2, &m_bDotted1, &m_bHorizontal4,
+                       &m_bHorizontal1, &m_bVertical2, &m_bHorizontal2})
+            XWord(ar, *w);
+        for (COLORREF* c : {&m_crLines4, &m_crLines2, &m_crLines1, &m_crHash}) XColor(ar, *c);
+        XWord(ar, m_nFieldPreset);
+    } else {
+        m_dHash1 = MulDiv(360, 7, 2);
+        m_dHash2 = MulDiv(360, 14, 2);
+        m_bDotted8 = m_bDotted4 = m_bDotted2 = m_bDotted1 = 0;
+        m_bVertical4 = m_bHorizontal4 = 0;
+        m_bVertical1 = m_bHorizontal1 = 0;
+        m_bVertical2 = m_bHorizontal2 = 0;
+        m_crLines4 = m_crLines8;
+        m_crHash = m_crLines8;
+        m_crLines2 = 0x828282;
+        m_crLines1 = 0xC8C8C8;
+        m_nFieldPreset = 0;
+    }
+    if (version >= 10) {
+        XWord(ar, m_bShowHash1);
+        XWord(ar, m_bShowHash2);
+    } else {
+        m_bShowHash1 = m_bShowHash2 = 1;
+    }
+    if (version >= 11) {
+        XWord(ar, m_bBold8);
+    } else {
+        m_bBold8 = 0;
+    }
+    if (version >= 12) {
+        XWord(ar, m_bCenterHorizontal);
+    } else {
+        m_bCenterHorizontal = 0;
+    }
+}
+
+void CKoDoc::Serialize(CArchive& ar) {
+    ar.m_pDocument = this;
+    if (ar.IsStoring()) {
+        m_wFileVersion = kFileVersion;
+        RenumberFormations();
+        WORD version = kFileVersion;
+        ar << WORD{1} << version;
+        SerializeSettings(ar, version);
+        RecalcLastStep();
+        m_nCurrentStep = std::min(m_nCurrentStep, m_nLastStep);
+        return;
+    }
+    // The leading WORD means nothing; the version only steers this read (a later version is
+    // read as the latest).
+    WORD lead = 0;
+    WORD version = 0;
+    ar >> lead >> version;
+    SerializeSettings(ar, version);
+    AfterLoad();
+}
+
+void CKoDoc::AfterLoad() {
+    RelinkPlaces();
+    for (auto& f : m_formations) {
+        f->m_pDocument = this;
+        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
+        m_nLastStep = std::max(m_nLastStep, f->m_nStep);
+    }
+    InvalidateAllPositions();
+    ParkPeople(nullptr);
+    LoadBitmaps();
+    RecalcLastStep();
+    m_nCurrentStep = std::min(m_nCurrentStep, m_nLastStep);
+}
+
+void CKoDoc::TakeShowFrom(CKoDoc& other) {
+    std::swap(static_cast<CKoDocShow&>(*this), static_cast<CKoDocShow&>(other));
+    for (auto& f : m_formations) f->m_pDocument = this;
+    for (auto& p : m_people) p->m_pDocument = this;
+    for (auto& f : other.m_formations) f->m_pDocument = &other;
+    for (auto& p : other.m_people) p->m_pDocument = &other;
+}
+
+void CKoDoc::LoadShow(const std::vector<uint8_t>& bytes) {
+    CKoDoc fresh;
+    if (!bytes.empty()) {
+        MemorySource source(bytes);
+        CArchive ar(source);
+        fresh.Serialize(ar);
+    }
+    TakeShowFrom(fresh);
+}
+
+std::vector<uint8_t> CKoDoc::SaveShow() {
+    MemorySink sink;
+    {
+        CArchive ar(sink);
+        Serialize(ar);
+        ar.Flush();
+    }
+    return sink.TakeBytes();
+}
+
+bool CKoDoc::OnOpenDocument(const std::string& path) {
+    const bool wasModified = IsModified();
+    try {
+        const std::vector<uint8_t> bytes = FileStore().ReadFile(path);
+        SetModifiedFlag(true);  // while loading
+        LoadShow(bytes);
+    } catch (...) {
+        SetModifiedFlag(wasModified);
+        ShowMessage(LoadSaveErrorText(true), kIconExclamation);
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CKoDoc::OnSaveDocument(const std::string& path) {
+    try {
+        const std::vector<uint8_t> bytes = SaveShow();
+        FileStore().ReplaceFile(path, bytes);
+    } catch (...) {
+        ShowMessage(LoadSaveErrorText(false), kIconExclamation);
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+std::string LoadSaveErrorText(bool loading) {
+    const char* fallback = loading ? "Failed to open document." : "Failed to save document.";
+    try {
+        throw;
+    } catch (const CArchiveException& e) {
+        switch (e.m_cause) {
+        case CArchiveException::endOfFile:
+        case CArchiveException::badIndex:
+        case CArchiveException::badClass:
+        case CArchiveException::badSchema:
+            return "Unexpected file format.";
+        default:
+            return fallback;
+        }
+    } catch (const CFileException& e) {
+        switch (e.m_cause) {
+        case CFileException::fileNotFound:
+            return ReplaceFileName("%1 was not found.", e.m_strFileName);
+        case CFileException::accessDenied:
+            return ReplaceFileName("Access to %1 was denied.", e.m_strFileName);
+        case CFileException::diskFull:
+            return ReplaceFileName("Disk full while accessing %1.", e.m_strFileName);
+        default:
+            return fallback;
+        }
+    } catch (...) {
+        return fallback;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formations and people
 
 void CKoDoc::AddFormation(CFormation* formation) { AddFormationAtStep(formation, m_nCurrentStep); }
 
@@ -21,21 +311,221 @@ void CKoDoc::AddFormationAtStep(CFormation* formation, int step) {
     std::unique_ptr<CFormation> owned(formation);
     formation->m_nStep = step;
     formation->m_logpen.lopnColor = m_crFormationLine;
+
+    std::unordered_set<int> used;
+    used.reserve(m_formations.size());
+    for (const auto& f : m_formations) used.insert(f->m_nIdNumber);
     int number = static_cast<int>(m_formations.size()) + 1;
-    while (std::any_of(m_formations.begin(), m_formations.end(),
-                       [&](const auto& f) { return f->m_nIdNumber == number; }))
-        ++number;
+    while (used.count(number)) ++number;
     formation->m_nIdNumber = number;
-    auto it = std::find_if(m_formations.begin(), m_formations.end(), [&](const auto& f) {
+
+    auto at = std::find_if(m_formations.begin(), m_formations.end(), [&](const auto& f) {
         return f->m_nStep > step || (f->m_nStep == step && f->m_nIdNumber > number);
     });
-    m_formations.insert(it, std::move(owned));
-    if (step > m_nLastStep) m_nLastStep = step;
+    m_formations.insert(at, std::move(owned));
+    m_nLastStep = std::max(m_nLastStep, step);
     formation->m_dInterval = m_dDefaultInterval;
     formation->m_pDocument = this;
     SetModifiedFlag();
 }
 
-void CKoDoc::InvalidateObject(CFormation*) {}
+CFormation* CKoDoc::FindFormation(int number) const {
+    for (const auto& f : m_formations)
+        if (f->m_nIdNumber == number) return f.get();
+    return nullptr;
+}
+
+CPerson* CKoDoc::FindPerson(int number) const {
+    for (const auto& p : m_people)
+        if (p->m_nIdNumber == number) return p.get();
+    return nullptr;
+}
+
+void CKoDoc::DetachPlacesOn(CFormation* formation) {
+    const int step = formation->m_nStep;
+    for (CPlace* place : formation->CopyPlaces()) {
+        if (!place || !place->m_pPerson) continue;
+        CPerson* person = place->m_pPerson;
+        if (person->GetPlace(step) != place) continue;
+        if (CPlace* next = person->GetNextPlace(step + 1)) next->m_nMode = modeFloat;
+        person->RemovePlace(step);
+    }
+}
+
+void CKoDoc::RemoveFormation(CFormation* formation) {
+    auto it = std::find_if(m_formations.begin(), m_formations.end(),
+                           [&](const auto& f) { return f.get() == formation; });
+    if (it == m_formations.end()) return;
+    std::unique_ptr<CFormation> owned = std::move(*it);
+    m_formations.erase(it);
+    SetModifiedFlag();
+    for (IFieldView* view : FieldViews()) view->RemoveFormation(formation);
+    // Whatever the views left on it goes now, so no place points at a deleted formation.
+    DetachPlacesOn(formation);
+    std::erase(m_selection, formation);
+    RecalcLastStep();
+}
+
+void CKoDoc::RemovePerson(CPerson* person) {
+    auto it = std::find_if(m_people.begin(), m_people.end(),
+                           [&](const auto& p) { return p.get() == person; });
+    if (it == m_people.end()) return;
+    // No slot may go on pointing at one of its places.
+    if (!person->m_places.empty()) person->RemovePlace(CPerson::kAllPlaces);
+    std::unique_ptr<CPerson> owned = std::move(*it);
+    m_people.erase(it);
+    SetModifiedFlag();
+    for (IFieldView* view : FieldViews()) view->RemovePerson(person);
+    if (m_pStepViewPerson == person) m_pStepViewPerson = nullptr;
+}
+
+int CKoDoc::NextFreePersonNumber() const {
+    std::unordered_set<int> used;
+    used.reserve(m_people.size());
+    for (const auto& p : m_people) used.insert(p->m_nIdNumber);
+    int number = static_cast<int>(m_people.size()) + 1;
+    while (used.count(number)) ++number;
+    return number;
+}
+
+int CKoDoc::MaxPersonNumber() const {
+    int highest = 0;
+    for (const auto& p : m_people) highest = std::max(highest, p->m_nIdNumber);
+    return highest;
+}
+
+void CKoDoc::RenumberPeople() {
+    int number = 1;
+    for (auto& p : m_people) {
+        p->m_nIdNumber = number++;
+        for (auto& place : p->m_places) place->m_nPersonId = p->m_nIdNumber;
+    }
+}
+
+void CKoDoc::RenumberFormations() {
+    int number = 1;
+    for (auto& f : m_formations) {
+        f->m_nIdNumber = number++;
+        // The place in a slot is its person's place on this formation.
+        for (CPlace* place : f->CopyPlaces())
+            if (place) place->m_nFormation = f->m_nIdNumber;
+    }
+}
+
+void CKoDoc::RelinkPlaces() {
+    const int formations = static_cast<int>(m_formations.size());
+    for (auto& f : m_formations)
+        if (static_cast<int>(f->m_places.size()) < f->m_nPeople)
+            f->m_places.resize(static_cast<size_t>(f->m_nPeople), nullptr);
+    for (auto& person : m_people) {
+        for (auto& place : person->m_places) {
+            if (place->m_nFormation < 1 || place->m_nFormation > formations)
+                throw CArchiveException(CArchiveException::badIndex);
+            CFormation* f = m_formations[static_cast<size_t>(place->m_nFormation - 1)].get();
+            if (place->m_nSlot < 0 || place->m_nSlot >= f->m_nPeople)
+                throw CArchiveException(CArchiveException::badIndex);
+            place->m_pFormation = f;
+            place->m_pPerson = person.get();
+            place->m_nPersonId = person->m_nIdNumber;
+            f->m_places[static_cast<size_t>(place->m_nSlot)] = place.get();
+        }
+    }
+    CompactSlots();
+}
+
+// After relinking, a damaged file may leave two places claiming one slot, or a slot that no
+// place claims. Every formation's slots are rebuilt from the places that stand on it (by their
+// stored slot, then in the order of the people list), so each is filled exactly once.
+void CKoDoc::CompactSlots() {
+    std::unordered_map<CFormation*, std::vector<CPlace*>> standing;
+    standing.reserve(m_formations.size());
+    for (auto& person : m_people)
+        for (auto& place : person->m_places) standing[place->m_pFormation].push_back(place.get());
+    for (auto& f : m_formations) {
+        std::vector<CPlace*>& places = standing[f.get()];
+        std::stable_sort(places.begin(), places.end(),
+                         [](const CPlace* a, const CPlace* b) { return a->m_nSlot < b->m_nSlot; });
+        bool same = static_cast<int>(places.size()) == f->m_nPeople;
+        for (size_t i = 0; same && i < places.size(); ++i)
+            same = f->m_places[i] == places[i] && places[i]->m_nSlot == static_cast<int>(i);
+        if (same) continue;
+        for (size_t i = 0; i < places.size(); ++i) places[i]->m_nSlot = static_cast<int>(i);
+        f->m_nPeople = static_cast<int>(places.size());
+        f->m_places = std::move(places);
+    }
+}
+
+namespace {
+
+// Reorders the people by ascending key, keeping the order of equal keys (the exchange sort that
+// moves a successor with a lower key in front of its predecessor until nothing moves).
+template <class Key>
+void StableSortPeople(OwnedList<CPerson>& people, Key key) {
+    std::stable_sort(people.begin(), people.end(),
+                     [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+}
+
+}  // namespace
+
+void CKoDoc::SortPeopleByNumber() {
+    StableSortPeople(m_people, [](const CPerson& p) { return p.m_nIdNumber; });
+}
+
+void CKoDoc::SortPeopleByRow(IFieldView* view) {
+    ParkPeople(view);
+    StableSortPeople(m_people, [](const CPerson& p) { return p.m_ptPos.y; });
+}
+
+CPerson* CKoDoc::FindGapAt(CPoint point, IFieldView* view, CFormation* formation) const {
+    auto selected = [&](const CPerson* p) { return view && view->IsSelectedPerson(p); };
+    auto search = [&](CFormation* f) -> CPerson* {
+        const std::vector<CPlace*> slots = f->CopyPlaces();
+        for (size_t i = 0; i + 1 < slots.size(); ++i) {
+            CPlace* a = slots[i];
+            CPlace* b = slots[i + 1];
+            if (!a || !b || !a->m_pPerson || !b->m_pPerson) continue;
+            if (selected(a->m_pPerson) || selected(b->m_pPerson)) continue;
+            CPlace* placeA = a->m_pPerson->GetPlace(f->m_nStep);
+            CPlace* placeB = b->m_pPerson->GetPlace(f->m_nStep);
+            if (!placeA || !placeB) continue;
+            const CPoint pa = a->m_pPerson->GetPlacePosition(placeA);
+            const CPoint pb = b->m_pPerson->GetPlacePosition(placeB);
+            CRect r(pa, pb);
+            r.NormalizeRect();
+            r.InflateRect(m_nShapeSize, m_nShapeSize);
+            if (r.left < point.x && point.x + 1 < r.right && r.top < point.y &&
+                point.y + 1 < r.bottom)
+                return b->m_pPerson;
+        }
+        return nullptr;
+    };
+    if (formation) return search(formation);
+    for (const auto& f : m_formations)
+        if (CPerson* p = search(f.get())) return p;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+void CKoDoc::LoadBitmaps() {
+    FreeBitmaps();
+    m_bCustomPictures = 0;
+    IPictureLoader& loader = PictureLoader();
+    for (int group = 0; group < kPersonGroupCount; ++group) {
+        const std::string& path = m_strPicturePath[static_cast<size_t>(group)];
+        std::unique_ptr<CTransparentBitmap> picture;
+        if (!path.empty()) {
+            m_bCustomPictures = 1;
+            picture = loader.LoadFile(path);
+        }
+        if (!picture) picture = loader.LoadBuiltIn(BuiltInPictureId(group));
+        m_pictures[static_cast<size_t>(group)] = std::move(picture);
+    }
+}
+
+void CKoDoc::FreeBitmaps() {
+    for (auto& p : m_pictures) p.reset();
+}
 
 }  // namespace ko

@@ -68,6 +68,10 @@ public:
     // Repaints the object in every view of its document.
     void Invalidate();
 
+    // Positions every person of the formation on its slots (with reset, after forgetting their
+    // cached positions).
+    void PlacePeople(BOOL reset);
+
     // Slot array upkeep.
     // Reallocates the slot array to count + 1 entries, copying the count entries in use (with
     // keepExtra, count + 1 of them); when a place is given it is stored at index and the count

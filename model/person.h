@@ -117,6 +117,9 @@ public:
     CStepInst* AddStepInst(int count);
     void TrimStepInsts();
 
+    // The place's slot position, computed and cached when it is not yet known.
+    CPoint GetPlacePosition(CPlace* place);
+
     // Position caches.
     void InvalidatePositions() { InvalidatePositions(0, kThroughEnd); }
     void InvalidatePositions(int from) { InvalidatePositions(from, kThroughEnd); }

@@ -1,0 +1,92 @@
+// The document side of document/view: the views a show is shown in, as the document sees them.
+// The field view and the list views implement these ports; tests implement them with fakes.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ko {
+
+class CFormation;
+class CPerson;
+
+// What changed, as views are told of it.
+enum UpdateHint {
+    hintAll = 0,
+    hintFormation = 1,             // the object given
+    hintFormationSelection = 2,
+    hintFormationsDeselected = 3,
+    hintPeopleSelection = 4,
+    hintPeopleDeselected = 5,
+    hintRepaint = 7,
+    hintStopAnimation = 8,
+};
+
+class IFieldView;
+
+// One view of a show.
+class IDocView {
+public:
+    virtual ~IDocView() = default;
+    // The document changed: `hint` is an UpdateHint, `object` what it concerns (or null).
+    virtual void OnUpdate(IDocView* sender, int hint, void* object) = 0;
+    // The field-view side of this view; null for the list views.
+    virtual IFieldView* AsFieldView() { return nullptr; }
+};
+
+// What the document asks of a field view.
+class IFieldView {
+public:
+    virtual ~IFieldView() = default;
+    // The formation is about to be deleted: the view takes its places away from their people and
+    // forgets it.
+    virtual void RemoveFormation(CFormation* formation) = 0;
+    // The person is about to be deleted: the view drops it from its people selection.
+    virtual void RemovePerson(CPerson* person) = 0;
+    // The person is in this view's people selection.
+    virtual bool IsSelectedPerson(const CPerson* person) const = 0;
+    // Repaints what the object covers on the field.
+    virtual void InvalObj(CFormation* object) = 0;
+};
+
+// The class library's document: its views, its file name and its modified flag.
+class CDocument {
+public:
+    virtual ~CDocument() = default;
+
+    void AddView(IDocView* view) {
+        if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+            m_views.push_back(view);
+    }
+    void RemoveView(IDocView* view) { std::erase(m_views, view); }
+    const std::vector<IDocView*>& GetViews() const { return m_views; }
+
+    // Every view but `sender` gets OnUpdate(sender, hint, object).
+    void UpdateAllViews(IDocView* sender, int hint = hintAll, void* object = nullptr) {
+        const std::vector<IDocView*> views = m_views;  // a view may leave while it is told
+        for (IDocView* v : views)
+            if (v != sender) v->OnUpdate(sender, hint, object);
+    }
+
+    // The field views, in the order the views were added.
+    std::vector<IFieldView*> FieldViews() const {
+        std::vector<IFieldView*> out;
+        for (IDocView* v : m_views)
+            if (IFieldView* f = v->AsFieldView()) out.push_back(f);
+        return out;
+    }
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+
+protected:
+    std::vector<IDocView*> m_views;
+    bool m_bModified = false;
+    std::string m_strPathName;
+};
+
+}  // namespace ko

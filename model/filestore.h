@@ -1,0 +1,55 @@
+// Whole-file reading and atomic replacement of files, as opening and saving a show use them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ko {
+
+// A failure of the file system, with the file it concerns.
+class CFileException : public std::runtime_error {
+public:
+    enum Cause { generic = 1, fileNotFound = 2, accessDenied = 5, diskFull = 14 };
+
+    CFileException(int cause, int osError, std::string fileName);
+
+    // The cause that an errno value gives.
+    static int CauseFromErrno(int osError);
+
+    int m_cause;
+    int m_lOsError;
+    std::string m_strFileName;
+};
+
+class IFileStore {
+public:
+    virtual ~IFileStore() = default;
+    // The whole content of a file. Throws CFileException.
+    virtual std::vector<uint8_t> ReadFile(const std::string& path) = 0;
+    // Replaces (or creates) a file with `bytes`, all or nothing: on failure the old file is left
+    // as it was and nothing else stays behind. Throws CFileException.
+    virtual void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+};
+
+// The file system. Replacement writes a temporary file in the target's folder, flushes it to the
+// disk and renames it over the target.
+class PosixFileStore : public IFileStore {
+public:
+    std::vector<uint8_t> ReadFile(const std::string& path) override;
+    void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
+
+protected:
+    // One write(2) into the temporary file: the bytes written, or -1 with errno set.
+    virtual ssize_t WriteSome(int fd, const uint8_t* data, size_t size);
+};
+
+// The program-wide file store.
+IFileStore& FileStore();
+void SetFileStore(IFileStore* store);  // nullptr restores the file system
+
+}  // namespace ko
