@@ -346,9 +346,8 @@ void CKoDoc::DetachPlacesOn(CFormation* formation) {
     for (CPlace* place : formation->CopyPlaces()) {
         if (!place || !place->m_pPerson) continue;
         CPerson* person = place->m_pPerson;
-        if (person->GetPlace(step) != place) continue;
         if (CPlace* next = person->GetNextPlace(step + 1)) next->m_nMode = modeFloat;
-        person->RemovePlace(step);
+        person->RemovePlaceObject(place);
     }
 }
 
@@ -414,9 +413,6 @@ void CKoDoc::RenumberFormations() {
 
 void CKoDoc::RelinkPlaces() {
     const int formations = static_cast<int>(m_formations.size());
-    for (auto& f : m_formations)
-        if (static_cast<int>(f->m_places.size()) < f->m_nPeople)
-            f->m_places.resize(static_cast<size_t>(f->m_nPeople), nullptr);
     for (auto& person : m_people) {
         for (auto& place : person->m_places) {
             if (place->m_nFormation < 1 || place->m_nFormation > formations)
@@ -424,18 +420,40 @@ void CKoDoc::RelinkPlaces() {
             CFormation* f = m_formations[static_cast<size_t>(place->m_nFormation - 1)].get();
             if (place->m_nSlot < 0 || place->m_nSlot >= f->m_nPeople)
                 throw CArchiveException(CArchiveException::badIndex);
+        }
+    }
+    for (auto& person : m_people) {
+        for (auto& place : person->m_places) {
+            CFormation* f = m_formations[static_cast<size_t>(place->m_nFormation - 1)].get();
             place->m_pFormation = f;
             place->m_pPerson = person.get();
             place->m_nPersonId = person->m_nIdNumber;
-            f->m_places[static_cast<size_t>(place->m_nSlot)] = place.get();
+            place->m_nStep = f->m_nStep;  // a place stands on its formation's step
         }
+        KeepOnePlaceAStep(*person);
     }
     CompactSlots();
 }
 
-// After relinking, a damaged file may leave two places claiming one slot, or a slot that no
-// place claims. Every formation's slots are rebuilt from the places that stand on it (by their
-// stored slot, then in the order of the people list), so each is filled exactly once.
+// A damaged file may give a member places out of step order, or two places on one step (on one
+// formation, or on two of the same step): the places are put in step order and only the first
+// of a step is kept.
+void CKoDoc::KeepOnePlaceAStep(CPerson& person) {
+    auto& places = person.m_places;
+    auto byStep = [](const auto& a, const auto& b) { return a->m_nStep < b->m_nStep; };
+    if (std::adjacent_find(places.begin(), places.end(), [](const auto& a, const auto& b) {
+            return a->m_nStep >= b->m_nStep;
+        }) == places.end())
+        return;
+    std::stable_sort(places.begin(), places.end(), byStep);
+    places.erase(std::unique(places.begin(), places.end(),
+                             [](const auto& a, const auto& b) { return a->m_nStep == b->m_nStep; }),
+                 places.end());
+}
+
+// Every formation's slots are rebuilt from the places that stand on it, by their stored slot
+// and then in the order of the people list, so that each slot is filled exactly once even when
+// a damaged file has two places claim one slot or a slot that nobody claims.
 void CKoDoc::CompactSlots() {
     std::unordered_map<CFormation*, std::vector<CPlace*>> standing;
     standing.reserve(m_formations.size());
@@ -445,10 +463,6 @@ void CKoDoc::CompactSlots() {
         std::vector<CPlace*>& places = standing[f.get()];
         std::stable_sort(places.begin(), places.end(),
                          [](const CPlace* a, const CPlace* b) { return a->m_nSlot < b->m_nSlot; });
-        bool same = static_cast<int>(places.size()) == f->m_nPeople;
-        for (size_t i = 0; same && i < places.size(); ++i)
-            same = f->m_places[i] == places[i] && places[i]->m_nSlot == static_cast<int>(i);
-        if (same) continue;
         for (size_t i = 0; i < places.size(); ++i) places[i]->m_nSlot = static_cast<int>(i);
         f->m_nPeople = static_cast<int>(places.size());
         f->m_places = std::move(places);

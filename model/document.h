@@ -219,6 +219,7 @@ public:
 private:
     void SerializeSettings(CArchive& ar, WORD& version);
     void AfterLoad();
+    static void KeepOnePlaceAStep(CPerson& person);
     void CompactSlots();
     void DetachPlacesOn(CFormation* formation);
     void TakeShowFrom(CKoDoc& other);

@@ -302,6 +302,24 @@ TEST(DocumentRelink, TwoPlacesClaimingOneSlotLoadIntoAConsistentShow) {
     EXPECT_EQ(b->m_places[1]->m_pPerson, loaded.m_people[1].get());
 }
 
+TEST(DocumentRelink, PlacesOffTheirFormationsStepOrTwoOnOneStepAreRepaired) {
+    TwoFormationShow show;
+    show.p1->GetPlaceOn(show.b)->m_nStep = 3;  // stored step differs from its formation's
+    auto* c = new CDrawRect(CRect(0, 0, 720, 360));
+    show.doc.AddFormationAtStep(c, 8);
+    show.p2->AddPlace(nullptr, c, TRUE);  // a second place on step 8
+    CKoDoc loaded;
+    loaded.LoadShow(show.doc.SaveShow());
+    ExpectConsistentShow(loaded);
+    CPerson* p1 = loaded.m_people[0].get();
+    CPerson* p2 = loaded.m_people[1].get();
+    ASSERT_EQ(p1->m_places.size(), 2u);
+    EXPECT_EQ(p1->m_places[1]->m_nStep, 8);
+    ASSERT_EQ(p2->m_places.size(), 2u);  // the first place of step 8 is kept
+    EXPECT_EQ(p2->m_places[1]->m_pFormation, loaded.m_formations[1].get());
+    EXPECT_EQ(loaded.m_formations[2]->m_nPeople, 0);
+}
+
 TEST(DocumentRelink, SlotsNobodyClaimsAreDropped) {
     TwoFormationShow show;
     show.a->m_nPeople = 4;  // stored count larger than the places on it
