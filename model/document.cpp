@@ -7,6 +7,7 @@
 #include "model/filestore.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
+#include "platform/base/text1252.h"
 
 namespace ko {
 
@@ -44,10 +45,12 @@ void XString(CArchive& ar, std::string& s) {
         ar >> s;
 }
 
+// A file error's text naming the file. Messages are Windows-1252 and file names the file
+// system's UTF-8.
 std::string ReplaceFileName(const char* pattern, const std::string& file) {
     std::string text = pattern;
     const auto at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, file);
+    if (at != std::string::npos) text.replace(at, 2, Utf8ToCp1252(file));
     return text;
 }
 
@@ -241,6 +244,13 @@ std::vector<uint8_t> CKoDoc::SaveShow() {
         ar.Flush();
     }
     return sink.TakeBytes();
+}
+
+bool CKoDoc::OnNewDocument() {
+    CKoDoc fresh;
+    TakeShowFrom(fresh);
+    SetModifiedFlag(false);
+    return true;
 }
 
 bool CKoDoc::OnOpenDocument(const std::string& path) {

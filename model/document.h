@@ -160,8 +160,8 @@ public:
     // File > Save: writes the show to `path` atomically. On failure the message port says why
     // and the file is left as it was.
     bool OnSaveDocument(const std::string& path);
-    // File > New: the constructor's defaults.
-    bool OnNewDocument() { return true; }
+    // File > New: the constructor's defaults, and nothing else.
+    bool OnNewDocument();
 
     // The show read from the bytes of a show file, replacing this one only on success (an
     // empty buffer gives a new show). Throws what the read throws (CArchiveException).

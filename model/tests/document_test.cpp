@@ -211,6 +211,18 @@ TEST(DocumentLoad, CurrentStepBeyondTheLastStepIsPulledBack) {
     EXPECT_EQ(loaded.m_nCurrentStep, 16);
 }
 
+TEST(DocumentLoad, NewDocumentGivesTheDefaults) {
+    CKoDoc doc;
+    GenerateShow(doc, 6, 3, 3, 2);
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.m_formations.empty());
+    EXPECT_TRUE(doc.m_songs.empty());
+    EXPECT_EQ(doc.m_nTempo, 300);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.SaveShow(), CKoDoc().SaveShow());
+}
+
 TEST(DocumentLoad, EmptyBytesGiveANewShow) {
     CKoDoc doc;
     GenerateShow(doc, 5, 3, 3, 2);
@@ -397,6 +409,13 @@ TEST_F(DocumentFiles, AMissingFileIsNamed) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, Path("missing.sho") + " was not found.");
     EXPECT_EQ(messages_.shown[0].icon, kIconExclamation);
+}
+
+TEST_F(DocumentFiles, FileNamesAreShownInTheMessagesEncoding) {
+    CKoDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("caf\xC3\xA9.sho")));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<std::string>{Path("caf\xE9.sho") + " was not found."});
 }
 
 TEST_F(DocumentFiles, ADeniedFileIsNamed) {
