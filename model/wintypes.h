@@ -15,8 +15,13 @@ using DWORD = uint32_t;
 using LONG = int32_t;
 using BOOL = int;
 
+// Some C headers define these as macros; the values are the same.
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
 
 // Pen styles used by the model.
 constexpr DWORD PS_SOLID = 0;
