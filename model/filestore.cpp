@@ -107,6 +107,11 @@ ssize_t PosixFileStore::WriteSome(int fd, const uint8_t* data, size_t size) {
 
 void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
     const std::string target = ResolveTarget(path);
+    // A file that may not be written stays as it is, although the folder would let a rename
+    // replace it.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && ::access(target.c_str(), W_OK) != 0) Fail(errno, path);
     const auto slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temp = FolderOf(target) + "/." + base + ".XXXXXX";
@@ -119,11 +124,14 @@ void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_
         Fail(osError, path);
     };
 
-    // The new file keeps the old one's permissions; a new file gets the usual ones.
-    struct stat st {};
+    // The new file keeps the old one's permissions and, where allowed, its owner; a new file
+    // gets the usual permissions.
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    if (exists) {
+        mode = old.st_mode & 07777;
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Only the owner may give a file away; the saving user keeps it then.
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -442,6 +442,19 @@ TEST_F(DocumentFiles, ADeniedFolderIsNamedWhenSaving) {
                                                           " was denied."});
 }
 
+TEST_F(DocumentFiles, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root is denied nothing";
+    CKoDoc doc;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("show.sho")));
+    const std::vector<uint8_t> old = Read(Path("show.sho"));
+    fs::permissions(Path("show.sho"), fs::perms::owner_read);
+    doc.m_nTempo = 100;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("show.sho")));
+    EXPECT_EQ(Read(Path("show.sho")), old);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Access to " + Path("show.sho") +
+                                                          " was denied."});
+}
+
 // A disk that fills up after some bytes.
 class FullDisk : public PosixFileStore {
 public:
