@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "model/filestore.h"
 #include "model/tests/bytes.h"
+#include "model/tests/invariants.h"
 #include "model/tests/show_generator.h"
 #include "platform/base/testing_ports.h"
 
@@ -20,38 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::Bytes;
-
-// Every slot is filled exactly once by a place that points back at it, and every place of every
-// member stands in its formation's slots; places ascend by step, one a step.
-void ExpectConsistentShow(const CKoDoc& doc) {
-    size_t slotted = 0;
-    for (const auto& f : doc.m_formations) {
-        EXPECT_EQ(f->m_pDocument, &doc);
-        ASSERT_GE(static_cast<int>(f->m_places.size()), f->m_nPeople);
-        for (int i = 0; i < f->m_nPeople; ++i) {
-            const CPlace* place = f->m_places[static_cast<size_t>(i)];
-            ASSERT_NE(place, nullptr) << "slot " << i;
-            EXPECT_EQ(place->m_nSlot, i);
-            EXPECT_EQ(place->m_pFormation, f.get());
-            EXPECT_EQ(place->m_nStep, f->m_nStep);
-            ASSERT_NE(place->m_pPerson, nullptr);
-            EXPECT_EQ(place->m_pPerson->GetPlaceOn(f.get()), place);
-        }
-        slotted += static_cast<size_t>(f->m_nPeople);
-    }
-    size_t places = 0;
-    for (const auto& p : doc.m_people) {
-        int lastStep = -1;
-        for (const auto& place : p->m_places) {
-            EXPECT_EQ(place->m_pPerson, p.get());
-            EXPECT_GT(place->m_nStep, lastStep);
-            lastStep = place->m_nStep;
-            ++places;
-        }
-    }
-    EXPECT_EQ(places, slotted);
-}
 using test::GenerateShow;
+
+// The slot arrays agree with the people's places, and every formation belongs to the show.
+void ExpectConsistentShow(const CKoDoc& doc) {
+    EXPECT_TRUE(test::SlotArraysConsistent(doc));
+    for (const auto& f : doc.m_formations) EXPECT_EQ(f->m_pDocument, &doc);
+}
 
 // A show file of the given version with no formations or people, distinct values everywhere
 // and the version-gated items that the version has.
