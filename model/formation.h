@@ -61,8 +61,38 @@ public:
                               double starFactor);
 
     // Outline and bounds (computed members).
+    // The box of the vertices becomes the position rectangle; the old and the new area are
+    // repainted (through the view, else through the document). FALSE when nothing changed or
+    // there are no vertices.
     BOOL RecalcBounds(IFieldView* view);
+    // The samples of the kind, the segment and running lengths and the path length (returned).
     double RecalcOutline();
+    // Runs the kind's sample generator, then measures the n points of pts (closed: with the
+    // segment from the last point back to the first). No array: length 0.
+    double ComputeOutline(int n, const CPoint* pts, BOOL closed);
+    void ComputeCurve();
+    int ComputeEllipse();     // 140 samples; returns the 127 ellipse points used
+    int ComputeArc();         // returns the sample count
+    int ComputeRectCorners();  // returns 4
+    // Both length arrays hold n entries afterwards, keeping their old values.
+    void EnsureLengthArrays(int n);
+
+    // Shape coordinates to field coordinates (skew, then rotation about the pivot), and back.
+    CPoint TransformPoint(CPoint p) const;
+    CPoint UntransformPoint(CPoint p) const;
+    // Extents of the transformed outline (the samples, else the vertices); with neither the
+    // minima are 9999 and the maxima -999.
+    int GetMinX() const;
+    int GetMinY() const;
+    int GetMaxX() const;
+    int GetMaxY() const;
+    // Every transformed sample (else vertex, else corner of the given rectangle) on the field.
+    BOOL IsInsideField(int left, int top, int right, int bottom) const;
+    // Stretches the vertices from m_rcPosition to newRect (whose left/top they share); the caller
+    // sets m_rcPosition.
+    void ScaleVerticesToRect(const CRect& newRect);
+    // Appends a vertex (not a repeat of the last one), growing the array by 10 when full.
+    void AddPoint(CPoint p, IFieldView* view);
     // Inserts a vertex at handle (index handle - 9); (0, 0) means the midpoint of its neighbours.
     void InsertVertex(int handle, IFieldView* view, int x, int y);
     // Repaints the object in every view of its document.
@@ -141,6 +171,8 @@ public:
     WORD m_wVersion = 0;
 
 protected:
+    // Repaints the object through the view, or with none through the document.
+    void InvalidateThrough(IFieldView* view);
     // The members that Clone copies, onto a fresh object.
     void CopyShapeTo(CFormation& copy) const;
     // Hands a copy to the document (which then owns it), or gives it to the caller.

@@ -11,10 +11,6 @@
 
 namespace ko {
 
-// Outline and bounds.
-BOOL CFormation::RecalcBounds(IFieldView*) { return FALSE; }
-double CFormation::RecalcOutline() { return m_dPathLength; }
-
 // Editing.
 void CFormation::InsertVertex(int handle, IFieldView*, int x, int y) {
     int index = std::clamp(handle - 8, 0, m_nPoints);

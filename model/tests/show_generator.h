@@ -61,6 +61,9 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
             for (int v = 0; v < f->m_nPoints; ++v)
                 f->m_points[static_cast<size_t>(v)] = {pick(0, 8640), pick(0, 8640)};
         }
+        // As a drawn formation has it: the outline computed and an arc's handles placed (a
+        // loaded show computes them, so a show saved with unset handles would not round-trip).
+        f->RecalcOutline();
         const int step = (i * 4) % (steps * 4);
         doc.AddFormationAtStep(f, step);
         f->m_dInterval = real(20, 200);
