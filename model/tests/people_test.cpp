@@ -582,10 +582,12 @@ TEST(ConvertToKind, MembersPositionAndSameKind) {
     std::unique_ptr<CFormation> box(ellipseBox.ConvertToKind(kindRectangle, nullptr, FALSE, 0, 0.0));
     EXPECT_EQ(box->m_bBlock, 1);
 
-    // A polygon's rectangle is normalised.
+    // A polygon's rectangle is normalised: the hexagon stands about (300, 250) with radius 200,
+    // and its rectangle becomes the box of its vertices.
     CDrawRect flipped(CRect(500, 400, 100, 100));
     std::unique_ptr<CFormation> poly(flipped.ConvertToKind(kindPolygon, nullptr, FALSE, 6, 0.0));
-    EXPECT_EQ(poly->m_rcPosition, CRect(100, 100, 500, 400));
+    EXPECT_EQ(poly->m_points[0], CPoint(500, 250));
+    EXPECT_EQ(poly->m_rcPosition, CRect(100, 76, 500, 423));
 }
 
 TEST_F(ShowFixture, ConvertingMovesPeopleInOrderAtTheOldStep) {
