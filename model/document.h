@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "model/archive.h"
+#include "model/doc_dialogs.h"
 #include "model/docview.h"
 #include "model/formation.h"
 #include "model/person.h"
 #include "model/pictures.h"
+#include "model/show_entries.h"
+#include "model/undo_file.h"
 #include "model/wintypes.h"
 
 namespace ko {
@@ -207,8 +210,86 @@ public:
 
     // ---- Positions (document operations)
 
+    // Every person forgets its cached positions; they are computed again on demand.
     void InvalidateAllPositions();
+    // The view rescales every formation, in list order (nothing without a view).
+    void ForEachFormation(IFieldView* view);
+    // Every person without a position at the current step goes to a parking spot: a column at
+    // x 72 from y 216 down (then the next column, 144 on), or with a 3-D view a row at y 144
+    // from x 216 on (then the row 144 nearer).
     void ParkPeople(IFieldView* view);
+
+    // ---- Undo
+
+    // The snapshot before an edit: copies of the formations and people in memory, or the whole
+    // show in this document's private scratch file. Nothing while undo is off. A snapshot that
+    // cannot be completed is discarded (file: with the save's message); the current step stays.
+    void SaveUndo();
+    // The memory snapshot's halves; each replaces its list, and false leaves it empty.
+    bool SaveUndoPeople();
+    bool SaveUndoFormations();
+    // Restores the snapshot. Memory: formations and people only, and the snapshot is used up.
+    // File: the whole show, settings, comments and songs included; the snapshot stays. A
+    // snapshot that cannot be read is reported and leaves the show as it was. The views are
+    // told (OnShowReplaced) before anything is deleted, and the formation selection and the
+    // step view's member are cleared.
+    void Undo();
+    // There is a snapshot that Undo would restore.
+    bool HasUndoSnapshot() const;
+
+    // ---- Animation and the current step
+
+    // Sets the animating flag (Show Paths first turns Save Steps To Memory on) and has the
+    // field views start or stop playback: when starting the active one, when stopping all.
+    void SetAnimate(BOOL on);
+    // One step back (not before 0), after stopping animation.
+    void PreviousStep();
+    // One step on, raising the last step when needed; animation goes on.
+    void NextStep();
+    // To the last step, after stopping animation.
+    void GoToEnd();
+    // The Go To Step dialog, preset with the current step; ApplyGoToStep on OK.
+    void DoGoToStep();
+    // Stops animation and goes to `step` (0 to 30000), forgetting every cached position.
+    void ApplyGoToStep(int step);
+    // Status-bar pane 0 := "Step: " and the current step.
+    void ShowStepText() const;
+
+    // ---- Step queries (step -1: the current step)
+
+    // The step of the nearest formation after `step` (with includeStep, `step` itself when a
+    // formation stands there); -1 when none comes later.
+    int NextPictureStep(int step, BOOL includeStep) const;
+    BOOL HasFormationAtStep(int step) const;
+    BOOL HasFormationBetween(int first, int last) const;
+
+    // ---- Comments and songs
+
+    // The text of the first comment entry of `step`; empty when none.
+    std::string GetStepComment(int step) const;
+    static SongEntry ParseSongEntry(const std::string& entry);
+    // The path and (in `steps`) the length of the first song that begins at `begin`; an empty
+    // path, and `steps` untouched, when none.
+    std::string FindSong(int begin, int& steps) const;
+    // The song that plays at `step`, with its begin and steps: of the songs covering the step,
+    // the one with the greatest begin (the later entry on equal begins). Empty when Play Songs
+    // is off or no song covers the step.
+    std::string GetSongAtStep(int step, int& begin, int& steps) const;
+
+    // ---- View Options and help
+
+    // The View Options dialog, filled from the show; ApplyViewOptions on OK.
+    void DoViewOptions();
+    ViewOptionsValues LoadViewOptions() const;
+    // Copies the values back (shape size at least 10; lengths typed in inches; unchanged or
+    // unreadable length text keeps the stored value), then marks the show modified,
+    // invalidates positions, parks people and updates every view.
+    void ApplyViewOptions(const ViewOptionsValues& values);
+    // The help's contents page.
+    void ShowHelpIndex();
+
+    // This show's private undo scratch file.
+    UndoScratchFile m_undoFile;
 
     // ---- Pictures
 
@@ -223,7 +304,20 @@ private:
     void CompactSlots();
     void DetachPlacesOn(CFormation* formation);
     void TakeShowFrom(CKoDoc& other);
+
+    IFieldView* ActiveFieldView() const;
+    void AfterStepChange(int hint);
+    std::string SnapInchesText() const;
+    std::string DefaultIntervalText() const;
+    bool SaveUndoFile();
+    void ForgetShowObjects();
+    bool UndoFromMemory();
+    bool UndoFromFile();
+    void TakeStoredShowFrom(CKoDoc& other);
 };
+
+// "Step: " and the step, as the status bar shows it.
+std::string StepStatusText(int step);
 
 // The text that opening (`loading`) or saving shows for the exception in flight; call it from a
 // catch block.

@@ -3,10 +3,6 @@
 // then deleted from this file).
 #include "model/document.h"
 
-#include <algorithm>
-
-#include "model/show_entries.h"
-
 namespace ko {
 
 // Positions every person of the formation on its slots (reset: after forgetting their cached
@@ -20,21 +16,18 @@ void CFormation::PlacePeople(BOOL reset) {
 // The place's slot position. Stand-in: the cached position as it stands.
 CPoint CPerson::GetPlacePosition(CPlace* place) { return place ? place->m_ptPos : kNoPoint; }
 
-// Every person forgets its cached positions.
-void CKoDoc::InvalidateAllPositions() {
-    for (auto& p : m_people) p->InvalidatePositions();
-}
-
-// Puts every person without a position at the current step on a parking spot. Stand-in: does
-// nothing.
-void CKoDoc::ParkPeople(IFieldView* view) {}
-
-// The last step: the greatest of 0, every formation's step, and the end of every song.
-void CKoDoc::RecalcLastStep() {
-    int last = 0;
-    for (const auto& f : m_formations) last = std::max(last, f->m_nStep);
-    for (const std::string& song : m_songs) last = std::max(last, ParseSongText(song).EndStep());
-    m_nLastStep = last;
+// The member's position at a step. Stand-in: the cached position of the slot, or of its place
+// at that step.
+void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
+    out = kNoPoint;
+    if (formation) {
+        if (slot >= 0 && slot < static_cast<int>(formation->m_places.size()) &&
+            formation->m_places[slot])
+            out = formation->m_places[slot]->m_ptPos;
+    } else if (CPlace* place = GetPlace(step)) {
+        out = place->m_ptPos;
+    }
+    if (out.x != kNoPosition) m_ptPos = out;
 }
 
 }  // namespace ko

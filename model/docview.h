@@ -33,6 +33,10 @@ public:
     virtual void OnUpdate(IDocView* sender, int hint, void* object) = 0;
     // The field-view side of this view; null for the list views.
     virtual IFieldView* AsFieldView() { return nullptr; }
+    // Every formation and person of the show is about to be deleted and replaced by others (an
+    // undo): the view drops every pointer it holds to them (its people selection, a tool's
+    // formation, the member a step view shows) before the document deletes them.
+    virtual void OnShowReplaced() = 0;
 };
 
 // What the document asks of a field view.
@@ -48,6 +52,15 @@ public:
     virtual bool IsSelectedPerson(const CPerson* person) const = 0;
     // Repaints what the object covers on the field.
     virtual void InvalObj(CFormation* object) = 0;
+    // The view shows the field in its 3-D perspective (people park in a row behind the field).
+    virtual bool Is3DMode() const = 0;
+    // The view is the active view of the main frame.
+    virtual bool IsActive() const = 0;
+    // Starts or stops playback in this view as the document's animating flag says.
+    virtual void Animate() = 0;
+    // Re-fits the formation to its people when its Scale To Fit People or Scale To Interval
+    // option is on.
+    virtual void RescaleFormation(CFormation* formation) = 0;
 };
 
 // The class library's document: its views, its file name and its modified flag.

@@ -119,6 +119,9 @@ public:
 
     // The place's slot position, computed and cached when it is not yet known.
     CPoint GetPlacePosition(CPlace* place);
+    // The member's position at `step` in `out` ((-999, -999): none); with a formation, the
+    // position of that formation's slot. The last argument is not used.
+    void GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL flag);
 
     // Position caches.
     void InvalidatePositions() { InvalidatePositions(0, kThroughEnd); }

@@ -570,11 +570,16 @@ TEST(DocumentPeople, SortsKeepTheOrderOfEqualKeys) {
     CKoDoc doc;
     const int numbers[] = {3, 1, 2, 1, 3};
     const int rows[] = {500, 100, 500, 300, 100};
+    // Every member stands on the current step, so parking leaves them where they are.
+    auto* f = new CDrawRect(CRect(0, 0, 720, 360));
+    doc.AddFormationAtStep(f, 0);
     for (int i = 0; i < 5; ++i) {
         auto* p = new CPerson();
+        p->m_pDocument = &doc;
         p->m_nIdNumber = numbers[i];
-        p->m_ptPos = {i, rows[i]};  // x tells the original position
         doc.m_people.emplace_back(p);
+        p->AddPlace(nullptr, f, FALSE)->m_ptPos = {i, rows[i]};  // x tells the original position
+        p->m_ptPos = {i, rows[i]};
     }
     auto xs = [&] {
         std::vector<int> out;
@@ -598,6 +603,11 @@ public:
         return std::find(selected.begin(), selected.end(), p) != selected.end();
     }
     void InvalObj(CFormation*) override {}
+    void OnShowReplaced() override {}
+    bool Is3DMode() const override { return false; }
+    bool IsActive() const override { return false; }
+    void Animate() override {}
+    void RescaleFormation(CFormation*) override {}
 
     std::vector<int> hints;
     std::vector<CFormation*> removedFormations;

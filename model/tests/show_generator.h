@@ -105,6 +105,9 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
     doc.InvalidateAllPositions();
     doc.RecalcLastStep();
     doc.m_nCurrentStep = pick(0, doc.m_nLastStep);
+    // Settle what loading computes (positions at the current step, parking of the members
+    // without one), so that the show is what reading its own file gives.
+    doc.LoadShow(doc.SaveShow());
 }
 
 }  // namespace ko::test

@@ -1,0 +1,227 @@
+// The single-level undo: a snapshot taken before each edit and its restore, either as copies of
+// the formations and people in memory or as the whole show in the document's private scratch
+// file. A snapshot is complete or absent, a restore replaces the show only when it succeeds, and
+// nothing keeps pointing at the objects a restore deletes.
+#include <algorithm>
+#include <new>
+
+#include "model/document.h"
+#include "model/filestore.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+namespace {
+
+// Copies of every person for the memory snapshot, with their places and step instructions, in
+// list order. False (and nothing in `out`) when memory runs out.
+bool CopyPeople(CKoDoc* doc, const OwnedList<CPerson>& people, OwnedList<CPerson>& out) {
+    out.clear();
+    try {
+        out.reserve(people.size());
+        for (const auto& person : people) {
+            std::unique_ptr<CPerson> copy = person->Duplicate();
+            if (!copy) throw std::bad_alloc();
+            copy->m_nIdNumber = person->m_nIdNumber;
+            copy->m_pDocument = doc;
+            copy->m_strLabel = person->m_strLabel;
+            copy->m_bAbsent = person->m_bAbsent;
+            for (const auto& place : person->m_places) {
+                std::unique_ptr<CPlace> placeCopy = place->Clone();
+                if (!placeCopy) throw std::bad_alloc();
+                // The formation link is made again when the copy is restored; until then the
+                // copy must not point into the live show.
+                placeCopy->m_pFormation = nullptr;
+                placeCopy->m_pPerson = copy.get();
+                copy->m_places.push_back(std::move(placeCopy));
+            }
+            for (const auto& inst : person->m_stepInsts) {
+                std::unique_ptr<CStepInst> instCopy = inst->Clone();
+                if (!instCopy) throw std::bad_alloc();
+                copy->m_stepInsts.push_back(std::move(instCopy));
+            }
+            out.push_back(std::move(copy));
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+// Copies of every formation for the memory snapshot, outside any document's list, in list
+// order. False (and nothing in `out`) when memory runs out.
+bool CopyFormations(CKoDoc* doc, const OwnedList<CFormation>& formations,
+                    OwnedList<CFormation>& out) {
+    out.clear();
+    try {
+        out.reserve(formations.size());
+        for (const auto& formation : formations) {
+            std::unique_ptr<CFormation> copy(formation->Clone(nullptr));
+            if (!copy) throw std::bad_alloc();
+            copy->m_nIdNumber = formation->m_nIdNumber;
+            copy->m_pDocument = doc;
+            copy->m_nPeople = formation->m_nPeople;
+            copy->m_nStep = formation->m_nStep;
+            copy->m_nEndStep = formation->m_nEndStep;
+            copy->m_strName = formation->m_strName;
+            copy->m_strLabel = formation->m_strLabel;
+            out.push_back(std::move(copy));
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Taking the snapshot
+
+bool CKoDoc::SaveUndoPeople() { return CopyPeople(this, m_people, m_undoPeople); }
+
+bool CKoDoc::SaveUndoFormations() { return CopyFormations(this, m_formations, m_undoFormations); }
+
+void CKoDoc::SaveUndo() {
+    if (!m_bUndoEnabled) return;
+    if (m_bUndoToMemory) {
+        RenumberFormations();
+        SetModifiedFlag();
+        // Both lists or neither: a snapshot of people without their formations would restore
+        // places on formations that are not there.
+        OwnedList<CPerson> people;
+        OwnedList<CFormation> formations;
+        if (CopyPeople(this, m_people, people) && CopyFormations(this, m_formations, formations)) {
+            m_undoPeople = std::move(people);
+            m_undoFormations = std::move(formations);
+        } else {
+            m_undoPeople.clear();
+            m_undoFormations.clear();
+        }
+        SetModifiedFlag();
+        return;
+    }
+    SetModifiedFlag();
+    SaveUndoFile();
+    SetModifiedFlag();
+}
+
+bool CKoDoc::SaveUndoFile() {
+    // Writing the show clamps the current step to the last formation or song step; the edit
+    // that follows the snapshot must still happen where the user is.
+    const int currentStep = m_nCurrentStep;
+    const int lastStep = m_nLastStep;
+    const std::string pathName = GetPathName();
+    bool saved = false;
+    try {
+        saved = OnSaveDocument(m_undoFile.Path());
+    } catch (...) {
+        ShowMessage(LoadSaveErrorText(false));
+    }
+    m_nCurrentStep = currentStep;
+    m_nLastStep = lastStep;
+    SetPathName(pathName);
+    if (saved) {
+        m_undoFile.SetSnapshotWritten();
+    } else {
+        // An old snapshot would undo more than the last edit; a failed one is no snapshot.
+        m_undoFile.DiscardSnapshot();
+    }
+    return saved;
+}
+
+bool CKoDoc::HasUndoSnapshot() const {
+    if (!m_bUndoEnabled) return false;
+    if (m_bUndoToMemory) return !m_undoFormations.empty() || !m_undoPeople.empty();
+    return m_undoFile.HasSnapshot();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restoring it
+
+void CKoDoc::ForgetShowObjects() {
+    m_selection.clear();
+    m_pStepViewPerson = nullptr;
+    const std::vector<IDocView*> views = GetViews();
+    for (IDocView* view : views) view->OnShowReplaced();
+}
+
+void CKoDoc::Undo() {
+    if (!m_bUndoEnabled) return;
+    bool restored = false;
+    if (m_bUndoToMemory) {
+        if (m_undoFormations.empty() && m_undoPeople.empty()) return;
+        restored = UndoFromMemory();
+    } else {
+        if (!m_undoFile.HasSnapshot()) return;
+        restored = UndoFromFile();
+    }
+    if (restored) SetModifiedFlag();
+}
+
+bool CKoDoc::UndoFromMemory() {
+    OwnedList<CFormation> formations = std::move(m_undoFormations);
+    OwnedList<CPerson> people = std::move(m_undoPeople);
+    m_undoFormations.clear();
+    m_undoPeople.clear();
+    for (const auto& f : formations) {
+        f->m_places.assign(static_cast<size_t>(std::max(f->m_nPeople, 0)) + 1, nullptr);
+    }
+
+    ForgetShowObjects();
+    std::swap(m_formations, formations);
+    std::swap(m_people, people);
+    try {
+        RelinkPlaces();
+    } catch (const CArchiveException&) {
+        // A snapshot that does not hang together is dropped, and the show stays as it was.
+        std::swap(m_formations, formations);
+        std::swap(m_people, people);
+        return false;
+    }
+    // `formations` and `people` now hold the replaced show, deleted on return.
+    for (const auto& f : m_formations) {
+        f->m_pDocument = this;
+        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
+        m_nLastStep = std::max(m_nLastStep, f->m_nStep);
+    }
+    for (const auto& p : m_people) p->m_pDocument = this;
+    return true;
+}
+
+bool CKoDoc::UndoFromFile() {
+    // The snapshot is read into a show of its own first; this one is replaced only when the
+    // whole file has been read.
+    auto restored = std::make_unique<CKoDoc>();
+    try {
+        restored->LoadShow(FileStore().ReadFile(m_undoFile.Path()));
+    } catch (...) {
+        ShowMessage(LoadSaveErrorText(true));
+        return false;
+    }
+    ForgetShowObjects();
+    TakeStoredShowFrom(*restored);
+    return true;
+}
+
+void CKoDoc::TakeStoredShowFrom(CKoDoc& other) {
+    FreeBitmaps();
+    m_formations = std::move(other.m_formations);
+    m_people = std::move(other.m_people);
+    m_comments = std::move(other.m_comments);
+    m_songs = std::move(other.m_songs);
+    m_pictures = std::move(other.m_pictures);
+    m_strPicturePath = std::move(other.m_strPicturePath);
+    m_strInfo = std::move(other.m_strInfo);
+    m_bCustomPictures = other.m_bCustomPictures;
+    m_nLastStep = other.m_nLastStep;
+#define KO_TAKE_SETTING(type, name, value) name = other.name;
+    KO_DOC_SETTINGS(KO_TAKE_SETTING)
+#undef KO_TAKE_SETTING
+    for (const auto& f : m_formations) f->m_pDocument = this;
+    for (const auto& p : m_people) p->m_pDocument = this;
+}
+
+}  // namespace ko
