@@ -208,15 +208,17 @@ struct Options {
     std::string resaveTo;  // --resave OUT
 };
 
-// Options that take a value, and where they put it. New options go here.
+// The options, whether each takes a value, and where it goes. New options go here (and in the
+// usage text); what they do goes in Run.
 struct OptionSpec {
     std::string_view name;
+    bool takesValue;
     std::function<void(Options&, const std::string&)> set;
 };
 
 const std::vector<OptionSpec>& OptionSpecs() {
     static const std::vector<OptionSpec> specs = {
-        {"--resave", [](Options& o, const std::string& v) { o.resaveTo = v; }},
+        {"--resave", true, [](Options& o, const std::string& v) { o.resaveTo = v; }},
     };
     return specs;
 }
@@ -233,7 +235,12 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             const OptionSpec* spec = nullptr;
             for (const OptionSpec& s : OptionSpecs())
                 if (s.name == arg) spec = &s;
-            if (!spec || i + 1 >= argc) return false;
+            if (!spec) return false;
+            if (!spec->takesValue) {
+                spec->set(options, {});
+                continue;
+            }
+            if (i + 1 >= argc) return false;
             spec->set(options, argv[++i]);
         } else if (options.file.empty()) {
             options.file = arg;
