@@ -22,6 +22,10 @@ public:
     void RemovePerson(CPerson*) override {}
     bool IsSelectedPerson(const CPerson*) const override { return false; }
     void InvalObj(CFormation* object) override { areas.push_back(object->m_rcPosition); }
+    bool Is3DMode() const override { return false; }
+    bool IsActive() const override { return false; }
+    void Animate() override {}
+    void RescaleFormation(CFormation*) override {}
     std::vector<CRect> areas;  // the object's rectangle at each repaint
 };
 
