@@ -58,6 +58,15 @@ TEST(TransformPoint, SkewMovesYByTheDistanceFromTheLeftEdge) {
     }
 }
 
+TEST(TransformPoint, SkewCountsFromTheLeftEdgeNotThePivot) {
+    const CRect rect(50, 0, 150, 100);
+    const POINT pivot(100, 0);  // points on both sides of the pivot
+    EXPECT_EQ(TransformPoint(60, 10, pivot, 0.0, 0.5, rect, false), POINT(60, 15));
+    EXPECT_EQ(TransformPoint(140, 10, pivot, 0.0, 0.5, rect, false), POINT(140, 55));
+    EXPECT_EQ(TransformPoint(140, 10, pivot, 0.0, -0.5, rect, false), POINT(140, -35));
+    EXPECT_EQ(TransformPoint(140, 55, pivot, 0.0, -0.5, rect, true), POINT(140, 10));
+}
+
 TEST(TransformPoint, RotationRoundsPositiveHalvesUpAndTruncatesNegatives) {
     const CRect rect(0, 0, 200, 200);
     const POINT pivot(100, 100);

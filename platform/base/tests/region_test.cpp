@@ -105,6 +105,41 @@ TEST(CRgn, StarCentreDependsOnTheFillRule) {
     EXPECT_EQ(winding.GetRgnBox(nullptr), COMPLEXREGION);
 }
 
+TEST(CRgn, AxisAlignedEdgesForBothRules) {
+    // An L: the inner corner at (50, 50) belongs to the lower arm's top edge.
+    const std::vector<POINT> ell = {{0, 0}, {50, 0}, {50, 50}, {100, 50}, {100, 100}, {0, 100}};
+    // A square walked round twice: wound twice, crossed an even number of times.
+    const std::vector<POINT> twice = {{0, 0}, {100, 0}, {100, 100}, {0, 100},
+                                      {0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    // Two squares overlapping in (50..100, 50..100), drawn as one outline the same way round.
+    const std::vector<POINT> overlap = {{0, 0},     {100, 0},   {100, 50}, {150, 50},
+                                        {150, 150}, {50, 150},  {50, 50},  {100, 50},
+                                        {100, 100}, {0, 100}};
+    struct Case {
+        const std::vector<POINT>* pts;
+        POINT p;
+        bool inWinding, inAlternate;
+    };
+    const Case cases[] = {
+        {&ell, {49, 0}, true, true},     {&ell, {50, 0}, false, false},
+        {&ell, {50, 49}, false, false},  {&ell, {50, 50}, true, true},
+        {&ell, {99, 99}, true, true},    {&ell, {100, 75}, false, false},
+        {&ell, {0, 100}, false, false},  {&ell, {0, 99}, true, true},
+        {&twice, {50, 50}, true, false}, {&twice, {0, 0}, true, false},
+        {&twice, {100, 50}, false, false},
+        {&overlap, {10, 10}, true, true}, {&overlap, {120, 120}, true, true},
+        {&overlap, {75, 75}, true, false}, {&overlap, {120, 20}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CRgn(*c.pts, WINDING).PtInRegion(c.p), c.inWinding) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(CRgn(*c.pts, ALTERNATE).PtInRegion(c.p), c.inAlternate) << c.p.x << "," << c.p.y;
+    }
+    EXPECT_TRUE(CRgn(twice, ALTERNATE).IsEmpty());
+    EXPECT_EQ(CRgn(twice, WINDING).GetRgnBox(nullptr), SIMPLEREGION);
+    EXPECT_EQ(CRgn(ell, WINDING).GetRgnBox(), CRect(0, 0, 100, 100));
+    EXPECT_EQ(CRgn(ell, WINDING).GetRgnBox(nullptr), COMPLEXREGION);
+}
+
 TEST(CRgn, AgreesWithTheReferenceRuleOnRandomPolygons) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> coord(-30, 30), count(3, 9);
