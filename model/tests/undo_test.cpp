@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/filestore.h"
 #include "model/tests/docops_fixtures.h"
+#include "model/tests/invariants.h"
 #include "model/undo_file.h"
 #include "platform/base/testing_ports.h"
 
@@ -72,6 +73,7 @@ protected:
         doc.m_people.front()->m_strLabel = "Z";
         doc.m_people.back()->m_bAbsent = 0;
         doc.RemovePerson(doc.m_people.front().get());
+        doc.RemoveFormation(doc.m_formations.back().get());
         AddRect(doc, 4);
         doc.m_comments = {"3 new"};
         doc.m_songs.push_back("40 8 other.mid");
@@ -110,6 +112,7 @@ TEST_F(UndoTest, FileUndoRestoresTheShowByteForByte) {
     EXPECT_EQ(doc.SaveShow(), snapshot);
     EXPECT_EQ(doc.m_comments, (std::vector<std::string>{"0 Set", "8 first"}));  // two, not four
     EXPECT_EQ(doc.m_people.size(), 2u);
+    EXPECT_TRUE(test::SlotArraysConsistent(doc));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(m_messages.shown.empty());
     for (const auto& f : doc.m_formations) EXPECT_EQ(f->m_pDocument, &doc);
@@ -350,6 +353,7 @@ TEST_F(UndoTest, MemoryUndoRestoresFormationsAndPeopleAndNothingElse) {
     EXPECT_EQ(p1->m_stepInsts[0]->m_nSteps, 4);
 
     // The places hang together again: every slot holds the place that names it.
+    EXPECT_TRUE(test::SlotArraysConsistent(doc));
     for (const auto& f : doc.m_formations) {
         EXPECT_EQ(f->m_pDocument, &doc);
         ASSERT_EQ(f->m_nPeople, 2);
