@@ -1,0 +1,46 @@
+// The undo snapshot before every edit and its restore, on a large show: 500 members with 200
+// places each on 200 formations, in memory and through the scratch file.
+#include <benchmark/benchmark.h>
+
+#include "model/document.h"
+#include "model/tests/show_generator.h"
+
+namespace ko {
+namespace {
+
+const std::vector<uint8_t>& LargeShowBytes() {
+    static const std::vector<uint8_t> bytes = [] {
+        CKoDoc doc;
+        test::GenerateShow(doc, 2024, 200, 500, 200);
+        return doc.SaveShow();
+    }();
+    return bytes;
+}
+
+void BM_SaveUndo(benchmark::State& state) {
+    CKoDoc doc;
+    doc.LoadShow(LargeShowBytes());
+    doc.m_bUndoToMemory = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        doc.SaveUndo();
+        benchmark::DoNotOptimize(doc.m_undoPeople.data());
+    }
+    state.SetLabel(state.range(0) ? "memory" : "file");
+}
+BENCHMARK(BM_SaveUndo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SaveUndoAndUndo(benchmark::State& state) {
+    CKoDoc doc;
+    doc.LoadShow(LargeShowBytes());
+    doc.m_bUndoToMemory = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        doc.SaveUndo();
+        doc.Undo();
+        benchmark::DoNotOptimize(doc.m_people.data());
+    }
+    state.SetLabel(state.range(0) ? "memory" : "file");
+}
+BENCHMARK(BM_SaveUndoAndUndo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ko
