@@ -278,6 +278,27 @@ TEST_F(UndoTest, FileUndoClearsEveryReferenceToTheReplacedShow) {
     doc.RemoveView(&other);
 }
 
+TEST_F(UndoTest, FileUndoKeepsWhatTheShowFileDoesNotHold) {
+    CKoDoc doc;
+    doc.m_bUndoToMemory = 0;
+    FillShow(doc, "show");
+    doc.SaveUndo();
+    doc.m_bPointMode = 1;
+    doc.m_bLassoMode = 1;
+    doc.m_strPlayingSong = "/music/show.mid";
+    doc.m_nPlayingSongBegin = 16;
+    doc.m_wFileVersion = 9;
+    doc.SetPathName("/shows/show.sho");
+    doc.Undo();
+    EXPECT_EQ(doc.m_bPointMode, 1);
+    EXPECT_EQ(doc.m_bLassoMode, 1);
+    EXPECT_EQ(doc.m_strPlayingSong, "/music/show.mid");
+    EXPECT_EQ(doc.m_nPlayingSongBegin, 16);
+    EXPECT_EQ(doc.m_wFileVersion, 9);
+    EXPECT_EQ(doc.GetPathName(), "/shows/show.sho");
+    EXPECT_TRUE(doc.HasUndoSnapshot());
+}
+
 TEST_F(UndoTest, LeftoversOfEndedRunsAreRemovedAndNothingElse) {
     const std::string folder = UndoScratchFile::Folder();
     // A process that has ended.
