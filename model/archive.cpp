@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -144,6 +145,13 @@ CArchive::CArchive(ByteSink& sink) : m_sink(&sink) { m_buffer.reserve(kBufferSiz
 
 CArchive::CArchive(ByteSource& source) : m_source(&source) {
     m_loadTable.push_back({});  // index 0: null
+    const uint64_t size = std::min<uint64_t>(source.Remaining(), uint64_t{1} << 50);
+    m_allocationBudget = (uint64_t{64} << 20) + 64 * size;
+}
+
+void CArchive::ChargeAllocation(uint64_t bytes) {
+    if (bytes > m_allocationBudget) Fail(CArchiveException::endOfFile);
+    m_allocationBudget -= bytes;
 }
 
 CArchive::~CArchive() = default;

@@ -189,6 +189,12 @@ public:
     // fails with bad class.
     std::unique_ptr<CObject> ReadOwnedObject(std::initializer_list<const CRuntimeClass*> accepted);
 
+    // Loading: accounts for memory that a record sizes from stored numbers ahead of the data
+    // that fills it (slot and vertex arrays). The total may reach 64 MiB plus 64 times the
+    // stream's size, far beyond what a real show needs; past that the stream is malformed and
+    // loading fails with end of file, so a small damaged file cannot claim gigabytes.
+    void ChargeAllocation(uint64_t bytes);
+
     // The number of indices an archive may give out (0 included); one more fails with bad
     // index. Lowered only by tests.
     static constexpr uint32_t kMaxIndexCount = 0x3FFFFFFE;
@@ -214,6 +220,7 @@ private:
     ByteSink* m_sink = nullptr;
     ByteSource* m_source = nullptr;
     std::vector<uint8_t> m_buffer;  // storing: bytes not yet handed to the sink
+    uint64_t m_allocationBudget = 0;  // loading: what ChargeAllocation may still take
 
     uint32_t m_nextIndex = 1;
     uint32_t m_maxIndexCount = kMaxIndexCount;

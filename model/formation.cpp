@@ -105,9 +105,10 @@ void CFormation::Serialize(CArchive& ar) {
         ar << m_logpen.lopnStyle << LONG{m_logpen.lopnWidth.x} << LONG{m_logpen.lopnWidth.y}
            << m_logpen.lopnColor;
         ar << m_logbrush.lbStyle << m_logbrush.lbColor << m_logbrush.lbHatch;
-        ar.WriteWordInt(m_nPoints);
+        const int n = std::clamp(m_nPoints, 0, static_cast<int>(m_points.size()));
+        ar.WriteWordInt(n);
         ar.WriteWordInt(m_nAllocPoints);
-        for (int i = 0; i < m_nPoints; ++i) ar << m_points[i];
+        for (int i = 0; i < n; ++i) ar << m_points[i];
         ar.WriteWordBool(m_bPoint);
         ar.WriteWordBool(m_bFillPeople);
         ar.WriteWordBool(m_bArrow);
@@ -157,6 +158,7 @@ void CFormation::Serialize(CArchive& ar) {
 
     const int n = ar.ReadWordInt();
     const int alloc = std::max(ar.ReadWordInt(), n);
+    ar.ChargeAllocation(uint64_t{sizeof(CPoint)} * static_cast<uint64_t>(alloc));
     m_points = NewPointArray(alloc);  // at most 65535 entries
     m_nAllocPoints = alloc;
     m_nPoints = n;
@@ -171,6 +173,7 @@ void CFormation::Serialize(CArchive& ar) {
         m_nCurveWeight = 1;
     }
 
+    ar.ChargeAllocation(uint64_t{sizeof(CPlace*)} * static_cast<uint64_t>(people));
     m_nPeople = people;
     m_places = NewPointerArray(people);
     RecalcOutline();

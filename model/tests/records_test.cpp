@@ -636,6 +636,34 @@ TEST(ShowStream, DamagedStreamsFailCleanly) {
     }
 }
 
+// Slot and vertex arrays are sized from stored numbers before their data: a small damaged file
+// that claims 65535 of both in every record fails instead of asking for gigabytes.
+TEST(ShowStream, ArraysSizedFromTheFileAreBounded) {
+    FormationFields greedy;
+    greedy.people = 65535;
+    greedy.allocPoints = 65535;
+    const int records = 400;
+    Bytes stream = Bytes().w(records).newClass("CDrawPoly").append(test::FormationRecord(greedy));
+    for (int i = 1; i < records; ++i) stream.w(0x8001).append(test::FormationRecord(greedy));
+    Show show;
+    try {
+        LoadShow(stream.v, show);
+        ADD_FAILURE() << "loaded";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+
+    // A few such records are still read as they stand.
+    Bytes few = Bytes().w(2).newClass("CDrawPoly").append(test::FormationRecord(greedy)).w(0x8001).append(
+        test::FormationRecord(greedy));
+    few.w(0);
+    Show loaded;
+    LoadShow(few.v, loaded);
+    ASSERT_EQ(loaded.formations.size(), 2u);
+    EXPECT_EQ(loaded.formations[1]->m_places.size(), 65535u);
+    EXPECT_EQ(loaded.formations[1]->m_nAllocPoints, 65535);
+}
+
 TEST(Clone, CopiesTheShapeAndNotTheIdentity) {
     CDrawPoly f(CRect(10, 20, 300, 400));
     f.m_nKind = kindCurve;
