@@ -304,6 +304,10 @@ CFormation* CFormation::ConvertToKind(int newKind, CKoDoc* doc, BOOL movePeople,
                 const int cy = r.top + (r.bottom - r.top) / 2;
                 const int radius = std::max(std::abs(r.Width() / 2), std::abs(r.Height() / 2));
                 pts = RegularPolygonPoints(cx, cy, radius, radius, sides, starFactor);
+            } else if (m_nKind == newKind) {
+                // A curve made into a curve again (a new side count): it keeps its vertices.
+                const size_t k = std::min<size_t>(std::max(m_nPoints, 0), m_points.size());
+                pts.assign(m_points.begin(), m_points.begin() + k);
             } else if (m_nKind == kindRectangle) {
                 // The corners of the shape as it stands, so converting keeps its size.
                 const CRect& o = m_rcPosition;
