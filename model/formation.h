@@ -98,10 +98,6 @@ public:
     // Repaints the object in every view of its document.
     void Invalidate();
 
-    // Positions every person of the formation on its slots (with reset, after forgetting their
-    // cached positions).
-    void PlacePeople(BOOL reset);
-
     // Slot array upkeep.
     // Reallocates the slot array to count + 1 entries, copying the count entries in use (with
     // keepExtra, count + 1 of them); when a place is given it is stored at index and the count
@@ -114,6 +110,18 @@ public:
     // The slots in use, in order.
     std::vector<CPlace*> CopyPlaces() const;
     int CopyPlaces(CPlace** out) const;
+
+    // Positioning the people on the formation (model/position_engine.cpp).
+    // Every person on the formation forgets all cached positions.
+    void ResetPeople();
+    // Computes each slot person's position at the formation's step (after ResetPeople with
+    // reset).
+    void PlacePeople(BOOL reset);
+    // Every slot's place forgets its cached position.
+    void ClearPlaceCaches();
+    // Same kind, rectangle, reverse flag, arc angles, rotation, skew, path length and point and
+    // sample counts (doubles compared exactly).
+    BOOL IsSameShape(const CFormation* other) const;
 
     // Arrays as the record and the geometry see them: n entries, none for 0.
     static std::vector<CPoint> NewPointArray(int n) { return std::vector<CPoint>(n > 0 ? n : 0); }

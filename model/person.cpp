@@ -483,6 +483,9 @@ void CPerson::InvalidatePositions(int from, int to) {
     std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
     m_nPathPointsUsed = 0;
     m_nPathStep = -1;
+    m_flexPath.clear();
+    m_nFlexFromStep = -1;
+    m_nFlexToStep = -1;
 }
 
 namespace {

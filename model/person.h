@@ -117,12 +117,6 @@ public:
     CStepInst* AddStepInst(int count);
     void TrimStepInsts();
 
-    // The place's slot position, computed and cached when it is not yet known.
-    CPoint GetPlacePosition(CPlace* place);
-    // The member's position at `step` in `out` ((-999, -999): none); with a formation, the
-    // position of that formation's slot. The last argument is not used.
-    void GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL flag);
-
     // Position caches.
     void InvalidatePositions() { InvalidatePositions(0, kThroughEnd); }
     void InvalidatePositions(int from) { InvalidatePositions(from, kThroughEnd); }
@@ -130,6 +124,40 @@ public:
     void GrowPositionCache(int n);
     void GrowPathPoints(int n);
     void GrowPathLengths(int n);
+
+    // Position engine (model/position_engine.cpp).
+    // The member's position at `step` into out ((-999, -999) for none). With a formation, the
+    // position of that formation's slot. Sets m_ptPos (with the displacement of step
+    // instructions) and the marker rectangle, and fills the caches; the last argument is unused.
+    void GetPosition(CPoint& out, int step, CFormation* formation = nullptr, int slot = 0,
+                     BOOL flag = FALSE);
+    CPoint GetPosition(int step) {
+        CPoint p;
+        GetPosition(p, step);
+        return p;
+    }
+    // The place's slot position, computed and cached in the place when not yet known.
+    static CPoint GetPlacePosition(CPlace* place);
+    // The position of a slot on a formation by its kind. The skew is the formation's own unless
+    // given; for an Arc, given angles replace its start and end angles for this computation.
+    // Nothing stored changes, except that a Fill layout computed with the formation's own
+    // transform caches the positions of the other slots' places.
+    static CPoint CalcSlotPosition(CFormation* formation, int slot);
+    static CPoint CalcSlotPosition(CFormation* formation, int slot, const double* arcStart,
+                                   const double* arcEnd, const double* skew);
+    // The slot positions P0 on `from` and P1 on `to` computed with rotation 0: base = P0 and
+    // offset = (P1 - to's pivot) - (P0 - from's pivot).
+    static void GetRelativeOffset(CFormation* from, CFormation* to, int fromSlot, int toSlot,
+                                  CPoint& offset, CPoint& base);
+    // Orders this member's Follow Leader group on the formation marched to (toLine) with each
+    // member's place on the formation marched from (fromLine). Uses the from / to scratch
+    // places of the group, which the caller has set; changes no stored flag.
+    void BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine);
+    // Moves m_ptPos by the instructions of the run that begins with `first`, up to `step`.
+    void ApplyStepInsts(const CStepInst* first, int step);
+    // Inches per step of the transition that arrives at or after `step` (0.0 for none).
+    // Leaves the member's position and marker as they were.
+    double GetStepSize(int step);
 
     static constexpr WORD kRecordVersion = 1;
 
@@ -153,8 +181,22 @@ public:
     int m_nPathLengths = 0;
     std::vector<double> m_pathSegLengths;
     std::vector<double> m_pathCumLengths;
+    // Flex group positions of the transition between the places at steps m_nFlexFromStep and
+    // m_nFlexToStep, indexed by step - m_nFlexFromStep ((-999, -999) where not a moving step).
+    // Not stored; emptied with the other caches.
+    int m_nFlexFromStep = -1;
+    int m_nFlexToStep = -1;
+    std::vector<CPoint> m_flexPath;
 
 private:
+    // The position between two places at (evaluated) step, by the next place's march mode.
+    CPoint TransitionPosition(CPlace* prev, CPlace* next, int step);
+    CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
+    // Builds (or finds cached) the follow path of the transition; false when there is none.
+    bool EnsureFollowPath(CPlace* prev, CPlace* next);
+    CPoint FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step);
+    // Sets m_ptPos, the marker rectangle.
+    void SetCurrentPosition(CPoint p);
     // Takes the place out of its formation's slot array (the slots close up).
     static void LeaveFormation(CPlace* place);
     // Invalidates from the step after the last place before `step` (0 when none).

@@ -1,0 +1,412 @@
+// Slot positions: where the member in slot i of a formation stands, by the formation's kind —
+// spaced along its outline by arc length, on the grid points inside its area (Fill), or in the
+// rows of a block rectangle — and the path helpers the march modes share.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/position_engine.h"
+#include "platform/base/numbers.h"
+#include "platform/base/region.h"
+
+namespace ko {
+
+double TurnBetween(double r0, double r1, bool clockwise, bool fullTurn) {
+    double d;
+    if (r1 > r0)
+        d = clockwise ? r1 - r0 : (r1 - r0) - kTwoPi;
+    else
+        d = clockwise ? (r1 - r0) + kTwoPi : r1 - r0;
+    if (fullTurn && kFullTurnThreshold > std::fabs(d)) d = clockwise ? kTwoPi : -kTwoPi;
+    return d;
+}
+
+namespace {
+
+int Sat(long long v) { return SaturateToInt(v); }
+
+CPoint Transformed(CPoint p, double rotation, CPoint pivot, double skew, const CRect& rect) {
+    if (rotation == 0.0 && skew == 0.0) return p;
+    return TransformPoint(p.x, p.y, pivot, rotation, skew, rect, false);
+}
+
+// The point at distance `target` along a path of npoints points (closed: the last segment runs
+// back to the first point): on the first segment whose running total reaches the target (the
+// last segment when none does).
+CPoint PointAtDistance(const CPoint* pts, int npoints, bool closed, double target,
+                       const double* seg, const double* cum) {
+    const int segs = closed ? npoints : npoints - 1;
+    if (segs <= 0) return pts[0];
+    // Running totals never fall: the first that reaches the target is found by bisection.
+    const double* hit = std::lower_bound(cum, cum + segs, target);
+    const int j = hit == cum + segs ? segs : static_cast<int>(hit - cum) + 1;
+    const CPoint prev = pts[j - 1];
+    const CPoint next = closed && j == segs ? pts[0] : pts[j];
+    const double f = seg[j - 1] >= 1.0 ? (seg[j - 1] - (cum[j - 1] - target)) / seg[j - 1] : 1.0;
+    return {Sat(prev.x + static_cast<long long>(TruncToInt((double(next.x) - prev.x) * f))),
+            Sat(prev.y + static_cast<long long>(TruncToInt((double(next.y) - prev.y) * f)))};
+}
+
+// ---- Fill layouts
+
+// The grid points inside a polygon's area, numbered row by row from the top and within a row
+// from the left, at most `count` of them. Layouts depend only on the points, the rectangle, the
+// grid step and the count, so the last few are kept: every member of a Fill formation asks for
+// the same layout.
+struct FillLayout {
+    std::vector<CPoint> points;
+    CRect rect;
+    int step = 0;
+    int count = 0;
+    std::vector<CPoint> grid;
+};
+
+const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRect& rect, int step,
+                                    int count) {
+    constexpr int kKept = 8;
+    thread_local std::array<FillLayout, kKept> kept;
+    thread_local int nextSlot = 0;
+    for (const FillLayout& l : kept) {
+        if (l.step == step && l.count == count && l.rect == rect &&
+            l.points.size() == static_cast<size_t>(npoints) &&
+            std::equal(l.points.begin(), l.points.end(), points))
+            return l.grid;
+    }
+    FillLayout& l = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kKept;
+    l.points.assign(points, points + npoints);
+    l.rect = rect;
+    l.step = step;
+    l.count = count;
+    l.grid.clear();
+
+    CRgn region(points, npoints, WINDING);
+    CRect box;
+    if (count <= 0 || region.GetRgnBox(&box) == NULLREGION) return l.grid;
+    // Only the grid points within the region's box can be inside: the scan starts and ends
+    // there (in 64 bits), which numbers the same points as a scan of the whole rectangle.
+    const long long top = rect.top, left = rect.left;
+    const long long rows = (static_cast<long long>(rect.bottom) - top) / step + 1;
+    const long long cols = (static_cast<long long>(rect.right) - left) / step + 1;
+    auto firstAtOrAfter = [step](long long from, long long origin) {
+        const long long d = from - origin;
+        return d <= 0 ? 0 : (d + step - 1) / step;
+    };
+    auto lastBefore = [step](long long end, long long origin) {
+        const long long d = end - 1 - origin;
+        return d < 0 ? -1 : d / step;
+    };
+    const long long r0 = firstAtOrAfter(box.top, top);
+    const long long r1 = std::min(rows - 1, lastBefore(box.bottom, top));
+    const long long c0 = firstAtOrAfter(box.left, left);
+    const long long c1 = std::min(cols - 1, lastBefore(box.right, left));
+    for (long long r = r0; r <= r1; ++r) {
+        const int y = static_cast<int>(top + r * step);
+        for (long long c = c0; c <= c1; ++c) {
+            const int x = static_cast<int>(left + c * step);
+            if (!region.PtInRegion(x, y)) continue;
+            l.grid.emplace_back(x, y);
+            if (static_cast<int>(l.grid.size()) == count) return l.grid;
+        }
+    }
+    return l.grid;
+}
+
+CPoint FillPosition(int count, int index, const CPoint* points, int npoints, int interval,
+                    double rotation, CPoint pivot, double skew, const CRect& rect,
+                    CFormation* formation) {
+    const int step = interval > 0 ? interval : 90;
+    const CRect r = rect.Normalized();
+    const std::vector<CPoint>& grid = FillGrid(points, npoints, r, step, count);
+    if (formation) {
+        const int slots = std::min<int>(formation->m_nPeople,
+                                        static_cast<int>(formation->m_places.size()));
+        for (int i = 0; i < static_cast<int>(grid.size()) && i < slots; ++i)
+            if (CPlace* place = formation->m_places[i])
+                place->m_ptPos = Transformed(grid[i], rotation, pivot, skew, rect);
+    }
+    if (index < 0 || index >= static_cast<int>(grid.size())) return r.TopLeft();
+    return Transformed(grid[index], rotation, pivot, skew, rect);
+}
+
+// ---- Block rectangles
+
+CPoint BlockPosition(const CFormation& f, int slot, double rotation, double skew) {
+    const int n = f.m_nPeople;
+    const int rows = f.m_nRows >= 1 ? f.m_nRows : 1;  // a damaged file's 0 rows act as 1
+    const CRect& rc = f.m_rcPosition;
+    const long long h = static_cast<long long>(rc.bottom) - rc.top;
+    int per, rest, in;
+    if (f.m_bSpreadPeople) {
+        per = std::max(n / rows, 1);
+        rest = n % rows;
+    } else {
+        const double w = std::fabs(static_cast<double>(rc.right) - rc.left);
+        per = std::max(TruncToInt(w / f.m_dInterval), 1);
+        rest = Sat(n - static_cast<long long>(rows - 1) * per);
+    }
+    const int row = std::min(slot / per, rows - 1);
+    const bool lastRow = row == rows - 1;
+    if (f.m_bSpreadPeople)
+        in = lastRow && rest != 0 ? per + rest : per;
+    else
+        in = lastRow && rest != 0 ? rest : per;
+    const int col = slot - row * per;
+    int y;
+    if (lastRow)
+        y = rc.bottom;
+    else if (row == 0)
+        y = rc.top;
+    else
+        y = Sat(rc.top + static_cast<long long>(MulDiv(Sat(h), row, rows - 1)));
+    int x1 = rc.left, x2;
+    if (f.m_bSpreadPeople) {
+        x2 = rc.right;
+    } else {
+        const double w = std::fabs(static_cast<double>(rc.right) - rc.left);
+        const double len = in * f.m_dInterval;
+        if (len > w)
+            x2 = rc.right;
+        else
+            x2 = TruncToInt(rc.right <= rc.left ? rc.left - len : rc.left + len);
+    }
+    const CPoint a = TransformPoint(x1, y, f.m_ptPivot, rotation, skew, rc, false);
+    const CPoint b = TransformPoint(x2, y, f.m_ptPivot, rotation, skew, rc, false);
+    if (in <= 1) return a;
+    if (col == in - 1) return b;
+    return {Sat(a.x + static_cast<long long>(MulDiv(Sat(static_cast<long long>(b.x) - a.x), col, in - 1))),
+            Sat(a.y + static_cast<long long>(MulDiv(Sat(static_cast<long long>(b.y) - a.y), col, in - 1)))};
+}
+
+// ---- Slot positions by kind
+
+// What a slot computation may replace of the formation's own values.
+struct SlotOverride {
+    const double* arcStart = nullptr;  // with arcEnd: an Arc's angles
+    const double* arcEnd = nullptr;
+    const double* skew = nullptr;
+    bool noRotation = false;
+};
+
+// A path with its lengths: the formation's own arrays when they cover the path, else lengths
+// computed here.
+struct PathLengthsView {
+    const double* seg = nullptr;
+    const double* cum = nullptr;
+    std::vector<double> ownSeg, ownCum;
+
+    void Use(const CFormation& f, const CPoint* pts, int n, bool closed) {
+        const size_t need = static_cast<size_t>(std::max(n, 1));
+        if (f.m_segLengths.size() >= need && f.m_cumLengths.size() >= need) {
+            seg = f.m_segLengths.data();
+            cum = f.m_cumLengths.data();
+            return;
+        }
+        ownSeg.assign(need, 0.0);
+        ownCum.assign(need, 0.0);
+        PathLengths(pts, n, closed, ownSeg.data(), ownCum.data());
+        seg = ownSeg.data();
+        cum = ownCum.data();
+    }
+};
+
+// The samples of an arc with other angles, kept for the few angle pairs asked for last: an Arc
+// Expand asks for the same pair for every member of its formation on a step.
+struct ArcOutline {
+    CRect rect;
+    double start = 0.0, end = 0.0;
+    CPoint startHandle, endHandle;
+    bool reversed = false;
+    bool valid = false;
+    int n = 0;
+    CPoint pts[kArcMaxSampleCount];
+    double seg[kArcMaxSampleCount + 1];
+    double cum[kArcMaxSampleCount + 1];
+    double total = 0.0;
+};
+
+const ArcOutline& ArcWithAngles(const CFormation& f, double start, double end) {
+    constexpr int kKept = 16;
+    thread_local std::array<ArcOutline, kKept> kept;
+    thread_local int nextSlot = 0;
+    const bool reversed = f.m_bReversed != 0;
+    for (const ArcOutline& a : kept)
+        if (a.valid && a.start == start && a.end == end && a.rect == f.m_rcPosition &&
+            a.reversed == reversed && a.startHandle == f.m_ptArcStart &&
+            a.endHandle == f.m_ptArcEnd)
+            return a;
+    ArcOutline& a = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kKept;
+    a.rect = f.m_rcPosition;
+    a.start = start;
+    a.end = end;
+    a.startHandle = f.m_ptArcStart;
+    a.endHandle = f.m_ptArcEnd;
+    a.reversed = reversed;
+    // The handles are copies: computing with other angles leaves the formation's own alone.
+    CPoint hs = f.m_ptArcStart, he = f.m_ptArcEnd;
+    a.n = ArcSamples(f.m_rcPosition, start, end, hs, he, reversed, a.pts);
+    a.total = PathLengths(a.pts, a.n, false, a.seg, a.cum);
+    a.valid = true;
+    return a;
+}
+
+CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
+    if (!f) return kNoPoint;
+    const double skew = o.skew ? *o.skew : f->m_dSkew;
+    const double rotation = o.noRotation ? 0.0 : f->m_dRotation;
+    const bool arcAngles = f->m_nKind == kindArc && o.arcStart && o.arcEnd;
+    // Fill layouts cache every slot's position in its place, but only positions computed with
+    // the formation's own transform and outline.
+    const bool ownShape = skew == f->m_dSkew && rotation == f->m_dRotation && !arcAngles;
+    CFormation* store = ownShape ? f : nullptr;
+    const int count = f->m_nPeople;
+    const int interval = TruncToInt(f->m_dInterval);
+    const bool spread = f->m_bSpreadPeople != 0;
+    const bool fill = f->m_bFillPeople;
+
+    auto onPath = [&](const std::vector<CPoint>& array, int n, bool closed, bool withFill) {
+        n = std::clamp<int>(n, 0, static_cast<int>(array.size()));
+        const CPoint* pts = n > 0 ? array.data() : nullptr;
+        PathLengthsView lengths;
+        if (n > 0) lengths.Use(*f, pts, n, closed);
+        return PositionOnPath(count, slot, closed, pts, n, f->m_dPathLength, spread, interval,
+                              lengths.seg, lengths.cum, rotation, f->m_ptPivot, skew,
+                              f->m_rcPosition, withFill, store);
+    };
+
+    switch (f->m_nKind) {
+    case kindLine: return onPath(f->m_samples, std::min(f->m_nSamples, kLineSampleCount), false, false);
+    case kindEllipse: return onPath(f->m_samples, f->m_nSamples, true, fill);
+    case kindArc:
+        if (arcAngles) {
+            const ArcOutline& a = ArcWithAngles(*f, *o.arcStart, *o.arcEnd);
+            return PositionOnPath(count, slot, false, a.n > 0 ? a.pts : nullptr, a.n, a.total,
+                                  spread, interval, a.seg, a.cum, rotation, f->m_ptPivot, skew,
+                                  f->m_rcPosition, false, nullptr);
+        }
+        return onPath(f->m_samples, f->m_nSamples, false, fill);
+    case kindPolygon: return onPath(f->m_points, f->m_nPoints, false, fill);
+    case kindClosedPolygon: return onPath(f->m_points, f->m_nPoints, true, fill);
+    case kindCurve: return onPath(f->m_samples, f->m_nSamples, false, fill);
+    case kindRectangle:
+        if (f->m_bBlock) return BlockPosition(*f, slot, rotation, skew);
+        return onPath(f->m_samples, std::min(f->m_nSamples, kRectSampleCount), true, fill);
+    default: return kNoPoint;  // people's markers and unknown kinds hold no slots
+    }
+}
+
+}  // namespace
+
+CPoint PositionOnPath(int count, int index, bool closed, const CPoint* points, int npoints,
+                      double total, bool spread, int interval, const double* segLengths,
+                      const double* cumLengths, double rotation, CPoint pivot, double skew,
+                      const CRect& rect, bool fill, CFormation* formation) {
+    if (fill)
+        return FillPosition(count, index, points, npoints, interval, rotation, pivot, skew, rect,
+                            formation);
+    if (!points || npoints <= 0) return {0, 0};
+    if (total <= static_cast<double>(count)) return Transformed(points[0], rotation, pivot, skew, rect);
+    double target;
+    if (closed || count < 2)
+        target = index * total / count;
+    else if (index == count - 1)
+        target = total;
+    else
+        target = index * total / (count - 1);
+    if (!spread) target = std::min(target, static_cast<double>(index) * interval);
+    const CPoint p = PointAtDistance(points, npoints, closed, target, segLengths, cumLengths);
+    return Transformed(p, rotation, pivot, skew, rect);
+}
+
+CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoints, double total,
+                          const double* segLengths, const double* cumLengths) {
+    if (!points || npoints <= 0) return {0, 0};
+    if (total <= static_cast<double>(count)) return points[0];
+    double target;
+    if (count < 2)
+        target = index * total / count;
+    else if (index == count - 1)
+        target = total;
+    else
+        target = index * total / (count - 1);
+    return PointAtDistance(points, npoints, false, target, segLengths, cumLengths);
+}
+
+void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
+                         std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList) {
+    fromList.clear();
+    toList.clear();
+    if (!toPlace || !fromPlace || !toPlace->m_pFormation || !fromPlace->m_pFormation) return;
+    const CFormation* from = fromPlace->m_pFormation;
+    const CFormation* to = toPlace->m_pFormation;
+    // Each person's first place on `to` in slot order that marches in the same mode.
+    std::unordered_map<const CPerson*, CPlace*> onTo;
+    const int toSlots = std::min<int>(to->m_nPeople, static_cast<int>(to->m_places.size()));
+    for (int j = 0; j < toSlots; ++j) {
+        CPlace* q = to->m_places[j];
+        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) onTo.try_emplace(q->m_pPerson, q);
+    }
+    const int fromSlots = std::min<int>(from->m_nPeople, static_cast<int>(from->m_places.size()));
+    for (int i = 0; i < fromSlots; ++i) {
+        CPlace* p = from->m_places[i];
+        if (!p || !p->m_pPerson) continue;
+        auto it = onTo.find(p->m_pPerson);
+        if (it == onTo.end()) continue;
+        fromList.push_back(p);
+        toList.push_back(it->second);
+    }
+}
+
+CPoint CPerson::CalcSlotPosition(CFormation* formation, int slot) {
+    return SlotPosition(formation, slot, SlotOverride{});
+}
+
+CPoint CPerson::CalcSlotPosition(CFormation* formation, int slot, const double* arcStart,
+                                 const double* arcEnd, const double* skew) {
+    SlotOverride o;
+    o.arcStart = arcStart;
+    o.arcEnd = arcEnd;
+    o.skew = skew;
+    return SlotPosition(formation, slot, o);
+}
+
+CPoint CPerson::GetPlacePosition(CPlace* place) {
+    if (!place || !place->m_pFormation) return kNoPoint;
+    if (place->m_ptPos.x == kNoPosition)
+        place->m_ptPos = CalcSlotPosition(place->m_pFormation, place->m_nSlot);
+    return place->m_ptPos;
+}
+
+void CPerson::GetRelativeOffset(CFormation* from, CFormation* to, int fromSlot, int toSlot,
+                                CPoint& offset, CPoint& base) {
+    SlotOverride unrotated;
+    unrotated.noRotation = true;
+    const CPoint p0 = SlotPosition(from, fromSlot, unrotated);
+    const CPoint p1 = SlotPosition(to, toSlot, unrotated);
+    base = p0;
+    offset = {Sat(static_cast<long long>(p1.x) - to->m_ptPivot.x - (static_cast<long long>(p0.x) - from->m_ptPivot.x)),
+              Sat(static_cast<long long>(p1.y) - to->m_ptPivot.y - (static_cast<long long>(p0.y) - from->m_ptPivot.y))};
+}
+
+BOOL CFormation::IsSameShape(const CFormation* other) const {
+    if (!other) return FALSE;
+    return m_bReversed == other->m_bReversed && m_dArcStart == other->m_dArcStart &&
+           m_dArcEnd == other->m_dArcEnd && m_dRotation == other->m_dRotation &&
+           m_dSkew == other->m_dSkew && m_nKind == other->m_nKind &&
+           m_rcPosition == other->m_rcPosition && m_dPathLength == other->m_dPathLength &&
+           m_nPoints == other->m_nPoints && m_nSamples == other->m_nSamples;
+}
+
+void CFormation::ClearPlaceCaches() {
+    const int slots = std::min<int>(m_nPeople, static_cast<int>(m_places.size()));
+    for (int i = 0; i < slots; ++i)
+        if (m_places[i]) m_places[i]->m_ptPos = kNoPoint;
+}
+
+}  // namespace ko

@@ -1,0 +1,491 @@
+// The position engine: where a member stands on any step, computed from its places, the
+// formations they lie on, the march mode and waits of the place marched into, and its step
+// instructions. Marching is never stored as a path; every drawn step, animation frame, check and
+// drill sheet asks CPerson::GetPosition.
+//
+// A position depends only on the show, never on the order in which steps or members are asked
+// for nor on whether Save Steps To Memory is on: every cache holds exactly what computing afresh
+// would give, and computing changes nothing that the show file stores.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "model/document.h"
+#include "model/geometry.h"
+#include "model/position_engine.h"
+#include "platform/base/numbers.h"
+
+namespace ko {
+
+namespace {
+
+int Sat(long long v) { return SaturateToInt(v); }
+
+bool OnField(CPoint p) {
+    return p.x >= kFieldMin && p.x <= kFieldMax && p.y >= kFieldMin && p.y <= kFieldMax;
+}
+
+bool IsNone(CPoint p) { return p.x == kNoPosition && p.y == kNoPosition; }
+
+// a + (b - a) * k / n on each axis, with MulDiv's rounding.
+CPoint Interpolate(CPoint a, CPoint b, int k, int n) {
+    return {Sat(a.x + static_cast<long long>(MulDiv(Sat(static_cast<long long>(b.x) - a.x), k, n))),
+            Sat(a.y + static_cast<long long>(MulDiv(Sat(static_cast<long long>(b.y) - a.y), k, n)))};
+}
+
+// Open outlines: a group that does not go round keeps the order of its slots.
+bool IsOpenKind(int kind) {
+    return kind == kindLine || kind == kindPolygon || kind == kindCurve || kind == kindArc;
+}
+
+// Moves the head of a list to its tail until `isHead` holds for the head, at most one full turn
+// (damaged data may hold no such entry).
+template <class Pred>
+void RotateToHead(std::vector<CPlace*>& list, Pred isHead) {
+    for (size_t turns = 0; turns < list.size() && !isHead(list.front()); ++turns)
+        std::rotate(list.begin(), list.begin() + 1, list.end());
+}
+
+int SlotCount(const CFormation* f) {
+    return std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The member's position
+
+void CPerson::SetCurrentPosition(CPoint p) {
+    m_ptPos = p;
+    const int size = m_pDocument ? m_pDocument->m_nShapeSize : 24;
+    m_rcPosition = {Sat(static_cast<long long>(p.x) - size), Sat(static_cast<long long>(p.y) - size),
+                    Sat(static_cast<long long>(p.x) + size), Sat(static_cast<long long>(p.y) + size)};
+}
+
+void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
+    const bool saveSteps = m_pDocument && m_pDocument->m_bSaveStepsToMemory;
+    auto cache = [&](int at, CPoint p) {
+        if (!saveSteps) return;
+        GrowPositionCache(m_pDocument->m_nLastStep + 1);
+        if (at >= 0 && at < m_nCachedSteps && static_cast<size_t>(at) < m_stepCache.size())
+            m_stepCache[at] = p;
+    };
+
+    if (formation) {
+        CPlace* place = slot >= 0 && slot < SlotCount(formation) ? formation->m_places[slot] : nullptr;
+        CPoint p = GetPlacePosition(place);
+        if (!OnField(p)) p = kNoPoint;
+        SetCurrentPosition(p);
+        // Only a member's own place on its own step is what the member stands on at that step.
+        if (place && place->m_pPerson == this && place->m_nStep == step) cache(step, p);
+        out = p;
+        return;
+    }
+
+    // 1. The per-step cache.
+    if (saveSteps && step >= 0 && step < m_nCachedSteps &&
+        static_cast<size_t>(step) < m_stepCache.size() && m_stepCache[step].x != kNoPosition) {
+        out = m_stepCache[step];
+        SetCurrentPosition(out);
+        return;
+    }
+
+    // 2. The places around the step.
+    CPlace* prev = nullptr;
+    CPlace* next = nullptr;
+    CPlace* current = nullptr;
+    for (const auto& up : m_places) {
+        CPlace* p = up.get();
+        if (p->m_nStep < step) {
+            prev = p;
+        } else if (p->m_nStep == step) {
+            current = p;
+            break;
+        } else {
+            next = p;
+            break;
+        }
+    }
+
+    CPoint result;
+    int evaluated = step;
+    const CStepInst* run = nullptr;
+    if (current) {
+        result = GetPlacePosition(current);
+    } else {
+        // 3. A run of step instructions freezes the transition at the run's first count.
+        CStepInst* first = nullptr;
+        if (FindStepInst(step, &first) && first && (!prev || first->m_nCount >= prev->m_nStep)) {
+            run = first;
+            evaluated = first->m_nCount;
+        }
+        // 4. No position before the first place or after the last.
+        result = prev && next ? TransitionPosition(prev, next, evaluated) : kNoPoint;
+    }
+
+    // 7. Finish.
+    if (!OnField(result)) result = kNoPoint;
+    m_ptPos = result;
+    if (run && !IsNone(result)) ApplyStepInsts(run, step);
+    SetCurrentPosition(m_ptPos);
+    cache(evaluated, result);
+    out = result;
+}
+
+CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
+    CFormation* from = prev->m_pFormation;
+    CFormation* to = next->m_pFormation;
+    if (!from || !to) return kNoPoint;
+    // 5. Phases: waiting before, moving, waiting after (in 64 bits: waits are WORD-coded).
+    const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
+    const long long moving =
+        std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
+    const long long moved = static_cast<long long>(step) - prev->m_nStep - wb;
+    if (moved <= 0) return GetPlacePosition(prev);
+    if (moved >= moving) return GetPlacePosition(next);
+    const int n = static_cast<int>(moving), k = static_cast<int>(moved);
+
+    // 6. The from and to positions.
+    const CPoint a = GetPlacePosition(prev);
+    const CPoint b = GetPlacePosition(next);
+    if (IsNone(a) || IsNone(b)) return kNoPoint;
+
+    switch (next->m_nMode) {
+    case modeFloat:
+        if (next->m_bFlex) return FlexPosition(prev, next, n, k, step);
+        return Interpolate(a, b, k, n);
+    case modeFollowLeader: return FollowLeaderPosition(prev, next, n, k);
+    case modePivot: {
+        const double r0 = from->m_dRotation, r1 = to->m_dRotation;
+        const double d = TurnBetween(r0, r1, next->m_bClockwise, true);
+        const double angle = d * k / n;
+        if (next->m_bSimple)
+            return ko::TransformPoint(a.x, a.y, from->m_ptPivot, angle, 0.0, from->m_rcPosition, false);
+        // The unrotated slots are computed without touching any place's cached position, so
+        // nothing needs clearing afterwards.
+        CPoint offset, base;
+        GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, offset, base);
+        const CPoint m(MulDiv(Sat(static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x), k, n),
+                       MulDiv(Sat(static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y), k, n));
+        const CPoint pivot(Sat(static_cast<long long>(from->m_ptPivot.x) + m.x),
+                           Sat(static_cast<long long>(from->m_ptPivot.y) + m.y));
+        CPoint p(Sat(static_cast<long long>(base.x) + MulDiv(offset.x, k, n) + m.x),
+                 Sat(static_cast<long long>(base.y) + MulDiv(offset.y, k, n) + m.y));
+        p = ko::TransformPoint(p.x, p.y, pivot, r0, 0.0, from->m_rcPosition, false);
+        return ko::TransformPoint(p.x, p.y, pivot, angle, 0.0, from->m_rcPosition, false);
+    }
+    case modeXY:
+    case modeYX: {
+        const CPoint corner = next->m_nMode == modeXY ? CPoint(b.x, a.y) : CPoint(a.x, b.y);
+        const CPoint pts[3] = {a, corner, b};
+        double seg[3], cum[3];
+        const double total = PathLengths(pts, 3, false, seg, cum);
+        return PositionOnPath(n + 1, k, false, pts, 3, total, true, 0, seg, cum, 0.0, CPoint(),
+                              0.0, CRect(), false, nullptr);
+    }
+    case modeArcExpand: {
+        const double ds = TurnBetween(from->m_dArcStart, to->m_dArcStart, next->m_bBeginClockwise, false);
+        const double de = TurnBetween(from->m_dArcEnd, to->m_dArcEnd, next->m_bEndClockwise, false);
+        const double start = NormalizeAngle(from->m_dArcStart + ds * k / n);
+        const double end = NormalizeAngle(from->m_dArcEnd + de * k / n);
+        return CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew);
+    }
+    case modeSkew: {
+        const double skew = from->m_dSkew + (to->m_dSkew - from->m_dSkew) * k / n;
+        return CalcSlotPosition(from, prev->m_nSlot, nullptr, nullptr, &skew);
+    }
+    default: return kNoPoint;
+    }
+}
+
+void CPerson::ApplyStepInsts(const CStepInst* first, int step) {
+    bool inRun = false;
+    for (const auto& up : m_stepInsts) {
+        const CStepInst* si = up.get();
+        if (si == first) inRun = true;
+        if (!inRun) continue;
+        if (si->m_nCount >= step) break;
+        const long long m = std::min<long long>(si->m_nSteps, static_cast<long long>(step) - si->m_nCount);
+        const long long d = TruncToInt(static_cast<double>(m) * si->m_dStepSize);
+        if (si->m_bTowardStands) m_ptPos.y = Sat(m_ptPos.y + d);
+        if (si->m_bAwayFromStands) m_ptPos.y = Sat(m_ptPos.y - d);
+        if (si->m_bLeft) m_ptPos.x = Sat(m_ptPos.x + d);
+        if (si->m_bRight) m_ptPos.x = Sat(m_ptPos.x - d);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Follow Leader
+
+void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
+    fromLine.clear();
+    toLine.clear();
+    if (!m_pToPlace || !m_pToPlace->m_pFormation || !m_pFromPlace || !m_pFromPlace->m_pFormation)
+        return;
+    const CFormation* to = m_pToPlace->m_pFormation;
+    const CFormation* from = m_pFromPlace->m_pFormation;
+
+    // 1. The group in slot order; members after the first gap come first, so that a group that
+    // wraps past the last slot of a closed formation stays together.
+    std::vector<CPlace*> wrapped;
+    bool inGroup = false, pastGap = false;
+    for (int i = 0; i < SlotCount(to); ++i) {
+        CPlace* place = to->m_places[i];
+        const bool member = place && place->m_pPerson && place->m_pPerson->m_nFollowRelation > 0;
+        if (member) {
+            (pastGap ? wrapped : toLine).push_back(place);
+            inGroup = true;
+        } else if (inGroup) {
+            pastGap = true;
+        }
+    }
+    toLine.insert(toLine.begin(), wrapped.begin(), wrapped.end());
+    if (toLine.empty()) return;
+
+    // 2.-3. The leader. A group that does not fill a closed formation is led by its head (its
+    // tail when reversed), which the order already expresses. A group that fills one is led by
+    // its first anchored member, or, when it came from a formation it did not fill or from an
+    // open one, by the member from the lowest slot; the line starts at the leader. The stored
+    // anchor flags are read, never rewritten: the leader is worked out afresh each time.
+    const bool fillsClosed =
+        static_cast<int>(toLine.size()) >= to->m_nPeople && !IsOpenKind(to->m_nKind);
+    if (fillsClosed) {
+        const CPerson* leader = nullptr;
+        for (CPlace* place : toLine)
+            if (place->m_bAnchor) {
+                leader = place->m_pPerson;
+                break;
+            }
+        if (static_cast<int>(toLine.size()) < from->m_nPeople || IsOpenKind(from->m_nKind)) {
+            leader = nullptr;
+            int lowest = 30000;
+            for (CPlace* place : toLine) {
+                const CPlace* fromPlace = place->m_pPerson->m_pFromPlace;
+                if (fromPlace && fromPlace->m_nSlot < lowest) {
+                    lowest = fromPlace->m_nSlot;
+                    leader = place->m_pPerson;
+                }
+            }
+        }
+        if (leader)
+            RotateToHead(toLine, [leader](const CPlace* p) { return p->m_pPerson == leader; });
+    }
+
+    // 4.-5.
+    if (m_pToPlace->m_bReverse) std::reverse(toLine.begin(), toLine.end());
+    fromLine.reserve(toLine.size());
+    for (CPlace* place : toLine) fromLine.push_back(place->m_pPerson->m_pFromPlace);
+}
+
+bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
+    // 3. The path of this transition is kept until the previous place changes.
+    if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
+    if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
+        return true;
+
+    CFormation* from = prev->m_pFormation;
+    CFormation* to = next->m_pFormation;
+    // 1.-2. The group's scratch places and relations. A person's place on `from` is the one in
+    // from's slots: the people of `to` lose their from place first, then the people of `from`
+    // get theirs, which gives each person of `to` its place on `from` or none.
+    for (int i = 0; i < SlotCount(to); ++i)
+        if (CPlace* place = to->m_places[i]; place && place->m_pPerson) {
+            place->m_pPerson->m_pToPlace = place;
+            place->m_pPerson->m_pFromPlace = nullptr;
+        }
+    for (int i = 0; i < SlotCount(from); ++i)
+        if (CPlace* place = from->m_places[i]; place && place->m_pPerson) {
+            place->m_pPerson->m_pFromPlace = place;
+            place->m_pPerson->m_nFollowRelation = 0;
+        }
+    m_pFromPlace = prev;
+    m_pToPlace = next;
+    for (int i = 0; i < SlotCount(to); ++i)
+        if (CPlace* place = to->m_places[i]; place && place->m_pPerson)
+            place->m_pPerson->m_nFollowRelation = GetFollowRelation(place->m_pPerson);
+    m_nFollowRelation = GetFollowRelation(this);
+
+    // 4.
+    m_nPathStep = prev->m_nStep;
+    std::vector<CPlace*> fromLine, toLine;
+    BuildFollowLine(fromLine, toLine);
+
+    // 5. The path: along the from formation to this member's own slot when both formations
+    // have the same shape, else to the end of the from line and on through the to line.
+    std::vector<CPoint> pts;
+    pts.reserve(fromLine.size() + toLine.size());
+    if (from->IsSameShape(to) && prev->m_nSlot != next->m_nSlot) {
+        std::vector<CPlace*> line = fromLine;
+        if (!line.empty()) RotateToHead(line, [prev](const CPlace* p) { return p == prev; });
+        for (CPlace* place : line) {
+            pts.push_back(GetPlacePosition(place));
+            if (place->m_nSlot == next->m_nSlot) break;
+        }
+    } else {
+        auto it = std::find(fromLine.begin(), fromLine.end(), prev);
+        for (; it != fromLine.end(); ++it) pts.push_back(GetPlacePosition(*it));
+        for (CPlace* place : toLine) {
+            pts.push_back(GetPlacePosition(place));
+            if (place == next) break;
+        }
+    }
+    GrowPathPoints(static_cast<int>(fromLine.size() + toLine.size() + 10));
+    if (m_pathPoints.size() < pts.size()) m_pathPoints.resize(pts.size(), kNoPoint);
+    std::copy(pts.begin(), pts.end(), m_pathPoints.begin());
+
+    // 6.-7.
+    m_nPathPointsUsed = static_cast<int>(pts.size());
+    GrowPathLengths(m_nPathPointsUsed);
+    next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
+                                      m_pathSegLengths.data(), m_pathCumLengths.data());
+    return true;
+}
+
+CPoint CPerson::FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k) {
+    if (!EnsureFollowPath(prev, next)) return kNoPoint;
+    GrowPathLengths(m_nPathPointsUsed);
+    return PositionOnPolyline(n + 1, k, m_pathPoints.data(), m_nPathPointsUsed,
+                              next->m_dPathLength, m_pathSegLengths.data(),
+                              m_pathCumLengths.data());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flex: the group floats together and keeps its spacing.
+
+CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step) {
+    const int offset = step - prev->m_nStep;
+    auto cached = [&]() -> const CPoint* {
+        if (m_nFlexFromStep != prev->m_nStep || m_nFlexToStep != next->m_nStep) return nullptr;
+        if (offset < 0 || static_cast<size_t>(offset) >= m_flexPath.size()) return nullptr;
+        return m_flexPath[offset].x != kNoPosition ? &m_flexPath[offset] : nullptr;
+    };
+    if (const CPoint* p = cached()) return *p;
+
+    std::vector<CPlace*> fromPlaces, toPlaces;
+    CollectCommonPlaces(next, prev, fromPlaces, toPlaces);
+    const int size = static_cast<int>(fromPlaces.size());
+    int me = -1;
+    for (int i = 0; i < size; ++i)
+        if (fromPlaces[i] == prev && toPlaces[i] == next) me = i;
+    if (me < 0) return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);
+
+    // The working positions start on the from slots; the targets are the to slots.
+    std::vector<CPoint> work(size), target(size);
+    int anchor = -1, closest = size / 2;
+    double best = 1000000.0;
+    for (int i = 0; i < size; ++i) {
+        work[i] = GetPlacePosition(fromPlaces[i]);
+        target[i] = GetPlacePosition(toPlaces[i]);
+        if (toPlaces[i]->m_bAnchor) anchor = i;
+        const double d = PointDistance(target[i], work[i]);
+        if (d < best) {
+            best = d;
+            closest = i;
+        }
+    }
+    const CFormation* from = prev->m_pFormation;
+    const CFormation* to = next->m_pFormation;
+    auto perPerson = [](const CFormation* f) {
+        return f->m_nPeople > 0 ? TruncToInt(f->m_dPathLength / f->m_nPeople) : INT_MAX;
+    };
+    const int spacing = std::min(perPerson(to), perPerson(from));
+
+    // The members whose own transition is this one with the same waits get the whole group
+    // result: each of them would compute exactly the same.
+    const int wb = next->m_nWaitBefore;
+    const int lastOffset = wb + n - 1;  // the last moving step
+    std::vector<CPerson*> sharers(size, nullptr);
+    for (int i = 0; i < size; ++i) {
+        CPlace* q = toPlaces[i];
+        CPerson* member = fromPlaces[i]->m_pPerson;
+        if (!q->m_bFlex || q->m_nWaitBefore != next->m_nWaitBefore ||
+            q->m_nWaitAfter != next->m_nWaitAfter || q->m_nStep != next->m_nStep)
+            continue;
+        auto at = std::find_if(member->m_places.begin(), member->m_places.end(),
+                               [&](const auto& p) { return p.get() == fromPlaces[i]; });
+        if (at == member->m_places.end() || at + 1 == member->m_places.end() || (at + 1)->get() != q)
+            continue;
+        sharers[i] = member;
+        member->m_nFlexFromStep = prev->m_nStep;
+        member->m_nFlexToStep = next->m_nStep;
+        member->m_flexPath.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
+    }
+
+    for (int s = 1; s <= lastOffset; ++s) {
+        const int moved = std::max(s - wb, 0);
+        const long long divisor = static_cast<long long>(n) - moved + 1;
+        for (int i = 0; i < size; ++i)
+            work[i] = {Sat(work[i].x + (static_cast<long long>(target[i].x) - work[i].x) / divisor),
+                       Sat(work[i].y + (static_cast<long long>(target[i].y) - work[i].y) / divisor)};
+        if (moved <= 0) continue;  // waiting: the members stand on their from slots
+        SpreadPoints(work.data(), size, anchor >= 0 ? anchor : closest, spacing);
+        for (int i = 0; i < size; ++i)
+            if (sharers[i]) sharers[i]->m_flexPath[s] = work[i];
+    }
+    if (const CPoint* p = cached()) return *p;
+    return kNoPoint;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step size
+
+double CPerson::GetStepSize(int step) {
+    if (step <= 0) return 0.0;
+    CPlace* prev = nullptr;
+    CPlace* next = nullptr;
+    for (const auto& up : m_places) {
+        CPlace* p = up.get();
+        if (p->m_nStep <= step - 1) prev = p;
+        if (p->m_nStep >= step) {
+            next = p;
+            break;
+        }
+    }
+    if (!prev || !next || !prev->m_pFormation || !next->m_pFormation) return 0.0;
+    const CPoint a = GetPlacePosition(prev);
+    const CPoint b = GetPlacePosition(next);
+    const double s = static_cast<double>(next->m_nStep) - prev->m_nStep;
+    switch (next->m_nMode) {
+    case modeFloat:
+    case modeSkew:
+    case modeArcExpand: return PointDistance(a, b) * 0.5 / s;
+    case modeXY:
+    case modeYX:
+        return (std::fabs(static_cast<double>(b.y) - a.y) * 0.5 +
+                std::fabs(static_cast<double>(b.x) - a.x) * 0.5) / s;
+    case modePivot: {
+        const CFormation* from = prev->m_pFormation;
+        const double d = std::fabs(
+            TurnBetween(from->m_dRotation, next->m_pFormation->m_dRotation, next->m_bClockwise, true));
+        return PointDistance(b, from->m_ptPivot) * 0.5 * d / s;
+    }
+    case modeFollowLeader:
+        if (step <= 1) return 0.0;
+        // The length of this transition's follow path; the member's position stays as it is.
+        if (!EnsureFollowPath(prev, next)) return 0.0;
+        return next->m_dPathLength * 0.5 / s;
+    default: return 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The people of one formation
+
+void CFormation::ResetPeople() {
+    for (int i = 0; i < SlotCount(this); ++i)
+        if (CPlace* place = m_places[i]; place && place->m_pPerson)
+            place->m_pPerson->InvalidatePositions();
+}
+
+void CFormation::PlacePeople(BOOL reset) {
+    if (reset) ResetPeople();
+    for (int i = 0; i < SlotCount(this); ++i)
+        if (CPlace* place = m_places[i]; place && place->m_pPerson) {
+            CPoint out;
+            place->m_pPerson->GetPosition(out, m_nStep, this, i, TRUE);
+        }
+}
+
+}  // namespace ko

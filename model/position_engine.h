@@ -1,0 +1,40 @@
+// The helpers of the position engine that other model code shares: positions along a path or
+// inside its area, the turn of a gate turn, and the Flex group of a transition. The engine itself
+// is CPerson::GetPosition (model/person.h).
+#pragma once
+
+#include <vector>
+
+#include "model/formation.h"
+#include "model/person.h"
+
+namespace ko {
+
+// A rotation change below this (DegToRad(4.0)) is a full turn.
+constexpr double kFullTurnThreshold = 4 * 0.017540047338638873;
+
+// The turn from angle r0 to r1: clockwise positive. With fullTurn, a change below
+// kFullTurnThreshold becomes a whole turn of +-2*pi.
+double TurnBetween(double r0, double r1, bool clockwise, bool fullTurn);
+
+// The index-th of count positions along a polyline (closed: back to the first point) by arc
+// length, or with fill the index-th grid point inside its area (winding rule). With spread off
+// the distance along the path is capped at index * interval. The point passes through the
+// transform when rotation or skew is not 0. A Fill layout stores every numbered point as the
+// cached position of the formation's place in that slot when a formation is given.
+CPoint PositionOnPath(int count, int index, bool closed, const CPoint* points, int npoints,
+                      double total, bool spread, int interval, const double* segLengths,
+                      const double* cumLengths, double rotation, CPoint pivot, double skew,
+                      const CRect& rect, bool fill, CFormation* formation);
+
+// The index-th of count positions along an open polyline by arc length.
+CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoints, double total,
+                          const double* segLengths, const double* cumLengths);
+
+// The pairs of a Flex group: for each slot of the from place's formation, in slot order, whose
+// person also has a place on the to place's formation marching in the to place's mode: the from
+// place into fromList and that place into toList.
+void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
+                         std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList);
+
+}  // namespace ko

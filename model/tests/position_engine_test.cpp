@@ -1,0 +1,747 @@
+// The position engine: hand-computed positions per march mode on small shows, slot layouts
+// (outline, Fill, Block), step instructions, step sizes, and the property that positions depend
+// neither on the order of computation nor on Save Steps To Memory.
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/demo_show.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/person.h"
+#include "model/geometry.h"
+#include "model/position_engine.h"
+#include "model/tests/show_generator.h"
+
+namespace ko {
+namespace {
+
+constexpr CPoint kNone = kNoPoint;
+
+class EngineFixture : public ::testing::Test {
+protected:
+    CFormation* Add(int kind, int step, CRect rc) {
+        CFormation* f = kind == kindPolygon || kind == kindCurve || kind == kindClosedPolygon
+                            ? static_cast<CFormation*>(new CDrawPoly(rc))
+                            : new CDrawRect(rc);
+        f->m_nKind = kind;
+        m_doc.AddFormationAtStep(f, step);
+        f->m_rcPosition = rc;
+        f->m_ptPivot = rc.TopLeft();
+        f->m_dInterval = 90.0;
+        f->RecalcOutline();
+        return f;
+    }
+    // A line from (x, y) 360 long: its only member stands on (x, y).
+    CFormation* Spot(int step, int x, int y) { return Add(kindLine, step, CRect(x, y, x + 360, y)); }
+    CPerson* NewPerson() {
+        auto p = std::make_unique<CPerson>();
+        p->m_nIdNumber = static_cast<int>(m_doc.m_people.size()) + 1;
+        p->m_pDocument = &m_doc;
+        m_doc.m_people.push_back(std::move(p));
+        return m_doc.m_people.back().get();
+    }
+    CPlace* Place(CPerson* p, CFormation* f, int mode = modeFloat) {
+        CPlace* place = p->AddPlace(nullptr, f, FALSE);
+        place->m_nMode = mode;
+        return place;
+    }
+    // Every formation's outline again (after a change of its people or shape).
+    void Refresh() {
+        for (auto& f : m_doc.m_formations) f->RecalcOutline();
+        m_doc.RecalcLastStep();
+        m_doc.InvalidateAllPositions();
+    }
+    CPoint At(CPerson* p, int step) {
+        CPoint out;
+        p->GetPosition(out, step);
+        return out;
+    }
+
+    CKoDoc m_doc;
+};
+
+// ---- Float and the phases of a transition
+
+TEST_F(EngineFixture, FloatAndWaitsByTable) {
+    struct Row {
+        const char* what;
+        int waitBefore, waitAfter;
+        int step;
+        CPoint expected;
+    } rows[] = {
+        {"start", 0, 0, 0, {720, 360}},
+        {"one step: MulDiv(720, 1, 16) = 45", 0, 0, 1, {765, 360}},
+        {"halfway", 0, 0, 8, {1080, 360}},
+        {"arrived", 0, 0, 16, {1440, 360}},
+        {"before the first place", 0, 0, -1, kNone},
+        {"after the last place", 0, 0, 17, kNone},
+        {"waiting before", 4, 4, 4, {720, 360}},
+        {"first moving step of 8", 4, 4, 5, {810, 360}},
+        {"halfway of the moving steps", 4, 4, 8, {1080, 360}},
+        {"waiting after", 4, 4, 12, {1440, 360}},
+        {"waits fill the interval: still at the start", 10, 10, 10, {720, 360}},
+        {"waits fill the interval: then at the end", 10, 10, 11, {1440, 360}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CKoDoc doc;
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CPerson* p = NewPerson();
+        Place(p, Spot(0, 720, 360));
+        CPlace* to = Place(p, Spot(16, 1440, 360));
+        to->m_nWaitBefore = r.waitBefore;
+        to->m_nWaitAfter = r.waitAfter;
+        Refresh();
+        EXPECT_EQ(At(p, r.step), r.expected);
+        EXPECT_EQ(p->m_ptPos, r.expected);
+        EXPECT_EQ(p->m_rcPosition, CRect(r.expected.x - 24, r.expected.y - 24,
+                                         r.expected.x + 24, r.expected.y + 24));
+    }
+}
+
+TEST_F(EngineFixture, ResultsOffTheFieldHaveNoPosition) {
+    CPerson* p = NewPerson();
+    Place(p, Spot(0, 8000, 100));
+    Place(p, Spot(16, 8641, 100));  // x one past the field
+    CPerson* q = NewPerson();
+    Place(q, Spot(0, 100, 0));
+    CFormation* below = Add(kindLine, 16, CRect(100, -1, 460, -1));
+    Place(q, below);
+    Refresh();
+    EXPECT_EQ(At(p, 16), kNone);
+    EXPECT_EQ(At(p, 15), CPoint(8000 + MulDiv(641, 15, 16), 100));
+    EXPECT_EQ(At(q, 16), kNone);
+    EXPECT_EQ(At(q, 0), CPoint(100, 0));  // the field's edge is on it
+    EXPECT_EQ(p->m_ptPos, CPoint(8601, 100));
+    At(p, 16);
+    EXPECT_EQ(p->m_ptPos, kNone);
+}
+
+TEST_F(EngineFixture, AnUnknownMarchModeHasNoPosition) {
+    CPerson* p = NewPerson();
+    Place(p, Spot(0, 720, 360));
+    Place(p, Spot(16, 1440, 360), 9);
+    Refresh();
+    EXPECT_EQ(At(p, 8), kNone);
+    EXPECT_EQ(At(p, 16), CPoint(1440, 360));
+}
+
+// ---- Pivot: the gate turn
+
+class PivotTest : public EngineFixture {
+protected:
+    // Two members on a line of 360 about the pivot (1000, 1000): the second stands 360 away.
+    CPerson* Build(double r0, double r1, bool clockwise, bool simple) {
+        CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
+        CFormation* b = Add(kindLine, 16, CRect(1000, 1000, 1360, 1000));
+        a->m_dRotation = r0;
+        b->m_dRotation = r1;
+        CPerson* first = NewPerson();
+        CPerson* second = NewPerson();
+        for (CPerson* p : {first, second}) {
+            Place(p, a);
+            CPlace* to = Place(p, b, modePivot);
+            to->m_bClockwise = clockwise;
+            to->m_bSimple = simple;
+        }
+        Refresh();
+        return second;
+    }
+};
+
+TEST_F(PivotTest, FullTurnBelowFourDegreesByTable) {
+    const double threshold = DegToRad(4.0);
+    ASSERT_EQ(threshold, kFullTurnThreshold);
+    struct Row {
+        const char* what;
+        double r0, r1;
+        bool clockwise;
+        int step;
+        CPoint expected;
+    } rows[] = {
+        {"0.05 clockwise is a full turn: a quarter", 0.0, 0.05, true, 4, {1000, 1360}},
+        {"0.05 clockwise is a full turn: half", 0.0, 0.05, true, 8, {640, 1000}},
+        {"-0.05 counterclockwise is a full turn back", 0.05, 0.0, false, 4, {}},
+        {"no change at all turns fully too", 0.3, 0.3, false, 8, {}},
+        {"exactly four degrees turns by that", 0.0, threshold, true, 8, {1360, 1013}},
+        {"arrived", 0.0, 0.05, true, 16, {1000 + 360, 1000 + 18}},
+    };
+    for (bool simple : {true, false}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (simple ? " (simple)" : " (full)"));
+            m_doc.m_people.clear();
+            m_doc.m_formations.clear();
+            CPerson* p = Build(r.r0, r.r1, r.clockwise, simple);
+            CPoint expected = r.expected;
+            if (r.step == 16) expected = CPerson::CalcSlotPosition(m_doc.m_formations[1].get(), 1);
+            if (r.r0 != 0.0) {
+                // Rotated by r0 first, then by the turn.
+                const CPoint start = CPerson::CalcSlotPosition(m_doc.m_formations[0].get(), 1);
+                const CPoint rotated = ko::TransformPoint(1360, 1000, {1000, 1000}, r.r0, 0.0, {}, false);
+                ASSERT_EQ(start, rotated);
+                const double turn = -kTwoPi * r.step / 16;
+                expected = ko::TransformPoint(start.x, start.y, {1000, 1000}, turn, 0.0, {}, false);
+            }
+            EXPECT_EQ(At(p, r.step), expected);
+        }
+    }
+}
+
+TEST_F(EngineFixture, PivotMovesThePivotAndTheSlotTogether) {
+    // A line that turns a quarter clockwise while its pivot moves 720 to the right.
+    CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
+    CFormation* b = Add(kindLine, 16, CRect(1720, 1000, 2080, 1000));
+    b->m_ptPivot = {1720, 1000};
+    b->m_dRotation = 1.5707963267948966;
+    CPerson* p = NewPerson();
+    CPerson* q = NewPerson();
+    for (CPerson* m : {p, q}) {
+        Place(m, a);
+        Place(m, b, modePivot)->m_bClockwise = true;
+    }
+    Refresh();
+    // Halfway: the pivot is at (1360, 1000), the turn is pi/4.
+    const double angle = 1.5707963267948966 * 8 / 16;
+    EXPECT_EQ(At(q, 8), ko::TransformPoint(1720, 1000, {1360, 1000}, angle, 0.0, {}, false));
+    EXPECT_EQ(At(p, 8), CPoint(1360, 1000));
+    EXPECT_EQ(At(q, 16), CPoint(1720, 1360));
+    // The unrotated slot positions were computed without disturbing the places' caches.
+    EXPECT_EQ(q->m_places[1]->m_ptPos, CPoint(1720, 1360));
+}
+
+// ---- X-Y and Y-X
+
+TEST_F(EngineFixture, XYAndYXByTable) {
+    struct Row {
+        int mode;
+        CPoint to;
+        int step;
+        CPoint expected;
+    } rows[] = {
+        {modeXY, {1440, 1080}, 4, {1080, 360}},
+        {modeXY, {1440, 1080}, 8, {1440, 360}},
+        {modeXY, {1440, 1080}, 12, {1440, 720}},
+        {modeYX, {1440, 1080}, 4, {720, 720}},
+        {modeYX, {1440, 1080}, 12, {1080, 1080}},
+        // A move of 10 over 16 steps stays put until it arrives (10 <= 17).
+        {modeXY, {730, 360}, 15, {720, 360}},
+        {modeXY, {730, 360}, 16, {730, 360}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << r.mode << " step " << r.step);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CPerson* p = NewPerson();
+        Place(p, Spot(0, 720, 360));
+        Place(p, Spot(16, r.to.x, r.to.y), r.mode);
+        Refresh();
+        EXPECT_EQ(At(p, r.step), r.expected);
+    }
+}
+
+// ---- Skew and Arc Expand
+
+TEST_F(EngineFixture, SkewInterpolatesTheSkew) {
+    CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
+    CFormation* b = Add(kindLine, 16, CRect(1000, 1000, 1360, 1000));
+    b->m_dSkew = 1.0;
+    CPerson* p = NewPerson();
+    CPerson* q = NewPerson();
+    for (CPerson* m : {p, q}) {
+        Place(m, a);
+        Place(m, b, modeSkew);
+    }
+    Refresh();
+    EXPECT_EQ(At(q, 8), CPoint(1360, 1180));  // y + |1360 - 1000| * 0.5
+    EXPECT_EQ(At(q, 4), CPoint(1360, 1090));
+    EXPECT_EQ(At(p, 8), CPoint(1000, 1000));
+    EXPECT_EQ(At(q, 16), CPoint(1360, 1360));
+    EXPECT_EQ(a->m_dSkew, 0.0);
+}
+
+TEST_F(EngineFixture, ArcExpandComputesOnInterpolatedAnglesAndLeavesTheArcAlone) {
+    const CRect rc(2000, 1000, 3000, 1600);
+    CFormation* a = Add(kindArc, 0, rc);
+    CFormation* b = Add(kindArc, 16, rc);
+    a->m_dArcStart = 0.0;
+    a->m_dArcEnd = 3.0;
+    b->m_dArcStart = 1.0;
+    b->m_dArcEnd = 2.0;
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 5; ++i) {
+        CPerson* m = NewPerson();
+        Place(m, a);
+        Place(m, b, modeArcExpand)->m_bBeginClockwise = true;  // start grows; end shrinks
+        people.push_back(m);
+    }
+    Refresh();
+    const std::vector<CPoint> samples(a->m_samples.begin(), a->m_samples.begin() + a->m_nSamples);
+    const CPoint hs = a->m_ptArcStart, he = a->m_ptArcEnd;
+
+    // The same positions as on an arc drawn with the halfway angles.
+    CFormation* mid = Add(kindArc, 40, rc);
+    mid->m_dArcStart = 0.5;
+    mid->m_dArcEnd = 2.5;
+    mid->m_ptArcStart = hs;
+    mid->m_ptArcEnd = he;
+    for (int i = 0; i < 5; ++i) {
+        CPerson* m = NewPerson();
+        Place(m, mid);
+    }
+    mid->RecalcOutline();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(At(people[i], 8), CPerson::CalcSlotPosition(mid, i));
+    }
+    EXPECT_EQ(a->m_ptArcStart, hs);
+    EXPECT_EQ(a->m_ptArcEnd, he);
+    EXPECT_EQ(std::vector<CPoint>(a->m_samples.begin(), a->m_samples.begin() + a->m_nSamples), samples);
+    EXPECT_EQ(a->m_dArcStart, 0.0);
+    EXPECT_EQ(a->m_dArcEnd, 3.0);
+}
+
+TEST(TurnBetween, ClockwisePositiveAndTheFullTurnRule) {
+    EXPECT_DOUBLE_EQ(TurnBetween(0.0, 1.0, true, false), 1.0);
+    EXPECT_DOUBLE_EQ(TurnBetween(0.0, 1.0, false, false), 1.0 - kTwoPi);
+    EXPECT_DOUBLE_EQ(TurnBetween(1.0, 0.0, true, false), -1.0 + kTwoPi);
+    EXPECT_DOUBLE_EQ(TurnBetween(1.0, 0.0, false, false), -1.0);
+    EXPECT_EQ(TurnBetween(0.5, 0.5, false, false), 0.0);
+    EXPECT_EQ(TurnBetween(0.5, 0.5, false, true), -kTwoPi);
+    EXPECT_EQ(TurnBetween(0.5, 0.5, true, false), kTwoPi);
+}
+
+// ---- Slot layouts
+
+TEST_F(EngineFixture, FillNumbersGridPointsInsideAndStoresThemInThePlaces) {
+    // The region holds x 720..1079 and y 720..899: points on the right and bottom edges are out.
+    CFormation* f = Add(kindRectangle, 0, CRect(720, 720, 1080, 900));
+    f->m_bFillPeople = true;
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 10; ++i) {
+        people.push_back(NewPerson());
+        Place(people.back(), f);
+    }
+    Refresh();
+    const CPoint expected[10] = {{720, 720}, {810, 720}, {900, 720}, {990, 720}, {720, 810},
+                                 {810, 810}, {900, 810}, {990, 810}, {720, 720}, {720, 720}};
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 0), expected[0]);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f->m_places[i]->m_ptPos, expected[i]) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At(people[i], 0), expected[i]) << i;
+
+    // Rotated a quarter about its corner: the grid points turn, the overflow corner does not.
+    f->m_dRotation = 1.5707963267948966;
+    Refresh();
+    EXPECT_EQ(At(people[1], 0), CPoint(720, 810));
+    EXPECT_EQ(At(people[4], 0), CPoint(630, 720));
+    EXPECT_EQ(At(people[9], 0), CPoint(720, 720));
+}
+
+TEST_F(EngineFixture, FillOfAnInvertedRectangleUsesItsNormalisedCorner) {
+    CFormation* f = Add(kindRectangle, 0, CRect(1080, 900, 720, 720));
+    f->m_bFillPeople = true;
+    for (int i = 0; i < 9; ++i) Place(NewPerson(), f);
+    Refresh();
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 0), CPoint(720, 720));
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 7), CPoint(990, 810));
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 8), CPoint(720, 720));
+}
+
+TEST_F(EngineFixture, BlockRowsByTable) {
+    struct Row {
+        const char* what;
+        CRect rc;
+        int people, rows;
+        bool spread;
+        int slot;
+        CPoint expected;
+    } rows[] = {
+        {"spread: 3, 3, 4 - first", {720, 720, 1440, 1080}, 10, 3, true, 0, {720, 720}},
+        {"spread: row 0 middle", {720, 720, 1440, 1080}, 10, 3, true, 1, {1080, 720}},
+        {"spread: row 0 end", {720, 720, 1440, 1080}, 10, 3, true, 2, {1440, 720}},
+        {"spread: row 1 at MulDiv(h, 1, 2)", {720, 720, 1440, 1080}, 10, 3, true, 3, {720, 900}},
+        {"spread: last row holds 4", {720, 720, 1440, 1080}, 10, 3, true, 7, {960, 1080}},
+        {"spread: last row end", {720, 720, 1440, 1080}, 10, 3, true, 9, {1440, 1080}},
+        {"one row lies on the bottom", {720, 720, 1440, 1080}, 3, 1, true, 1, {1080, 1080}},
+        {"no rows acts as one", {720, 720, 1440, 1080}, 3, 0, true, 1, {1080, 1080}},
+        {"interval: 11 a row", {720, 720, 1720, 1080}, 30, 3, false, 1, {819, 720}},
+        {"interval: row end at 11 * 90", {720, 720, 1720, 1080}, 30, 3, false, 10, {1710, 720}},
+        {"interval: second row", {720, 720, 1720, 1080}, 30, 3, false, 11, {720, 900}},
+        {"interval: last row of 8", {720, 720, 1720, 1080}, 30, 3, false, 29, {1440, 1080}},
+        {"interval: a last row too long ends at the right", {720, 720, 1720, 1080}, 40, 3, false,
+         39, {1720, 1080}},
+        {"interval: a long last row", {720, 720, 1720, 1080}, 40, 3, false, 30, {1191, 1080}},
+        {"interval: rows run left when inverted", {1720, 720, 720, 1080}, 30, 3, false, 1,
+         {1621, 720}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CFormation* f = Add(kindRectangle, 0, r.rc);
+        f->m_bBlock = 1;
+        f->m_nRows = r.rows;
+        f->m_bSpreadPeople = r.spread;
+        for (int i = 0; i < r.people; ++i) Place(NewPerson(), f);
+        Refresh();
+        EXPECT_EQ(CPerson::CalcSlotPosition(f, r.slot), r.expected);
+    }
+}
+
+TEST_F(EngineFixture, OutlineSlotsAreSpacedByLength) {
+    // A rectangle of 360 x 180 (path 1080) with 4 people: every 270 along the closed outline.
+    CFormation* f = Add(kindRectangle, 0, CRect(720, 720, 1080, 900));
+    for (int i = 0; i < 4; ++i) Place(NewPerson(), f);
+    // An open line of 360 with 3 people: the ends and the middle; spread off caps at interval.
+    CFormation* g = Add(kindLine, 0, CRect(720, 1800, 1080, 1800));
+    for (int i = 0; i < 3; ++i) Place(NewPerson(), g);
+    Refresh();
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 0), CPoint(720, 720));
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 1), CPoint(990, 720));
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 2), CPoint(1080, 900));
+    EXPECT_EQ(CPerson::CalcSlotPosition(f, 3), CPoint(810, 900));
+    EXPECT_EQ(CPerson::CalcSlotPosition(g, 1), CPoint(900, 1800));
+    EXPECT_EQ(CPerson::CalcSlotPosition(g, 2), CPoint(1080, 1800));
+    g->m_bSpreadPeople = 0;
+    EXPECT_EQ(CPerson::CalcSlotPosition(g, 1), CPoint(810, 1800));
+    EXPECT_EQ(CPerson::CalcSlotPosition(g, 2), CPoint(900, 1800));
+}
+
+TEST(PositionOnPath, EmptyAndShortPaths) {
+    const CPoint pts[2] = {{100, 100}, {105, 100}};
+    const double seg[2] = {5.0, 0.0}, cum[2] = {5.0, 0.0};
+    EXPECT_EQ(PositionOnPath(3, 1, false, nullptr, 0, 0.0, true, 90, nullptr, nullptr, 0.0, {}, 0.0,
+                             {}, false, nullptr),
+              CPoint(0, 0));
+    // A path no longer than the count gives its first point.
+    EXPECT_EQ(PositionOnPath(5, 4, false, pts, 2, 5.0, true, 90, seg, cum, 0.0, {}, 0.0, {}, false,
+                             nullptr),
+              CPoint(100, 100));
+    EXPECT_EQ(PositionOnPolyline(5, 4, pts, 2, 5.0, seg, cum), CPoint(100, 100));
+    EXPECT_EQ(PositionOnPolyline(4, 3, pts, 2, 5.0, seg, cum), CPoint(105, 100));
+    EXPECT_EQ(PositionOnPolyline(3, 2, nullptr, 0, 5.0, seg, cum), CPoint(0, 0));
+}
+
+TEST_F(EngineFixture, SameShapeComparesTheShapeExactly) {
+    CFormation* a = Add(kindEllipse, 0, CRect(720, 720, 1440, 1080));
+    CFormation* b = Add(kindEllipse, 16, CRect(720, 720, 1440, 1080));
+    EXPECT_TRUE(a->IsSameShape(b));
+    b->m_dRotation = 1e-12;
+    EXPECT_FALSE(a->IsSameShape(b));
+    b->m_dRotation = 0.0;
+    b->m_bReversed = 1;
+    EXPECT_FALSE(a->IsSameShape(b));
+    b->m_bReversed = 0;
+    b->m_ptPivot = {0, 0};  // the pivot is not part of the shape
+    EXPECT_TRUE(a->IsSameShape(b));
+    EXPECT_FALSE(a->IsSameShape(nullptr));
+}
+
+// ---- Step instructions
+
+TEST_F(EngineFixture, StepInstructionRunFreezesTheTransition) {
+    CPerson* p = NewPerson();
+    Place(p, Spot(8, 720, 360));
+    Place(p, Spot(24, 1440, 360));
+    CStepInst* si = p->AddStepInst(10);
+    si->m_nCount = 10;
+    si->m_nSteps = 4;
+    si->m_bTowardStands = true;
+    si->m_dStepSize = 45.0;
+    Refresh();
+    struct Row {
+        int step;
+        CPoint returned, drawn;
+    } rows[] = {
+        {10, {810, 360}, {810, 360}},
+        {12, {810, 360}, {810, 450}},
+        {14, {810, 360}, {810, 540}},
+        {15, {720 + MulDiv(720, 7, 16), 360}, {720 + MulDiv(720, 7, 16), 360}},
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // computed, then from the cache
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " step " << r.step);
+            EXPECT_EQ(At(p, r.step), r.returned);
+            EXPECT_EQ(p->m_ptPos, r.drawn);
+            EXPECT_EQ(p->m_rcPosition.CenterPoint(), r.drawn);
+        }
+    }
+    // Away and right move the other way; every set flag applies.
+    si->m_bTowardStands = false;
+    si->m_bAwayFromStands = true;
+    si->m_bRight = true;
+    p->InvalidatePositions();
+    At(p, 13);
+    EXPECT_EQ(p->m_ptPos, CPoint(810 - 135, 360 - 135));
+}
+
+TEST_F(EngineFixture, StepInstructionsBeforeThePreviousPlaceDoNotApply) {
+    CPerson* p = NewPerson();
+    Place(p, Spot(8, 720, 360));
+    Place(p, Spot(24, 1440, 360));
+    CStepInst* si = p->AddStepInst(4);
+    si->m_nCount = 4;
+    si->m_nSteps = 8;
+    si->m_bLeft = true;
+    si->m_dStepSize = 45.0;
+    Refresh();
+    EXPECT_EQ(At(p, 10), CPoint(720 + MulDiv(720, 2, 16), 360));
+    EXPECT_EQ(p->m_ptPos, CPoint(720 + MulDiv(720, 2, 16), 360));
+}
+
+// ---- Follow Leader
+
+TEST_F(EngineFixture, FollowLeaderWalksTheLeadersPath) {
+    CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
+    CFormation* b = Add(kindLine, 16, CRect(1360, 1360, 1360, 1720));
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 3; ++i) {
+        CPerson* m = NewPerson();
+        Place(m, a);
+        Place(m, b, modeFollowLeader);
+        people.push_back(m);
+    }
+    Refresh();
+    // Slot 0 walks the from line to its end and on to the first slot of the to line (720).
+    EXPECT_EQ(At(people[0], 8), CPoint(1360, 1000));
+    EXPECT_EQ(At(people[0], 12), CPoint(1360, 1180));
+    EXPECT_DOUBLE_EQ(people[0]->m_places[1]->m_dPathLength, 720.0);
+    // Slot 2 goes on along the to line to its own slot.
+    EXPECT_EQ(At(people[2], 8), CPoint(1360, 1360));
+    EXPECT_EQ(At(people[2], 16), CPoint(1360, 1720));
+    // The step size is the path's length per step, and leaves the member where it stood.
+    At(people[0], 3);
+    const CPoint before = people[0]->m_ptPos;
+    EXPECT_DOUBLE_EQ(people[0]->GetStepSize(16), 720.0 * 0.5 / 16);
+    EXPECT_DOUBLE_EQ(people[0]->GetStepSize(1), 0.0);
+    EXPECT_EQ(people[0]->m_ptPos, before);
+}
+
+TEST_F(EngineFixture, FollowLeaderOnAClosedFormationStartsAtTheAnchorAndKeepsTheFlags) {
+    CFormation* a = Add(kindEllipse, 0, CRect(1000, 1000, 2000, 2000));
+    CFormation* b = Add(kindEllipse, 16, CRect(1000, 1000, 2000, 2000));
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 6; ++i) {
+        CPerson* m = NewPerson();
+        Place(m, a);
+        Place(m, b, modeFollowLeader);
+        people.push_back(m);
+    }
+    people[2]->m_places[1]->m_bAnchor = true;
+    people[4]->m_places[1]->m_bAnchor = true;
+    Refresh();
+    // Same shape, different slots: member 3 (from slot 3 to slot 3) would stand still; the
+    // path along the from line starts at its own place. Every position is on the field.
+    for (int s = 0; s <= 16; ++s)
+        for (CPerson* m : people) EXPECT_NE(At(m, s), kNone);
+    // The stored anchor flags are what the designer set.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(people[i]->m_places[1]->m_bAnchor, i == 2 || i == 4) << i;
+}
+
+// ---- Step sizes
+
+TEST_F(EngineFixture, StepSizesByMode) {
+    struct Row {
+        int mode;
+        double expected;
+    } rows[] = {
+        {modeFloat, 720.0 * 0.5 / 16},
+        {modeSkew, 720.0 * 0.5 / 16},
+        {modeArcExpand, 720.0 * 0.5 / 16},
+        {modeXY, (360 * 0.5 + 720 * 0.5) / 16},
+        {modeYX, (360 * 0.5 + 720 * 0.5) / 16},
+        {9, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CPerson* p = NewPerson();
+        Place(p, Spot(0, 720, 360));
+        CPlace* to = Place(p, Spot(16, 1440, 720), r.mode);
+        to->m_nWaitBefore = 4;  // waits are not subtracted
+        Refresh();
+        if (r.mode == modeFloat || r.mode == modeSkew || r.mode == modeArcExpand)
+            EXPECT_DOUBLE_EQ(p->GetStepSize(5), PointDistance(720, 360, 1440, 720) * 0.5 / 16);
+        else
+            EXPECT_DOUBLE_EQ(p->GetStepSize(5), r.expected);
+        EXPECT_EQ(p->GetStepSize(0), 0.0);
+        EXPECT_EQ(p->GetStepSize(17), 0.0);
+    }
+    // Pivot: the distance from the from pivot to the to position, times the turn.
+    m_doc.m_people.clear();
+    m_doc.m_formations.clear();
+    CPerson* p = NewPerson();
+    CFormation* a = Spot(0, 720, 360);
+    CFormation* b = Spot(16, 1440, 360);
+    b->m_dRotation = 0.05;
+    Place(p, a);
+    Place(p, b, modePivot)->m_bClockwise = true;
+    Refresh();
+    EXPECT_DOUBLE_EQ(p->GetStepSize(8), 720.0 * 0.5 * kTwoPi / 16);
+}
+
+// ---- Placing a formation's people
+
+TEST_F(EngineFixture, PlacePeopleSetsEveryMemberOnItsSlot) {
+    CFormation* a = Add(kindLine, 0, CRect(720, 720, 1440, 720));
+    CFormation* b = Add(kindLine, 16, CRect(720, 1440, 1440, 1440));
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 3; ++i) {
+        people.push_back(NewPerson());
+        Place(people.back(), a);
+        Place(people.back(), b);
+    }
+    Refresh();
+    for (CPerson* m : people) At(m, 8);
+    b->PlacePeople(TRUE);
+    EXPECT_EQ(people[1]->m_places[0]->m_ptPos, kNone);  // forgotten by the reset
+    EXPECT_EQ(people[0]->m_ptPos, CPoint(720, 1440));
+    EXPECT_EQ(people[1]->m_ptPos, CPoint(1080, 1440));
+    EXPECT_EQ(people[2]->m_rcPosition, CRect(1416, 1416, 1464, 1464));
+    // ResetPeople forgets the caches; ClearPlaceCaches only the slots' places.
+    EXPECT_EQ(people[1]->m_places[1]->m_ptPos, CPoint(1080, 1440));
+    At(people[1], 0);
+    b->ClearPlaceCaches();
+    EXPECT_EQ(people[1]->m_places[1]->m_ptPos, kNone);
+    EXPECT_EQ(people[1]->m_places[0]->m_ptPos, CPoint(1080, 720));
+    a->ResetPeople();
+    EXPECT_EQ(people[1]->m_places[0]->m_ptPos, kNone);
+    EXPECT_EQ(At(people[1], 16), CPoint(1080, 1440));
+}
+
+// ---- Flex
+
+TEST_F(EngineFixture, FlexKeepsTheSettingAndOnlyItsOwnCaches) {
+    CFormation* a = Add(kindLine, 0, CRect(720, 720, 2520, 720));
+    CFormation* b = Add(kindLine, 16, CRect(720, 2160, 1080, 2160));  // crowded: spacing matters
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 6; ++i) {
+        people.push_back(NewPerson());
+        Place(people.back(), a);
+        CPlace* to = Place(people.back(), b);
+        to->m_bFlex = i != 5;  // the last member floats plainly
+    }
+    m_doc.m_bSaveStepsToMemory = 0;
+    Refresh();
+    const CPoint mid = At(people[0], 8);
+    EXPECT_NE(mid, kNone);
+    EXPECT_EQ(m_doc.m_bSaveStepsToMemory, 0);
+    // The plain member is where plain Float puts it.
+    const CPoint from5 = CPerson::CalcSlotPosition(a, 5), to5 = CPerson::CalcSlotPosition(b, 5);
+    EXPECT_EQ(At(people[5], 8), CPoint(from5.x + MulDiv(to5.x - from5.x, 8, 16),
+                                       from5.y + MulDiv(to5.y - from5.y, 8, 16)));
+    // The Flex members computed alone, afresh, agree with what the group gave them.
+    std::vector<CPoint> together;
+    for (int i = 0; i < 5; ++i) together.push_back(At(people[i], 8));
+    for (int i = 0; i < 5; ++i) {
+        m_doc.InvalidateAllPositions();
+        EXPECT_EQ(At(people[i], 8), together[i]) << i;
+    }
+}
+
+// ---- Order and cache independence
+
+using Table = std::vector<std::vector<std::pair<CPoint, CPoint>>>;  // [person][step]
+
+Table Compute(CKoDoc& doc, bool saveSteps, int order, uint32_t seed) {
+    doc.m_bSaveStepsToMemory = saveSteps;
+    doc.InvalidateAllPositions();
+    const int people = static_cast<int>(doc.m_people.size());
+    const int steps = doc.m_nLastStep + 3;
+    Table t(people, std::vector<std::pair<CPoint, CPoint>>(steps));
+    std::vector<std::pair<int, int>> work;
+    for (int s = 0; s < steps; ++s)
+        for (int p = 0; p < people; ++p) work.emplace_back(p, s - 1);
+    if (order == 1)
+        std::sort(work.begin(), work.end());  // member by member
+    else if (order == 2)
+        std::shuffle(work.begin(), work.end(), std::mt19937(seed));
+    else if (order == 3)
+        std::reverse(work.begin(), work.end());
+    for (auto [p, s] : work) {
+        CPerson* person = doc.m_people[p].get();
+        CPoint out;
+        person->GetPosition(out, s);
+        t[p][s + 1] = {out, person->m_ptPos};
+    }
+    return t;
+}
+
+void ExpectIndependent(CKoDoc& doc, uint32_t seed) {
+    const Table reference = Compute(doc, true, 0, seed);
+    const Table again = [&] {  // from the caches just filled
+        Table t = reference;
+        for (size_t p = 0; p < t.size(); ++p)
+            for (size_t s = 0; s < t[p].size(); ++s) {
+                CPoint out;
+                doc.m_people[p]->GetPosition(out, static_cast<int>(s) - 1);
+                t[p][s] = {out, doc.m_people[p]->m_ptPos};
+            }
+        return t;
+    }();
+    EXPECT_EQ(again, reference) << "from the cache";
+    EXPECT_EQ(Compute(doc, false, 0, seed), reference) << "Save Steps off";
+    EXPECT_EQ(Compute(doc, false, 1, seed), reference) << "member by member";
+    EXPECT_EQ(Compute(doc, true, 2, seed), reference) << "shuffled, Save Steps on";
+    EXPECT_EQ(Compute(doc, false, 2, seed + 1), reference) << "shuffled, Save Steps off";
+    EXPECT_EQ(Compute(doc, true, 3, seed), reference) << "backward";
+}
+
+TEST(PositionOrder, DemoShowGivesTheSamePositionsInAnyOrder) {
+    CKoDoc doc;
+    BuildDemoShow(doc, DemoShowOptions{});
+    ExpectIndependent(doc, 7);
+    // Everybody stands on the field all show long, and moves between the pictures.
+    int moving = 0;
+    for (auto& p : doc.m_people) {
+        CPoint last = p->GetPosition(0);
+        for (int s = 0; s <= doc.m_nLastStep; ++s) {
+            const CPoint here = p->GetPosition(s);
+            EXPECT_NE(here, kNone) << p->m_nIdNumber << " at " << s;
+            moving += here != last;
+            last = here;
+        }
+    }
+    EXPECT_GT(moving, static_cast<int>(doc.m_people.size()) * doc.m_nLastStep / 2);
+}
+
+TEST(PositionOrder, GeneratedShowsGiveTheSamePositionsInAnyOrder) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        CKoDoc doc;
+        test::GenerateShow(doc, seed, 21, 30, 6);
+        ExpectIndependent(doc, seed);
+    }
+}
+
+TEST(PositionOrder, ComputingChangesNothingTheShowFileStores) {
+    CKoDoc doc;
+    BuildDemoShow(doc, DemoShowOptions{});
+    doc.m_bSaveStepsToMemory = 0;
+    for (auto& p : doc.m_people)
+        for (int s = 0; s <= doc.m_nLastStep; ++s) {
+            p->GetPosition(s);
+            p->GetStepSize(s);
+        }
+    const std::vector<uint8_t> first = doc.SaveShow();
+    // Positions computed again, in another order and with Save Steps on, store the same.
+    doc.m_bSaveStepsToMemory = 1;
+    doc.InvalidateAllPositions();
+    for (int s = doc.m_nLastStep; s >= 0; --s)
+        for (auto& p : doc.m_people) {
+            p->GetStepSize(s);
+            p->GetPosition(s);
+        }
+    for (auto& p : doc.m_people) p->GetPosition(doc.m_nLastStep);
+    doc.m_bSaveStepsToMemory = 0;
+    EXPECT_EQ(doc.SaveShow(), first);
+}
+
+}  // namespace
+}  // namespace ko
