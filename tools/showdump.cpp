@@ -2,6 +2,11 @@
 //
 //   showdump FILE                 the whole show as JSON on standard output
 //   showdump FILE --resave OUT    reads FILE and saves it as OUT
+//   showdump FILE --positions [--steps A..B]
+//                                 every member's position on every step (0 to the last step, or
+//                                 A to B), one line "<id> <step> <x> <y>" per member and step:
+//                                 members in list order, each with its steps ascending; a member
+//                                 without a position shows -999 -999
 //
 // Exit status 0 on success; 1 with the error text on standard error when the file cannot be
 // read or written; 2 for a wrong command line.
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 #include "platform/base/text1252.h"
 #include "tools/json_writer.h"
@@ -206,7 +212,38 @@ std::string ShowJson(const CKoDoc& doc) {
 struct Options {
     std::string file;
     std::string resaveTo;  // --resave OUT
+    bool positions = false;  // --positions
+    std::string steps;       // --steps A..B
 };
+
+// "A..B" with A <= B.
+bool ParseStepRange(const std::string& text, int& first, int& last) {
+    const size_t dots = text.find("..");
+    if (dots == std::string::npos) return false;
+    const std::string a = text.substr(0, dots), b = text.substr(dots + 2);
+    size_t usedA = 0, usedB = 0;
+    first = ParseInt(a, &usedA);
+    last = ParseInt(b, &usedB);
+    return usedA == a.size() && usedB == b.size() && !a.empty() && !b.empty() && first <= last;
+}
+
+// One line per member and step: the member's number, the step and the position there.
+void PrintPositions(CKoDoc& doc, int first, int last) {
+    std::string out;
+    for (const auto& person : doc.m_people) {
+        for (long long step = first; step <= last; ++step) {
+            CPoint p;
+            person->GetPosition(p, static_cast<int>(step));
+            out += IntToStr(person->m_nIdNumber) + ' ' + IntToStr(step) + ' ' + IntToStr(p.x) + ' ' +
+                   IntToStr(p.y) + '\n';
+            if (out.size() > (1u << 16)) {
+                std::fputs(out.c_str(), stdout);
+                out.clear();
+            }
+        }
+    }
+    std::fputs(out.c_str(), stdout);
+}
 
 // The options, whether each takes a value, and where it goes. New options go here (and in the
 // usage text); what they do goes in Run.
@@ -219,12 +256,14 @@ struct OptionSpec {
 const std::vector<OptionSpec>& OptionSpecs() {
     static const std::vector<OptionSpec> specs = {
         {"--resave", true, [](Options& o, const std::string& v) { o.resaveTo = v; }},
+        {"--positions", false, [](Options& o, const std::string&) { o.positions = true; }},
+        {"--steps", true, [](Options& o, const std::string& v) { o.steps = v; }},
     };
     return specs;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: showdump FILE [--resave OUT]\n");
+    std::fprintf(stderr, "usage: showdump FILE [--resave OUT] [--positions [--steps A..B]]\n");
     return 2;
 }
 
@@ -254,6 +293,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 int Run(int argc, char** argv) {
     Options options;
     if (!ParseArguments(argc, argv, options)) return Usage();
+    int firstStep = 0, lastStep = -1;
+    if (!options.steps.empty() &&
+        (!options.positions || !ParseStepRange(options.steps, firstStep, lastStep)))
+        return Usage();
     StderrMessages messages;
     SetMessagePort(&messages);
     CKoDoc doc;
@@ -261,7 +304,10 @@ int Run(int argc, char** argv) {
                     (options.resaveTo.empty() || doc.OnSaveDocument(options.resaveTo));
     SetMessagePort(nullptr);
     if (!ok) return 1;
-    if (options.resaveTo.empty()) std::fputs(ShowJson(doc).c_str(), stdout);
+    if (options.positions)
+        PrintPositions(doc, firstStep, options.steps.empty() ? doc.m_nLastStep : lastStep);
+    else if (options.resaveTo.empty())
+        std::fputs(ShowJson(doc).c_str(), stdout);
     return 0;
 }
 

@@ -720,6 +720,15 @@ TEST(PositionOrder, GeneratedShowsGiveTheSamePositionsInAnyOrder) {
     }
 }
 
+TEST(PositionOrder, ASavedShowLoadsWithTheSamePositions) {
+    CKoDoc built;
+    BuildDemoShow(built, DemoShowOptions{});
+    const Table before = Compute(built, false, 0, 0);
+    CKoDoc loaded;
+    loaded.LoadShow(built.SaveShow());
+    EXPECT_EQ(Compute(loaded, false, 0, 0), before);
+}
+
 TEST(PositionOrder, ComputingChangesNothingTheShowFileStores) {
     CKoDoc doc;
     BuildDemoShow(doc, DemoShowOptions{});
