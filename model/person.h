@@ -153,6 +153,10 @@ public:
     // member's place on the formation marched from (fromLine). Uses the from / to scratch
     // places of the group, which the caller has set; changes no stored flag.
     void BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine);
+    // Whether this member leads its Follow Leader group into `toPlace` (one of its places): the
+    // leader the march is computed with, which the stored anchor flags need not name (texts
+    // such as "Lead to" ask this).
+    BOOL LeadsFollowGroup(CPlace* toPlace);
     // Moves m_ptPos by the instructions of the run that begins with `first`, up to `step`.
     void ApplyStepInsts(const CStepInst* first, int step);
     // Inches per step of the transition that arrives at or after `step` (0.0 for none).
@@ -194,6 +198,11 @@ private:
     CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
     // Builds (or finds cached) the follow path of the transition; false when there is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
+    // The Follow Leader scratch of the group from prev's formation into next's: every member's
+    // from and to place and its relation to this member.
+    void SetFollowScratch(CPlace* prev, CPlace* next);
+    // BuildFollowLine; returns the group's leader (null when there is none).
+    CPlace* OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine);
     CPoint FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step);
     // Sets m_ptPos, the marker rectangle.
     void SetCurrentPosition(CPoint p);

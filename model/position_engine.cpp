@@ -220,10 +220,14 @@ void CPerson::ApplyStepInsts(const CStepInst* first, int step) {
 // Follow Leader
 
 void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
+    OrderFollowGroup(fromLine, toLine);
+}
+
+CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
     fromLine.clear();
     toLine.clear();
     if (!m_pToPlace || !m_pToPlace->m_pFormation || !m_pFromPlace || !m_pFromPlace->m_pFormation)
-        return;
+        return nullptr;
     const CFormation* to = m_pToPlace->m_pFormation;
     const CFormation* from = m_pFromPlace->m_pFormation;
 
@@ -242,20 +246,23 @@ void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace
         }
     }
     toLine.insert(toLine.begin(), wrapped.begin(), wrapped.end());
-    if (toLine.empty()) return;
+    if (toLine.empty()) return nullptr;
 
     // 2.-3. The leader. A group that does not fill a closed formation is led by its head (its
-    // tail when reversed), which the order already expresses. A group that fills one is led by
-    // its first anchored member, or, when it came from a formation it did not fill or from an
-    // open one, by the member from the lowest slot; the line starts at the leader. The stored
-    // anchor flags are read, never rewritten: the leader is worked out afresh each time.
+    // tail when the head is reversed), which the order already expresses. A group that fills
+    // one is led by its first anchored member, or, when it came from a formation it did not
+    // fill or from an open one, by the member from the lowest slot; the line starts at the
+    // leader. The stored anchor flags are read, never rewritten: the leader is worked out
+    // afresh each time.
+    CPlace* leader = nullptr;
     const bool fillsClosed =
         static_cast<int>(toLine.size()) >= to->m_nPeople && !IsOpenKind(to->m_nKind);
-    if (fillsClosed) {
-        const CPerson* leader = nullptr;
+    if (!fillsClosed) {
+        leader = toLine.front()->m_bReverse ? toLine.back() : toLine.front();
+    } else {
         for (CPlace* place : toLine)
             if (place->m_bAnchor) {
-                leader = place->m_pPerson;
+                leader = place;
                 break;
             }
         if (static_cast<int>(toLine.size()) < from->m_nPeople || IsOpenKind(from->m_nKind)) {
@@ -265,31 +272,26 @@ void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace
                 const CPlace* fromPlace = place->m_pPerson->m_pFromPlace;
                 if (fromPlace && fromPlace->m_nSlot < lowest) {
                     lowest = fromPlace->m_nSlot;
-                    leader = place->m_pPerson;
+                    leader = place;
                 }
             }
         }
-        if (leader)
-            RotateToHead(toLine, [leader](const CPlace* p) { return p->m_pPerson == leader; });
+        if (leader) RotateToHead(toLine, [leader](const CPlace* p) { return p == leader; });
     }
 
     // 4.-5.
     if (m_pToPlace->m_bReverse) std::reverse(toLine.begin(), toLine.end());
     fromLine.reserve(toLine.size());
     for (CPlace* place : toLine) fromLine.push_back(place->m_pPerson->m_pFromPlace);
+    return leader;
 }
 
-bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
-    // 3. The path of this transition is kept until the previous place changes.
-    if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
-    if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
-        return true;
-
+void CPerson::SetFollowScratch(CPlace* prev, CPlace* next) {
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
-    // 1.-2. The group's scratch places and relations. A person's place on `from` is the one in
-    // from's slots: the people of `to` lose their from place first, then the people of `from`
-    // get theirs, which gives each person of `to` its place on `from` or none.
+    // A person's place on `from` is the one in from's slots: the people of `to` lose their
+    // from place first, then the people of `from` get theirs, which gives each person of `to`
+    // its place on `from` or none.
     for (int i = 0; i < SlotCount(to); ++i)
         if (CPlace* place = to->m_places[i]; place && place->m_pPerson) {
             place->m_pPerson->m_pToPlace = place;
@@ -306,6 +308,31 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
         if (CPlace* place = to->m_places[i]; place && place->m_pPerson)
             place->m_pPerson->m_nFollowRelation = GetFollowRelation(place->m_pPerson);
     m_nFollowRelation = GetFollowRelation(this);
+}
+
+BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
+    if (!toPlace || toPlace->m_nMode != modeFollowLeader || !toPlace->m_pFormation) return FALSE;
+    CPlace* prev = nullptr;
+    for (const auto& up : m_places) {
+        if (up.get() == toPlace) break;
+        prev = up.get();
+    }
+    if (!prev || !prev->m_pFormation) return FALSE;
+    SetFollowScratch(prev, toPlace);
+    std::vector<CPlace*> fromLine, toLine;
+    return OrderFollowGroup(fromLine, toLine) == toPlace;
+}
+
+bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
+    // 3. The path of this transition is kept until the previous place changes.
+    if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
+    if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
+        return true;
+
+    CFormation* from = prev->m_pFormation;
+    CFormation* to = next->m_pFormation;
+    // 1.-2. The group's scratch places and relations.
+    SetFollowScratch(prev, next);
 
     // 4.
     m_nPathStep = prev->m_nStep;

@@ -510,6 +510,12 @@ TEST_F(EngineFixture, FollowLeaderWalksTheLeadersPath) {
     EXPECT_EQ(At(people[0], 8), CPoint(1360, 1000));
     EXPECT_EQ(At(people[0], 12), CPoint(1360, 1180));
     EXPECT_DOUBLE_EQ(people[0]->m_places[1]->m_dPathLength, 720.0);
+    // An open formation is led by the head of the group, whatever the flags say.
+    people[1]->m_places[1]->m_bAnchor = true;
+    EXPECT_TRUE(people[0]->LeadsFollowGroup(people[0]->m_places[1].get()));
+    EXPECT_FALSE(people[1]->LeadsFollowGroup(people[1]->m_places[1].get()));
+    EXPECT_FALSE(people[0]->LeadsFollowGroup(people[0]->m_places[0].get()));
+    EXPECT_TRUE(people[1]->m_places[1]->m_bAnchor);
     // Slot 2 goes on along the to line to its own slot.
     EXPECT_EQ(At(people[2], 8), CPoint(1360, 1360));
     EXPECT_EQ(At(people[2], 16), CPoint(1360, 1720));
@@ -538,9 +544,11 @@ TEST_F(EngineFixture, FollowLeaderOnAClosedFormationStartsAtTheAnchorAndKeepsThe
     // path along the from line starts at its own place. Every position is on the field.
     for (int s = 0; s <= 16; ++s)
         for (CPerson* m : people) EXPECT_NE(At(m, s), kNone);
-    // The stored anchor flags are what the designer set.
-    for (int i = 0; i < 6; ++i)
+    // The stored anchor flags are what the designer set; the first of them leads.
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(people[i]->m_places[1]->m_bAnchor, i == 2 || i == 4) << i;
+        EXPECT_EQ(people[i]->LeadsFollowGroup(people[i]->m_places[1].get()), i == 2) << i;
+    }
 }
 
 // ---- Step sizes
@@ -616,6 +624,37 @@ TEST_F(EngineFixture, PlacePeopleSetsEveryMemberOnItsSlot) {
 }
 
 // ---- Flex
+
+TEST_F(EngineFixture, FlexStepsAFractionOfWhatIsLeftEachStep) {
+    // Two members far apart (no spreading): each step covers 1 / (steps left + 1) of the rest,
+    // with integer division; a wait before counts in the steps of the recursion.
+    struct Row {
+        int waitBefore;
+        int step;
+        int y;
+    } rows[] = {
+        {0, 1, 900}, {0, 2, 1080}, {0, 3, 1260}, {0, 4, 1441},
+        {1, 1, 720}, {1, 2, 1080}, {1, 3, 1260}, {1, 4, 1441},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "wait " << r.waitBefore << " step " << r.step);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CFormation* a = Add(kindLine, 0, CRect(720, 720, 4320, 720));
+        CFormation* b = Add(kindLine, 4, CRect(720, 1441, 4320, 1441));
+        std::vector<CPerson*> people;
+        for (int i = 0; i < 2; ++i) {
+            people.push_back(NewPerson());
+            Place(people.back(), a);
+            CPlace* to = Place(people.back(), b);
+            to->m_bFlex = true;
+            to->m_nWaitBefore = r.waitBefore;
+        }
+        Refresh();
+        EXPECT_EQ(At(people[0], r.step), CPoint(720, r.y));
+        EXPECT_EQ(At(people[1], r.step), CPoint(4320, r.y));
+    }
+}
 
 TEST_F(EngineFixture, FlexKeepsTheSettingAndOnlyItsOwnCaches) {
     CFormation* a = Add(kindLine, 0, CRect(720, 720, 2520, 720));
