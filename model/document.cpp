@@ -226,14 +226,23 @@ void CKoDoc::TakeShowFrom(CKoDoc& other) {
     for (auto& p : other.m_people) p->m_pDocument = &other;
 }
 
+void CKoDoc::ReadShowInto(CKoDoc& fresh, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    MemorySource source(bytes);
+    CArchive ar(source);
+    fresh.Serialize(ar);
+}
+
 void CKoDoc::LoadShow(const std::vector<uint8_t>& bytes) {
     CKoDoc fresh;
-    if (!bytes.empty()) {
-        MemorySource source(bytes);
-        CArchive ar(source);
-        fresh.Serialize(ar);
-    }
+    ReadShowInto(fresh, bytes);
     TakeShowFrom(fresh);
+}
+
+void CKoDoc::ReplaceShowWith(CKoDoc& fresh) {
+    ForgetShowObjects();  // the views let go of the objects about to be deleted
+    TakeShowFrom(fresh);
+    m_undoFile.DiscardSnapshot();  // an undo never brings back another show
 }
 
 std::vector<uint8_t> CKoDoc::SaveShow() {
@@ -248,7 +257,7 @@ std::vector<uint8_t> CKoDoc::SaveShow() {
 
 bool CKoDoc::OnNewDocument() {
     CKoDoc fresh;
-    TakeShowFrom(fresh);
+    ReplaceShowWith(fresh);
     SetModifiedFlag(false);
     return true;
 }
@@ -258,7 +267,9 @@ bool CKoDoc::OnOpenDocument(const std::string& path) {
     try {
         const std::vector<uint8_t> bytes = FileStore().ReadFile(path);
         SetModifiedFlag(true);  // while loading
-        LoadShow(bytes);
+        CKoDoc fresh;
+        ReadShowInto(fresh, bytes);
+        ReplaceShowWith(fresh);
     } catch (...) {
         SetModifiedFlag(wasModified);
         ShowMessage(LoadSaveErrorText(true), kIconExclamation);

@@ -167,7 +167,8 @@ public:
     bool OnNewDocument();
 
     // The show read from the bytes of a show file, replacing this one only on success (an
-    // empty buffer gives a new show). Throws what the read throws (CArchiveException).
+    // empty buffer gives a new show). Throws what the read throws (CArchiveException). The
+    // views are not told: this is for shows without views (undo's copy, tools, tests).
     void LoadShow(const std::vector<uint8_t>& bytes);
     // The show as the bytes of a show file (renumbers and clamps as a save does).
     std::vector<uint8_t> SaveShow();
@@ -304,6 +305,9 @@ private:
     void CompactSlots();
     void DetachPlacesOn(CFormation* formation);
     void TakeShowFrom(CKoDoc& other);
+    static void ReadShowInto(CKoDoc& fresh, const std::vector<uint8_t>& bytes);
+    // Opening and File > New: the views are told, the show is replaced and no undo is left.
+    void ReplaceShowWith(CKoDoc& fresh);
 
     IFieldView* ActiveFieldView() const;
     void AfterStepChange(int hint);

@@ -321,6 +321,30 @@ TEST(DocumentRelink, SlotsNobodyClaimsAreDropped) {
 // ---------------------------------------------------------------------------------------------
 // Opening and saving files
 
+// A field view that records what the document tells it.
+class RecordingFieldView : public IDocView, public IFieldView {
+public:
+    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
+    IFieldView* AsFieldView() override { return this; }
+    void RemoveFormation(CFormation* f) override { removedFormations.push_back(f); }
+    void RemovePerson(CPerson* p) override { removedPeople.push_back(p); }
+    bool IsSelectedPerson(const CPerson* p) const override {
+        return std::find(selected.begin(), selected.end(), p) != selected.end();
+    }
+    void InvalObj(CFormation*) override {}
+    void OnShowReplaced() override { ++showsReplaced; }
+    bool Is3DMode() const override { return false; }
+    bool IsActive() const override { return false; }
+    void Animate() override {}
+    void RescaleFormation(CFormation*) override {}
+
+    int showsReplaced = 0;
+    std::vector<int> hints;
+    std::vector<CFormation*> removedFormations;
+    std::vector<CPerson*> removedPeople;
+    std::vector<const CPerson*> selected;
+};
+
 class DocumentFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -367,6 +391,31 @@ TEST_F(DocumentFiles, SaveAndOpenAShow) {
     EXPECT_EQ(opened.SaveShow(), Read(Path("show.sho")));
     EXPECT_EQ(Files(), std::vector<std::string>{"show.sho"});
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(DocumentFiles, OpeningOrNewTellsTheViewsAndLeavesNothingToUndo) {
+    for (int toMemory : {1, 0}) {
+        SCOPED_TRACE(toMemory ? "undo to memory" : "undo to file");
+        CKoDoc doc;
+        GenerateShow(doc, 9, 4, 4, 2);
+        ASSERT_TRUE(doc.OnSaveDocument(Path("other.sho")));
+        RecordingFieldView view;
+        doc.AddView(&view);
+        doc.m_bUndoToMemory = toMemory;
+        doc.SaveUndo();
+        ASSERT_TRUE(doc.HasUndoSnapshot());
+        ASSERT_TRUE(doc.OnOpenDocument(Path("other.sho")));
+        EXPECT_EQ(view.showsReplaced, 1);
+        doc.m_bUndoToMemory = toMemory;
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+        doc.SaveUndo();
+        ASSERT_TRUE(doc.HasUndoSnapshot());
+        EXPECT_TRUE(doc.OnNewDocument());
+        EXPECT_EQ(view.showsReplaced, 2);
+        doc.m_bUndoToMemory = toMemory;
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+        doc.RemoveView(&view);
+    }
 }
 
 TEST_F(DocumentFiles, AnEmptyFileOpensAsANewShow) {
@@ -591,29 +640,6 @@ TEST(DocumentPeople, SortsKeepTheOrderOfEqualKeys) {
     doc.SortPeopleByNumber();
     EXPECT_EQ(xs(), (std::vector<int>{1, 3, 2, 4, 0}));
 }
-
-// A field view that records what the document tells it.
-class RecordingFieldView : public IDocView, public IFieldView {
-public:
-    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
-    IFieldView* AsFieldView() override { return this; }
-    void RemoveFormation(CFormation* f) override { removedFormations.push_back(f); }
-    void RemovePerson(CPerson* p) override { removedPeople.push_back(p); }
-    bool IsSelectedPerson(const CPerson* p) const override {
-        return std::find(selected.begin(), selected.end(), p) != selected.end();
-    }
-    void InvalObj(CFormation*) override {}
-    void OnShowReplaced() override {}
-    bool Is3DMode() const override { return false; }
-    bool IsActive() const override { return false; }
-    void Animate() override {}
-    void RescaleFormation(CFormation*) override {}
-
-    std::vector<int> hints;
-    std::vector<CFormation*> removedFormations;
-    std::vector<CPerson*> removedPeople;
-    std::vector<const CPerson*> selected;
-};
 
 TEST(DocumentRemove, RemovingAFormationTakesItsPlacesAwayWhateverTheViewsDid) {
     TwoFormationShow show;
