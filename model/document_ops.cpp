@@ -25,6 +25,9 @@ constexpr int kParkLastX3D = 7200;
 constexpr int kMinShapeSize = 10;
 constexpr int kMaxSize = 65535;
 constexpr int kMaxTypedStep = 30000;
+// The highest step a show file can give a formation or the current step (a WORD). A song entry
+// is text and can name any end; counted beyond this it would size every member's step cache.
+constexpr int kMaxShowStep = 65535;
 
 class CancelAllDialogs : public IDocumentDialogs {
 public:
@@ -173,7 +176,7 @@ void CKoDoc::RecalcLastStep() {
     for (const auto& f : m_formations) last = std::max(last, f->m_nStep);
     for (const std::string& entry : m_songs) {
         const SongEntry song = ParseSongText(entry);
-        if (song.valid) last = std::max(last, song.EndStep());
+        if (song.valid) last = std::max(last, std::min(song.EndStep(), kMaxShowStep));
     }
     m_nLastStep = last;
 }

@@ -227,7 +227,7 @@ TEST_F(DocOpsTest, TheLastStepCoversFormationsAndSongs) {
     AddRect(doc, 24);
     doc.m_songs = {"16 32 a.mid", "not a song", "2147483000 2147483000 b.mid"};
     doc.RecalcLastStep();
-    EXPECT_EQ(doc.m_nLastStep, INT_MAX);  // held within int
+    EXPECT_EQ(doc.m_nLastStep, 65535);  // a damaged entry counts no further than a file's steps
     doc.m_songs = {"16 32 a.mid", "not a song"};
     doc.RecalcLastStep();
     EXPECT_EQ(doc.m_nLastStep, 48);
@@ -238,6 +238,21 @@ TEST_F(DocOpsTest, TheLastStepCoversFormationsAndSongs) {
     doc.m_nLastStep = 99;
     doc.RecalcLastStep();
     EXPECT_EQ(doc.m_nLastStep, 0);
+}
+
+TEST_F(DocOpsTest, AShowWithADamagedSongEntryLoadsAndPositionsItsPeople) {
+    CFormation* f = AddRect(doc, 8);
+    AddMember(doc, 1, {f});
+    AddMember(doc, 2);
+    doc.m_songs = {"2147483000 2147483000 huge.mid", "-2147483000 -2147483000 low.mid"};
+    doc.m_nCurrentStep = 8;
+    CKoDoc loaded;
+    loaded.LoadShow(doc.SaveShow());
+    EXPECT_EQ(loaded.m_nLastStep, 65535);
+    CPoint pos;
+    loaded.m_people[0]->GetPosition(pos, 8, nullptr, 0, FALSE);
+    EXPECT_NE(pos.x, kNoPosition);
+    EXPECT_EQ(loaded.m_people[1]->m_ptPos, CPoint(72, 216));  // parked
 }
 
 // ---------------------------------------------------------------------------------------------
