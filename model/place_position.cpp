@@ -105,13 +105,20 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
     const long long r1 = std::min(rows - 1, lastBefore(box.bottom, top));
     const long long c0 = firstAtOrAfter(box.left, left);
     const long long c1 = std::min(cols - 1, lastBefore(box.right, left));
-    for (long long r = r0; r <= r1; ++r) {
+    // Each row's inside spans give its grid points directly. Only damaged data makes a region
+    // of more rows than this (the field is 8641 rows at the finest grid).
+    constexpr long long kMaxRows = 1 << 20;
+    std::vector<CRgn::Span> spans;
+    for (long long r = r0; r <= r1 && r - r0 < kMaxRows; ++r) {
         const int y = static_cast<int>(top + r * step);
-        for (long long c = c0; c <= c1; ++c) {
-            const int x = static_cast<int>(left + c * step);
-            if (!region.PtInRegion(x, y)) continue;
-            l.grid.emplace_back(x, y);
-            if (static_cast<int>(l.grid.size()) == count) return l.grid;
+        region.GetSpans(y, spans);
+        for (const CRgn::Span& span : spans) {
+            const long long first = std::max(c0, firstAtOrAfter(span.left, left));
+            const long long last = std::min(c1, lastBefore(span.right, left));
+            for (long long c = first; c <= last; ++c) {
+                l.grid.emplace_back(static_cast<int>(left + c * step), y);
+                if (static_cast<int>(l.grid.size()) == count) return l.grid;
+            }
         }
     }
     return l.grid;

@@ -68,7 +68,10 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     const bool saveSteps = m_pDocument && m_pDocument->m_bSaveStepsToMemory;
     auto cache = [&](int at, CPoint p) {
         if (!saveSteps) return;
-        GrowPositionCache(m_pDocument->m_nLastStep + 1);
+        // Steps are WORD-coded: only a damaged song entry makes a show longer than this, and the
+        // steps past it are then simply not cached.
+        constexpr int kMaxCachedSteps = 65536 + 10;
+        GrowPositionCache(std::clamp(m_pDocument->m_nLastStep, 0, kMaxCachedSteps - 1) + 1);
         if (at >= 0 && at < m_nCachedSteps && static_cast<size_t>(at) < m_stepCache.size())
             m_stepCache[at] = p;
     };
@@ -417,7 +420,8 @@ CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step)
     auto perPerson = [](const CFormation* f) {
         return f->m_nPeople > 0 ? TruncToInt(f->m_dPathLength / f->m_nPeople) : INT_MAX;
     };
-    const int spacing = std::min(perPerson(to), perPerson(from));
+    // Beyond any field-sized spacing only damaged data goes; the spreading stays in int range.
+    const int spacing = std::min({perPerson(to), perPerson(from), 100000});
 
     // The members whose own transition is this one with the same waits get the whole group
     // result: each of them would compute exactly the same.

@@ -2,6 +2,8 @@
 // (outline, Fill, Block), step instructions, step sizes, and the property that positions depend
 // neither on the order of computation nor on Save Steps To Memory.
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "model/geometry.h"
 #include "model/position_engine.h"
 #include "model/tests/show_generator.h"
+#include "platform/base/region.h"
 
 namespace ko {
 namespace {
@@ -339,6 +342,32 @@ TEST_F(EngineFixture, FillNumbersGridPointsInsideAndStoresThemInThePlaces) {
     EXPECT_EQ(At(people[1], 0), CPoint(720, 810));
     EXPECT_EQ(At(people[4], 0), CPoint(630, 720));
     EXPECT_EQ(At(people[9], 0), CPoint(720, 720));
+}
+
+TEST(FillLayout, NumbersTheGridPointsThatThePolygonRegionHolds) {
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<CPoint> pts(pick(3, 9));
+        for (CPoint& p : pts) p = {pick(0, 2000), pick(0, 2000)};
+        const CRect rect(pick(-200, 600), pick(-200, 600), pick(1000, 2200), pick(1000, 2200));
+        const int step = pick(1, 4) * 45;
+        // Every grid point of the rectangle tested one by one.
+        const CRgn region(pts, WINDING);
+        std::vector<CPoint> expected;
+        for (int y = rect.top; y <= rect.bottom; y += step)
+            for (int x = rect.left; x <= rect.right; x += step)
+                if (region.PtInRegion(x, y)) expected.emplace_back(x, y);
+        const int count = static_cast<int>(expected.size()) + 2;
+        for (int i = 0; i < count; ++i) {
+            const CPoint want = i < static_cast<int>(expected.size()) ? expected[i] : rect.TopLeft();
+            ASSERT_EQ(PositionOnPath(count, i, true, pts.data(), static_cast<int>(pts.size()), 0.0,
+                                     true, step, nullptr, nullptr, 0.0, {}, 0.0, rect, true, nullptr),
+                      want)
+                << i;
+        }
+    }
 }
 
 TEST_F(EngineFixture, FillOfAnInvertedRectangleUsesItsNormalisedCorner) {
@@ -756,6 +785,51 @@ TEST(PositionOrder, GeneratedShowsGiveTheSamePositionsInAnyOrder) {
         CKoDoc doc;
         test::GenerateShow(doc, seed, 21, 30, 6);
         ExpectIndependent(doc, seed);
+    }
+}
+
+TEST(PositionOrder, DamagedValuesGivePositionsOrNoneButNeverFail) {
+    const double bad[] = {0.0, -5.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()};
+    for (uint32_t seed : {11u, 12u}) {
+        CKoDoc doc;
+        test::GenerateShow(doc, seed, 14, 12, 5);
+        int i = 0;
+        for (auto& f : doc.m_formations) {
+            const double v = bad[i++ % 5];
+            switch (i % 6) {
+            case 0: f->m_dInterval = v; break;
+            case 1: f->m_dRotation = v; break;
+            case 2: f->m_dSkew = v; break;
+            case 3: f->m_nRows = i % 2 ? 0 : 65535; f->m_bBlock = 1; f->m_nKind = kindRectangle; break;
+            case 4: f->m_rcPosition = {INT_MIN / 2, -5, INT_MAX / 2, 5}; break;
+            default: f->m_nKind = 40; break;
+            }
+            f->m_bFillPeople = i % 3 == 0;
+            f->m_dPathLength = i % 4 == 0 ? v : f->m_dPathLength;
+        }
+        for (auto& p : doc.m_people) {
+            for (auto& place : p->m_places) {
+                place->m_nWaitBefore = i % 3 == 0 ? 65535 : place->m_nWaitBefore;
+                place->m_nMode = i % 7 == 0 ? 65535 : place->m_nMode;
+                ++i;
+            }
+            for (auto& si : p->m_stepInsts) {
+                si->m_nSteps = 65535;
+                si->m_dStepSize = bad[i++ % 5];
+            }
+        }
+        doc.m_songs.push_back("2000000000 2000000000 x.mid");
+        doc.RecalcLastStep();
+        for (bool save : {true, false}) {
+            doc.m_bSaveStepsToMemory = save;
+            doc.InvalidateAllPositions();
+            for (int s = -1; s <= 30; ++s)
+                for (auto& p : doc.m_people) {
+                    const CPoint at = p->GetPosition(s);
+                    EXPECT_TRUE(at == kNone || (at.x >= 0 && at.x <= 8640 && at.y >= 0 && at.y <= 8640));
+                    p->GetStepSize(s);
+                }
+        }
     }
 }
 
