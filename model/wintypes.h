@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/base/color.h"
+#include "platform/base/dc.h"
 #include "platform/base/geometry.h"
 
 namespace ko {
@@ -23,13 +24,8 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 #endif
 
-// Pen styles used by the model.
-constexpr DWORD PS_SOLID = 0;
-constexpr DWORD PS_INSIDEFRAME = 6;
-
-// Brush styles: filled with the colour, or not filled.
-constexpr DWORD BS_SOLID = 0;
-constexpr DWORD BS_HOLLOW = 1;
+// Pen styles (PS_SOLID .. PS_INSIDEFRAME) and brush styles (BS_SOLID filled with the colour,
+// BS_HOLLOW not filled) come from the drawing context.
 
 struct LOGPEN {
     DWORD lopnStyle = PS_SOLID;

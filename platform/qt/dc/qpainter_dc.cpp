@@ -1,0 +1,263 @@
+#include "platform/qt/dc/qpainter_dc.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/numbers.h"
+#include "platform/base/text1252.h"
+
+namespace ko {
+
+namespace {
+
+QString ToQString(const std::string& text) {
+    std::u16string u = Cp1252ToUtf16(text);
+    QString s = QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+Qt::PenStyle QtPenStyle(uint32_t style) {
+    switch (style) {
+        case PS_DASH: return Qt::DashLine;
+        case PS_DOT: return Qt::DotLine;
+        case PS_DASHDOT: return Qt::DashDotLine;
+        case PS_DASHDOTDOT: return Qt::DashDotDotLine;
+        case PS_NULL: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle QtHatch(int hatch) {
+    switch (hatch) {
+        case HS_HORIZONTAL: return Qt::HorPattern;
+        case HS_VERTICAL: return Qt::VerPattern;
+        case HS_FDIAGONAL: return Qt::FDiagPattern;
+        case HS_BDIAGONAL: return Qt::BDiagPattern;
+        case HS_CROSS: return Qt::CrossPattern;
+        default: return Qt::DiagCrossPattern;
+    }
+}
+
+struct TransparentCache {
+    COLORREF key = 0;
+    QImage image;
+};
+
+}  // namespace
+
+QPainterDC::QPainterDC(QPainter* painter, CSize deviceSize)
+    : m_painter(painter), m_deviceSize(deviceSize) {
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+QPainterDC::~QPainterDC() = default;
+
+void QPainterDC::DoSetClip(const CRect& r) {
+    m_painter->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+QRect QPainterDC::DeviceRect(const CRect& logical) const {
+    CRect d = logical;
+    LPtoDP(d);
+    d.NormalizeRect();
+    return QRect(d.left, d.top, d.Width(), d.Height());
+}
+
+void QPainterDC::ApplyPen() {
+    const PenSpec& pen = GetPen();
+    const double scale = DeviceScale();
+    if (m_penSet && pen == m_appliedPen && scale == m_appliedPenScale) return;
+    m_penSet = true;
+    m_appliedPen = pen;
+    m_appliedPenScale = scale;
+    const uint32_t style = EffectiveStyle(pen);
+    if (style == PS_NULL) {
+        m_painter->setPen(Qt::NoPen);
+        return;
+    }
+    QPen qp(ToQColor(pen.color));
+    qp.setStyle(QtPenStyle(style));
+    if (pen.width <= 1) {
+        qp.setWidth(0);  // one device pixel
+    } else {
+        qp.setWidth(std::max(1, LengthToDevice(pen.width)));
+        qp.setCapStyle(Qt::RoundCap);
+        qp.setJoinStyle(Qt::RoundJoin);
+    }
+    m_painter->setPen(qp);
+}
+
+void QPainterDC::ApplyBrush(const BrushSpec& brush) {
+    if (m_brushSet && brush == m_appliedBrush) return;
+    m_brushSet = true;
+    m_appliedBrush = brush;
+    if (brush.style == BS_HOLLOW || !IsValidBrush(brush))
+        m_painter->setBrush(Qt::NoBrush);
+    else if (brush.style == BS_HATCHED)
+        m_painter->setBrush(QBrush(ToQColor(brush.color), QtHatch(brush.hatch)));
+    else
+        m_painter->setBrush(QBrush(ToQColor(brush.color)));
+}
+
+void QPainterDC::ApplyNoBrush() { ApplyBrush(BrushSpec{BS_HOLLOW, 0, 0}); }
+
+void QPainterDC::DoLine(CPoint from, CPoint to) {
+    ApplyPen();
+    const CPoint a = LPtoDP(from), b = LPtoDP(to);
+    m_painter->drawLine(a.x, a.y, b.x, b.y);
+}
+
+void QPainterDC::DoPolyline(const CPoint* points, int count) {
+    ApplyPen();
+    m_scratch.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const CPoint d = LPtoDP(points[i]);
+        m_scratch[i] = QPoint(d.x, d.y);
+    }
+    m_painter->drawPolyline(m_scratch.data(), count);
+}
+
+void QPainterDC::DoPolygon(const CPoint* points, int count) {
+    ApplyPen();
+    ApplyBrush(GetBrush());
+    m_scratch.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const CPoint d = LPtoDP(points[i]);
+        m_scratch[i] = QPoint(d.x, d.y);
+    }
+    m_painter->drawPolygon(m_scratch.data(), count, Qt::OddEvenFill);
+}
+
+bool QPainterDC::PrepareShape(const CRect& box, QRect& out) {
+    ApplyPen();
+    ApplyBrush(GetBrush());
+    out = DeviceRect(box);
+    const PenSpec& pen = GetPen();
+    if (pen.style == PS_INSIDEFRAME && pen.width > 1) {
+        const int w = LengthToDevice(pen.width) / 2;
+        out.adjust(w, w, -w, -w);
+    }
+    if (out.width() <= 0 || out.height() <= 0) return false;
+    out.adjust(0, 0, -1, -1);  // the right and bottom edges stay outside
+    return true;
+}
+
+void QPainterDC::DoEllipse(const CRect& box) {
+    QRect r;
+    if (PrepareShape(box, r)) m_painter->drawEllipse(r);
+}
+
+void QPainterDC::DoRectangle(const CRect& box) {
+    QRect r;
+    if (PrepareShape(box, r)) m_painter->drawRect(r);
+}
+
+void QPainterDC::DoFillRect(const CRect& rect, const BrushSpec& brush) {
+    const QRect r = DeviceRect(rect);
+    if (brush.style == BS_HATCHED)
+        m_painter->fillRect(r, QBrush(ToQColor(brush.color), QtHatch(brush.hatch)));
+    else
+        m_painter->fillRect(r, ToQColor(brush.color));
+}
+
+void QPainterDC::DoSetPixel(CPoint p, COLORREF color) {
+    const CPoint d = LPtoDP(p);
+    m_painter->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(color));
+}
+
+QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& spec) const {
+    std::string key = spec.face;
+    key += '|' + std::to_string(spec.height) + '|' + std::to_string(spec.width) + '|' +
+           std::to_string(spec.weight) + (spec.italic ? "|i" : "|n");
+    FontEntry& e = m_fonts[key];
+    if (!e.metrics) {
+        e.logical = QFont(QString::fromStdString(spec.face));
+        e.logical.setPixelSize(std::max(1, std::abs(spec.height)));
+        e.logical.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+        e.logical.setItalic(spec.italic);
+        e.logical.setStyleStrategy(QFont::PreferDefault);
+        if (spec.width > 0) {
+            const int natural = QFontMetrics(e.logical).averageCharWidth();
+            if (natural > 0)
+                e.logical.setStretch(std::clamp(spec.width * 100 / natural, 1, 4000));
+        }
+        e.metrics = std::make_unique<QFontMetrics>(e.logical);
+    }
+    const double scale = DeviceScale();
+    if (e.scale != scale) {
+        e.scale = scale;
+        e.device = e.logical;
+        e.device.setPixelSize(std::max(1, TruncToInt(std::abs(spec.height) * scale + 0.5)));
+        e.ascent = QFontMetrics(e.device).ascent();
+    }
+    return e;
+}
+
+CSize QPainterDC::DoTextExtent(const std::string& text, const FontSpec& font) const {
+    const FontEntry& e = Font(font);
+    return {e.metrics->horizontalAdvance(ToQString(text)), e.metrics->height()};
+}
+
+void QPainterDC::DoTextOut(CPoint p, const std::string& text) {
+    const FontEntry& e = Font(EffectiveFont());
+    const CPoint d = LPtoDP(p);
+    const QString s = ToQString(text);
+    if (GetBkMode() == OPAQUE) {
+        const CSize ext = DoTextExtent(text, EffectiveFont());
+        m_painter->fillRect(DeviceRect(CRect(p.x, p.y, p.x + ext.cx, p.y + ext.cy)),
+                            ToQColor(GetBkColor()));
+    }
+    m_painter->setFont(e.device);
+    m_painter->setPen(ToQColor(GetTextColor()));
+    m_penSet = false;
+    m_painter->drawText(QPoint(d.x, d.y + e.ascent), s);
+}
+
+void QPainterDC::DoDrawText(const std::string& text, const CRect& rect, unsigned format) {
+    const FontEntry& e = Font(EffectiveFont());
+    const QRect r = DeviceRect(rect);
+    if (GetBkMode() == OPAQUE) m_painter->fillRect(r, ToQColor(GetBkColor()));
+    m_painter->setFont(e.device);
+    m_painter->setPen(ToQColor(GetTextColor()));
+    m_penSet = false;
+    int flags = Qt::AlignTop | ((format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    m_painter->drawText(r, flags, ToQString(text));
+}
+
+void QPainterDC::DoInvertRect(const CRect& rect) {
+    QPaintEngine* engine = m_painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return;  // only pixels can be inverted
+    const QPainter::CompositionMode old = m_painter->compositionMode();
+    m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter->fillRect(DeviceRect(rect), Qt::black);
+    m_painter->setCompositionMode(old);
+}
+
+void QPainterDC::DoTransparentImage(const RasterImage& image, const CRect& dest, COLORREF key) {
+    auto cache = std::static_pointer_cast<TransparentCache>(image.backendCache);
+    if (!cache || cache->key != key) {
+        cache = std::make_shared<TransparentCache>();
+        cache->key = key;
+        cache->image = QImage(image.width, image.height, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(cache->image.scanLine(y));
+            for (int x = 0; x < image.width; ++x) {
+                const COLORREF c = image.At(x, y);
+                line[x] = (c & 0xFFFFFF) == (key & 0xFFFFFF)
+                              ? qRgba(0, 0, 0, 0)
+                              : qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+            }
+        }
+        image.backendCache = cache;
+    }
+    m_painter->drawImage(DeviceRect(dest), cache->image);
+}
+
+}  // namespace ko
