@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "model/document.h"
@@ -96,21 +97,12 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     }
 
     // 2. The places around the step.
-    CPlace* prev = nullptr;
-    CPlace* next = nullptr;
-    CPlace* current = nullptr;
-    for (const auto& up : m_places) {
-        CPlace* p = up.get();
-        if (p->m_nStep < step) {
-            prev = p;
-        } else if (p->m_nStep == step) {
-            current = p;
-            break;
-        } else {
-            next = p;
-            break;
-        }
-    }
+    // The places are in ascending step: the first at or after the step is found by bisection.
+    const auto at = std::partition_point(m_places.begin(), m_places.end(),
+                                         [step](const auto& p) { return p->m_nStep < step; });
+    CPlace* prev = at == m_places.begin() ? nullptr : std::prev(at)->get();
+    CPlace* current = at != m_places.end() && (*at)->m_nStep == step ? at->get() : nullptr;
+    CPlace* next = at != m_places.end() && !current ? at->get() : nullptr;
 
     CPoint result;
     int evaluated = step;
@@ -464,16 +456,10 @@ CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step)
 
 double CPerson::GetStepSize(int step) {
     if (step <= 0) return 0.0;
-    CPlace* prev = nullptr;
-    CPlace* next = nullptr;
-    for (const auto& up : m_places) {
-        CPlace* p = up.get();
-        if (p->m_nStep <= step - 1) prev = p;
-        if (p->m_nStep >= step) {
-            next = p;
-            break;
-        }
-    }
+    const auto at = std::partition_point(m_places.begin(), m_places.end(),
+                                         [step](const auto& p) { return p->m_nStep < step; });
+    CPlace* prev = at == m_places.begin() ? nullptr : std::prev(at)->get();
+    CPlace* next = at == m_places.end() ? nullptr : at->get();
     if (!prev || !next || !prev->m_pFormation || !next->m_pFormation) return 0.0;
     const CPoint a = GetPlacePosition(prev);
     const CPoint b = GetPlacePosition(next);
