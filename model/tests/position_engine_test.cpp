@@ -842,27 +842,65 @@ TEST(PositionOrder, ASavedShowLoadsWithTheSamePositions) {
     EXPECT_EQ(Compute(loaded, false, 0, 0), before);
 }
 
+// The show file's bytes with what computing is there to fill in (the places' cached slot
+// positions, each member's current position and marker) set aside.
+std::vector<uint8_t> StoredApartFromPositions(CKoDoc& doc) {
+    std::vector<std::tuple<CPlace*, CPoint>> places;
+    std::vector<std::tuple<CPerson*, CPoint, CRect>> people;
+    for (auto& p : doc.m_people) {
+        people.emplace_back(p.get(), p->m_ptPos, p->m_rcPosition);
+        p->m_ptPos = kNone;
+        p->m_rcPosition = {};
+        for (auto& place : p->m_places) {
+            places.emplace_back(place.get(), place->m_ptPos);
+            place->m_ptPos = kNone;
+        }
+    }
+    std::vector<uint8_t> bytes = doc.SaveShow();
+    for (auto [place, pos] : places) place->m_ptPos = pos;
+    for (auto [person, pos, rc] : people) {
+        person->m_ptPos = pos;
+        person->m_rcPosition = rc;
+    }
+    return bytes;
+}
+
 TEST(PositionOrder, ComputingChangesNothingTheShowFileStores) {
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which);
+        CKoDoc doc;
+        if (which == 0)
+            BuildDemoShow(doc, DemoShowOptions{});
+        else
+            test::GenerateShow(doc, 9, 21, 30, 6);
+        doc.m_bSaveStepsToMemory = 0;
+        const std::vector<uint8_t> before = StoredApartFromPositions(doc);
+        for (bool save : {false, true}) {
+            doc.m_bSaveStepsToMemory = save;
+            for (auto& p : doc.m_people)
+                for (int s = doc.m_nLastStep; s >= 0; --s) {
+                    p->GetStepSize(s);
+                    p->GetPosition(s);
+                    p->LeadsFollowGroup(p->GetPlace(s));
+                }
+            for (auto& f : doc.m_formations) f->PlacePeople(TRUE);
+        }
+        doc.m_bSaveStepsToMemory = 0;
+        EXPECT_EQ(StoredApartFromPositions(doc), before);
+    }
+}
+
+TEST(PositionOrder, StepSizesLeaveTheMemberWhereItStands) {
     CKoDoc doc;
     BuildDemoShow(doc, DemoShowOptions{});
-    doc.m_bSaveStepsToMemory = 0;
-    for (auto& p : doc.m_people)
-        for (int s = 0; s <= doc.m_nLastStep; ++s) {
-            p->GetPosition(s);
-            p->GetStepSize(s);
-        }
-    const std::vector<uint8_t> first = doc.SaveShow();
-    // Positions computed again, in another order and with Save Steps on, store the same.
-    doc.m_bSaveStepsToMemory = 1;
-    doc.InvalidateAllPositions();
-    for (int s = doc.m_nLastStep; s >= 0; --s)
-        for (auto& p : doc.m_people) {
-            p->GetStepSize(s);
-            p->GetPosition(s);
-        }
-    for (auto& p : doc.m_people) p->GetPosition(doc.m_nLastStep);
-    doc.m_bSaveStepsToMemory = 0;
-    EXPECT_EQ(doc.SaveShow(), first);
+    for (auto& p : doc.m_people) {
+        p->GetPosition(37);
+        const CPoint pos = p->m_ptPos;
+        const CRect marker = p->m_rcPosition;
+        for (int s = 0; s <= doc.m_nLastStep; ++s) p->GetStepSize(s);
+        EXPECT_EQ(p->m_ptPos, pos);
+        EXPECT_EQ(p->m_rcPosition, marker);
+    }
 }
 
 }  // namespace
