@@ -556,6 +556,31 @@ TEST_F(EngineFixture, FollowLeaderWalksTheLeadersPath) {
     EXPECT_EQ(people[0]->m_ptPos, before);
 }
 
+TEST_F(EngineFixture, FollowLeaderIntoAFullClosedFormationStartsAtTheLowestFromSlot) {
+    // Four members off a line into a square they fill, standing there in the order 2, 3, 0, 1:
+    // coming from an open formation, the group is led by the member from slot 0, and the line
+    // of the group starts with it.
+    CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
+    CFormation* b = Add(kindClosedPolygon, 16, CRect(2000, 1000, 2400, 1400));
+    b->m_points = {{2000, 1000}, {2400, 1000}, {2400, 1400}, {2000, 1400}};
+    b->m_nPoints = b->m_nAllocPoints = 4;
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 4; ++i) {
+        people.push_back(NewPerson());
+        Place(people.back(), a);
+    }
+    for (int i : {2, 3, 0, 1}) Place(people[i], b, modeFollowLeader);
+    Refresh();
+    ASSERT_EQ(CPerson::CalcSlotPosition(b, 3), CPoint(2000, 1400));
+    // Member 1: from its slot to the end of the from line, then the square's slots of the
+    // leader (slot 2) and its own (slot 3).
+    EXPECT_EQ(At(people[1], 8), CPoint(1954, 1228));
+    EXPECT_EQ(At(people[1], 12), CPoint(2364, 1386));
+    EXPECT_NEAR(people[1]->m_places[1]->m_dPathLength, 1754.2710621747296, 1e-9);
+    EXPECT_TRUE(people[0]->LeadsFollowGroup(people[0]->m_places[1].get()));
+    EXPECT_FALSE(people[2]->LeadsFollowGroup(people[2]->m_places[1].get()));
+}
+
 TEST_F(EngineFixture, FollowLeaderOnAClosedFormationStartsAtTheAnchorAndKeepsTheFlags) {
     CFormation* a = Add(kindEllipse, 0, CRect(1000, 1000, 2000, 2000));
     CFormation* b = Add(kindEllipse, 16, CRect(1000, 1000, 2000, 2000));
