@@ -61,16 +61,26 @@ void CMidiFile::AddTrack(CMidiTrack* track, int position) {
 }
 
 bool CMidiFile::RemoveTrack(CMidiTrack* track) {
-    auto it = std::find(m_tracks.begin(), m_tracks.end(), track);
-    if (it == m_tracks.end()) return false;
-    m_tracks.erase(it);
+    const int index = IndexOf(track);
+    if (index < 0) return false;
+    m_tracks.erase(m_tracks.begin() + index);
     track->m_pFile = nullptr;
     return true;
 }
 
 int CMidiFile::IndexOf(const CMidiTrack* track) const {
+    // Tracks are read, looked up and freed in order: try where the last one was found and the
+    // entries beside it before searching.
+    for (size_t i : {m_lastIndex, m_lastIndex + 1, m_lastIndex - 1}) {
+        if (i < m_tracks.size() && m_tracks[i] == track) {
+            m_lastIndex = i;
+            return static_cast<int>(i);
+        }
+    }
     auto it = std::find(m_tracks.begin(), m_tracks.end(), track);
-    return it == m_tracks.end() ? -1 : static_cast<int>(it - m_tracks.begin());
+    if (it == m_tracks.end()) return -1;
+    m_lastIndex = static_cast<size_t>(it - m_tracks.begin());
+    return static_cast<int>(m_lastIndex);
 }
 
 CMidiTrack* CMidiFile::GetTrack(int i) const {

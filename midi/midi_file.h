@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,10 @@ private:
     uint8_t m_mode = 0;
     int m_nFormat = 0;
     int m_nHeaderTracks = 0;
-    std::vector<CMidiTrack*> m_tracks;  // attached; not owned
+    // Attached tracks, not owned. A deque, so that freeing the tracks of a file with thousands
+    // of them in order (from the front or the back) stays linear.
+    std::deque<CMidiTrack*> m_tracks;
+    mutable size_t m_lastIndex = 0;  // where IndexOf last found a track
     MidiFileError m_lastError = MidiFileError::none;
 };
 

@@ -212,6 +212,23 @@ TEST_F(SongTest, MissingTrackChunkReadsAsEmpty) {
     EXPECT_EQ(tracks[2]->GetCount(), 0);
 }
 
+TEST_F(SongTest, TheMostTracksAHeaderCanGive) {
+    // Every track's buffer is sized by what its bytes can hold, not a fixed batch.
+    ByteVec f = test::Header(1, 0xFFFF, 96);
+    for (int t = 0; t < 0xFFFF; ++t) f += test::Chunk("MTrk", TrackBytes{}.end().v);
+    f += test::Chunk("MTrk", TrackBytes{}.on(0, 60).end().v);  // one more than announced
+    ASSERT_TRUE(Read(f, 0));
+    ASSERT_EQ(tracks.size(), 0xFFFFu);
+    for (const auto& track : tracks) {
+        ASSERT_EQ(track->GetCount(), 0);
+        ASSERT_LE(track->GetCapacity(), 4);
+    }
+    // Freed from the back or from the front, every track leaves the file.
+    for (size_t i = tracks.size(); i-- > tracks.size() / 2;) tracks[i]->Free();
+    for (size_t i = 0; i < tracks.size() / 2; ++i) tracks[i]->Free();
+    EXPECT_EQ(file.GetTrackCount(), 0);
+}
+
 TEST_F(SongTest, DamagedFilesFailTheOpen) {
     ByteVec zeroDivision = Smf(0, 0, {TrackBytes{}.on(0, 60).end()});
     EXPECT_FALSE(Read(zeroDivision, 0));
