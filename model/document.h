@@ -292,6 +292,25 @@ public:
     // This show's private undo scratch file.
     UndoScratchFile m_undoFile;
 
+    // ---- Drawing and hit tests
+
+    // The formations of the current step (with past and future outlines, trackers and pivots in
+    // full mode) and the people.
+    void Draw(DrawContext* dc, IFieldView* view);
+    // The formation of the current step whose outline passes through the field point; the
+    // smallest by area wins. `segment` (may be null) gets the vertex segment of the winner.
+    CFormation* HitTestFormation(int x, int y, int* segment);
+    // The selected formation of the current step with a handle under the point.
+    CFormation* HitTestHandle(CPoint point, int* handle, IFieldView* view);
+    // The selected formation of the current step whose pivot is within 72 of the point.
+    CFormation* FindFormationNear(int x, int y, IFieldView* view);
+    // The last person whose marker covers the point (FindSelectablePersonAt: of those the view
+    // has not selected).
+    CPerson* FindPersonAt(CPoint point) const;
+    CPerson* FindSelectablePersonAt(CPoint point, IFieldView* view) const;
+    // The group's picture stretched onto the rectangle, with the key colour transparent.
+    void DrawPeopleBitmap(int group, DrawContext* dc, int x, int y, int w, int h, COLORREF key);
+
     // ---- Pictures
 
     void LoadBitmaps();

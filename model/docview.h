@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/geometry.h"
+
 namespace ko {
 
 class CFormation;
 class CPerson;
+struct FontSpec;
 
 // What changed, as views are told of it.
 enum UpdateHint {
@@ -61,6 +64,16 @@ public:
     // Re-fits the formation to its people when its Scale To Fit People or Scale To Interval
     // option is on.
     virtual void RescaleFormation(CFormation* formation) = 0;
+
+    // What drawing asks (the defaults suit a view that does not draw the field).
+    // The formation is selected in this view: in the show's selection and on the current step.
+    virtual bool IsSelectedFormation(const CFormation* formation) const { return false; }
+    // A field point as the view shows it: through the perspective in 3-D, else the point itself.
+    virtual CPoint ProjectPoint(CPoint point) const { return point; }
+    // The font of ID labels, and the font of letters, march letters and step sizes drawn in
+    // place of markers; null: the context's own.
+    virtual const FontSpec* IdFont() const { return nullptr; }
+    virtual const FontSpec* PeopleFont() const { return nullptr; }
 };
 
 // The class library's document: its views, its file name and its modified flag.

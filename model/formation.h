@@ -98,6 +98,21 @@ public:
     // Repaints the object in every view of its document.
     void Invalidate();
 
+    // Drawing. The pivot marker: a circle in the future colour (outline mode), else an X, or two
+    // circles while the Rotate tool is current, in the selection colour when selected.
+    void DrawPivotMarker(BOOL selected, DrawContext* dc, BOOL outlineMode);
+    // The arrowhead at the last vertex (else sample), filled with the fill colour.
+    void DrawArrowHead(DrawContext* dc, BOOL useVertices, int size);
+    // The samples (vertices), transformed and in 3-D projected, as one filled polygon.
+    void DrawSamplesPolygon(DrawContext* dc, IFieldView* view);
+    void DrawVerticesPolygon(DrawContext* dc, IFieldView* view);
+    // The index i of the first vertex segment (v[i - 1], v[i]) near the field point, or -1.
+    int FindSegmentNear(CPoint point) const;
+    // The formation stands on `step`: its own step, or a span from its step to its end step.
+    bool IsCurrentAt(int step) const;
+    // The formation lasts several steps (0 <= step < end step).
+    bool LastsSeveralSteps() const { return 0 <= m_nStep && m_nStep < m_nEndStep; }
+
     // Slot array upkeep.
     // Reallocates the slot array to count + 1 entries, copying the count entries in use (with
     // keepExtra, count + 1 of them); when a place is given it is stored at index and the count

@@ -37,24 +37,15 @@ CPoint CFormation::GetHandle(int) const { return m_rcPosition.TopLeft(); }
 int CFormation::GetHandleCursor(int) const { return kHandleCursorId; }
 void CFormation::SetLineColor(COLORREF color) { m_logpen.lopnColor = color; }
 void CFormation::SetFillColor(COLORREF color) { m_logbrush.lbColor = color; }
-void CFormation::Draw(DrawContext*, int, IFieldView*) {}
-void CFormation::DrawTracker(DrawContext*, int) {}
 void CFormation::MoveTo(BOOL, const CRect& newRect, BOOL, IFieldView*, BOOL) {
     m_rcPosition = newRect;
 }
 void CFormation::Mirror(IFieldView*, int, int, int) {}
-int CFormation::HitTest(CPoint, IFieldView*, BOOL) { return 0; }
-BOOL CFormation::Intersects(int*, const CRect*, BOOL) { return FALSE; }
-double CFormation::GetArea() const {
-    return std::abs(double(m_rcPosition.Width() + 4)) * std::abs(double(m_rcPosition.Height() + 4));
-}
 void CFormation::MoveHandleTo(BOOL, int, int, int, IFieldView*) {}
 BOOL CFormation::OnEditProperties(IFieldView*) { return FALSE; }
 
 int CDrawRect::GetHandleCount() const { return m_nKind == kindLine ? 2 : 8; }
 CPoint CDrawRect::GetHandle(int handle) const { return CFormation::GetHandle(handle); }
-void CDrawRect::Draw(DrawContext*, int, IFieldView*) {}
-BOOL CDrawRect::Intersects(int*, const CRect*, BOOL) { return FALSE; }
 void CDrawRect::MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) {
     CFormation::MoveHandleTo(keepSquare, handle, x, y, view);
 }
@@ -64,7 +55,6 @@ CPoint CDrawPoly::GetHandle(int handle) const {
     if (handle >= 9 && handle - 9 < m_nPoints) return m_points[handle - 9];
     return CFormation::GetHandle(handle);
 }
-void CDrawPoly::Draw(DrawContext*, int, IFieldView*) {}
 void CDrawPoly::MoveTo(BOOL clamp, const CRect& newRect, BOOL movePivot, IFieldView* view,
                        BOOL force) {
     CFormation::MoveTo(clamp, newRect, movePivot, view, force);
@@ -72,14 +62,11 @@ void CDrawPoly::MoveTo(BOOL clamp, const CRect& newRect, BOOL movePivot, IFieldV
 void CDrawPoly::Mirror(IFieldView* view, int mode, int x, int y) {
     CFormation::Mirror(view, mode, x, y);
 }
-BOOL CDrawPoly::Intersects(int*, const CRect*, BOOL) { return FALSE; }
-double CDrawPoly::GetArea() const { return CFormation::GetArea(); }
 void CDrawPoly::MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) {
     CFormation::MoveHandleTo(keepSquare, handle, x, y, view);
 }
 
-// People's tracker and properties dialog.
-void CPerson::DrawTracker(DrawContext*, int) {}
+// People's properties dialog.
 BOOL CPerson::OnEditProperties(IFieldView*) { return FALSE; }
 
 }  // namespace ko

@@ -13,6 +13,7 @@
 namespace ko {
 
 class CPerson;
+class CRgn;
 
 class CPlace : public CObject {
     KO_DECLARE_SERIAL(CPlace)
@@ -162,6 +163,16 @@ public:
     // Inches per step of the transition that arrives at or after `step` (0.0 for none).
     // Leaves the member's position and marker as they were.
     double GetStepSize(int step);
+
+    // Drawing: the marker (or its letter, march letters or step size), trail and ID label.
+    void DrawOnField(DrawContext* dc, IFieldView* view);
+    void DrawLabel(DrawContext* dc, IFieldView* view);
+    void DrawTrail(DrawContext* dc, IFieldView* view);
+    // The march letters of the transition out of the current step ("?" when none): "4F2".
+    std::string MarchModeText() const;
+    // The marker rectangle meets the rectangle (normalised first), or the region.
+    BOOL IntersectsRect(const CRect& rect) const;
+    BOOL IntersectsRgn(const CRgn* rgn) const;
 
     static constexpr WORD kRecordVersion = 1;
 

@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/color.h"
+
 namespace ko {
+
+class DrawContext;
+struct RasterImage;
 
 // A picture drawn through a transparency mask: magenta (0xFF00FF) pixels are not drawn. The
 // loader's own subclass carries the image; the model sees only where it came from.
@@ -21,6 +26,10 @@ public:
     int BuiltInId() const { return m_nBuiltInId; }
     // The file the picture was loaded from (for a built-in picture, its file under resources/).
     const std::string& Path() const { return m_strPath; }
+    // The picture's pixels; null when the loader keeps none (then nothing is drawn).
+    virtual const RasterImage* Image() const { return nullptr; }
+    // The picture stretched onto (x, y, x + w, y + h), pixels of the key colour left out.
+    void DrawTransparent(DrawContext* dc, int x, int y, int w, int h, COLORREF key) const;
 
 private:
     int m_nBuiltInId;
