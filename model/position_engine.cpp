@@ -88,7 +88,7 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
         return;
     }
 
-    // 1. The per-step cache.
+    // The per-step cache.
     if (saveSteps && step >= 0 && step < m_nCachedSteps &&
         static_cast<size_t>(step) < m_stepCache.size() && m_stepCache[step].x != kNoPosition) {
         out = m_stepCache[step];
@@ -96,8 +96,8 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
         return;
     }
 
-    // 2. The places around the step.
-    // The places are in ascending step: the first at or after the step is found by bisection.
+    // The places around the step: they are in ascending step, so the first at or after the
+    // step is found by bisection.
     const auto at = std::partition_point(m_places.begin(), m_places.end(),
                                          [step](const auto& p) { return p->m_nStep < step; });
     CPlace* prev = at == m_places.begin() ? nullptr : std::prev(at)->get();
@@ -110,17 +110,18 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     if (current) {
         result = GetPlacePosition(current);
     } else {
-        // 3. A run of step instructions freezes the transition at the run's first count.
+        // A run of step instructions freezes the transition at the run's first count.
         CStepInst* first = nullptr;
         if (FindStepInst(step, &first) && first && (!prev || first->m_nCount >= prev->m_nStep)) {
             run = first;
             evaluated = first->m_nCount;
         }
-        // 4. No position before the first place or after the last.
+        // No position before the first place or after the last.
         result = prev && next ? TransitionPosition(prev, next, evaluated) : kNoPoint;
     }
 
-    // 7. Finish.
+    // Off the field is no position. Step instructions move only the drawn position; the value
+    // returned and cached is the transition's.
     if (!OnField(result)) result = kNoPoint;
     m_ptPos = result;
     if (run && !IsNone(result)) ApplyStepInsts(run, step);
@@ -133,7 +134,7 @@ CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
     if (!from || !to) return kNoPoint;
-    // 5. Phases: waiting before, moving, waiting after (in 64 bits: waits are WORD-coded).
+    // Phases: waiting before, moving, waiting after (in 64 bits: waits are WORD-coded).
     const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
     const long long moving =
         std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
@@ -142,7 +143,7 @@ CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
     if (moved >= moving) return GetPlacePosition(next);
     const int n = static_cast<int>(moving), k = static_cast<int>(moved);
 
-    // 6. The from and to positions.
+    // The from and to positions.
     const CPoint a = GetPlacePosition(prev);
     const CPoint b = GetPlacePosition(next);
     if (IsNone(a) || IsNone(b)) return kNoPoint;
@@ -226,7 +227,7 @@ CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CP
     const CFormation* to = m_pToPlace->m_pFormation;
     const CFormation* from = m_pFromPlace->m_pFormation;
 
-    // 1. The group in slot order; members after the first gap come first, so that a group that
+    // The group in slot order; members after the first gap come first, so that a group that
     // wraps past the last slot of a closed formation stays together.
     std::vector<CPlace*> wrapped;
     bool inGroup = false, pastGap = false;
@@ -243,7 +244,7 @@ CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CP
     toLine.insert(toLine.begin(), wrapped.begin(), wrapped.end());
     if (toLine.empty()) return nullptr;
 
-    // 2.-3. The leader. A group that does not fill a closed formation is led by its head (its
+    // The leader. A group that does not fill a closed formation is led by its head (its
     // tail when the head is reversed), which the order already expresses. A group that fills
     // one is led by its first anchored member, or, when it came from a formation it did not
     // fill or from an open one, by the member from the lowest slot; the line starts at the
@@ -274,7 +275,6 @@ CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CP
         if (leader) RotateToHead(toLine, [leader](const CPlace* p) { return p == leader; });
     }
 
-    // 4.-5.
     if (m_pToPlace->m_bReverse) std::reverse(toLine.begin(), toLine.end());
     fromLine.reserve(toLine.size());
     for (CPlace* place : toLine) fromLine.push_back(place->m_pPerson->m_pFromPlace);
@@ -319,22 +319,21 @@ BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
 }
 
 bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
-    // 3. The path of this transition is kept until the previous place changes.
+    // The path of this transition is kept until the previous place changes.
     if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
 
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
-    // 1.-2. The group's scratch places and relations.
+    // The group's scratch places and relations.
     SetFollowScratch(prev, next);
 
-    // 4.
     m_nPathStep = prev->m_nStep;
     std::vector<CPlace*> fromLine, toLine;
     BuildFollowLine(fromLine, toLine);
 
-    // 5. The path: along the from formation to this member's own slot when both formations
+    // The path: along the from formation to this member's own slot when both formations
     // have the same shape, else to the end of the from line and on through the to line.
     std::vector<CPoint> pts;
     pts.reserve(fromLine.size() + toLine.size());
@@ -357,7 +356,6 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     if (m_pathPoints.size() < pts.size()) m_pathPoints.resize(pts.size(), kNoPoint);
     std::copy(pts.begin(), pts.end(), m_pathPoints.begin());
 
-    // 6.-7.
     m_nPathPointsUsed = static_cast<int>(pts.size());
     GrowPathLengths(m_nPathPointsUsed);
     next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
@@ -448,7 +446,7 @@ CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step)
             if (sharers[i]) sharers[i]->m_flexPath[s] = work[i];
     }
     if (const CPoint* p = cached()) return *p;
-    return kNoPoint;
+    return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);
 }
 
 // ---------------------------------------------------------------------------------------------
