@@ -74,6 +74,10 @@ public:
     // place of markers; null: the context's own.
     virtual const FontSpec* IdFont() const { return nullptr; }
     virtual const FontSpec* PeopleFont() const { return nullptr; }
+    // Repaints the whole view window, erasing the background first.
+    virtual void InvalidateWindow() {}
+    // Status-bar pane 0 := "Step: " and the current step, when this view is the active one.
+    virtual void UpdateStepStatus() {}
 };
 
 // The class library's document: its views, its file name and its modified flag.

@@ -11,6 +11,7 @@
 #include "model/archive.h"
 #include "model/object.h"
 #include "model/wintypes.h"
+#include "platform/base/cursors.h"
 
 namespace ko {
 
@@ -20,7 +21,7 @@ class DrawContext;
 class IFieldView;
 
 // The cursor of every formation handle.
-constexpr int kHandleCursorId = 126;
+constexpr CursorId kHandleCursorId = kCursorHandle;
 
 class CFormation : public CObject {
     KO_DECLARE_SERIAL(CFormation)
@@ -36,7 +37,7 @@ public:
     void Serialize(CArchive& ar) override;
     virtual int GetHandleCount() const;
     virtual CPoint GetHandle(int handle) const;
-    virtual int GetHandleCursor(int handle) const;
+    virtual CursorId GetHandleCursor(int handle) const;
     virtual void SetLineColor(COLORREF color);
     virtual void SetFillColor(COLORREF color);
     virtual void Draw(DrawContext* dc, int state, IFieldView* view);
@@ -93,8 +94,6 @@ public:
     void ScaleVerticesToRect(const CRect& newRect);
     // Appends a vertex (not a repeat of the last one), growing the array by 10 when full.
     void AddPoint(CPoint p, IFieldView* view);
-    // Inserts a vertex at handle (index handle - 9); (0, 0) means the midpoint of its neighbours.
-    void InsertVertex(int handle, IFieldView* view, int x, int y);
     // Repaints the object in every view of its document.
     void Invalidate();
 
@@ -112,6 +111,44 @@ public:
     bool IsCurrentAt(int step) const;
     // The formation lasts several steps (0 <= step < end step).
     bool LastsSeveralSteps() const { return 0 <= m_nStep && m_nStep < m_nEndStep; }
+
+    // Editing (model/formation_edit.cpp). Handles are numbered from 1: the corners and edge
+    // middles clockwise from left/top, then (polygons) the vertices from 9. An Arc's handles 4 and
+    // 8 are its start and end. Operations that take a view repaint through it, else through the
+    // document.
+    // MoveTo with the position shifted by one yard right and down.
+    void OffsetPaste(BOOL clamp, BOOL movePivot, IFieldView* view, BOOL force);
+    // The position grown (or, with negative deltas, shrunk no further than the shape) by dx and
+    // dy at the edges with the larger coordinates (with bothSides, at both edges). A side under
+    // 10 does not change. The formation itself is not changed.
+    CRect ResizeByDelta(int dx, int dy, BOOL bothSides) const;
+    // Fits the shape to its people (FitToPeople with ever finer steps), then back onto the field.
+    void ScaleToFitPeople(IFieldView* view, BOOL toInterval);
+    // One fitting pass with growth steps of `step`: TRUE when the outline came within 10 of the
+    // length its people need.
+    BOOL FitToPeople(IFieldView* view, int step, BOOL toInterval);
+    // Mirrors the shape in place: left and right swapped (or top and bottom).
+    void FlipHorizontal(IFieldView* view);
+    void FlipVertical(IFieldView* view);
+    // Vertex editing (polygons and curves).
+    void ReverseVertices();
+    void DeleteVertex(int handle, IFieldView* view);
+    void ThinPoints();
+    void DoublePoints();
+    void RemoveNearDuplicateVertices();
+    // Inserts a vertex at index max(handle - 9, 1) (so handle 9 puts it after the first vertex);
+    // (0, 0) means the midpoint of its neighbours (the left one at the end).
+    void InsertVertex(int handle, IFieldView* view, int x, int y);
+    // The pivot of rotation and skew. SetPivot keeps the drawn shape where it is.
+    void SetPivot(IFieldView* view, int x, int y);
+    void CenterPivot(IFieldView* view);
+    void CornerPivot(IFieldView* view);
+    // CenterPivot, then no rotation (the skew stays).
+    void Unrotate(IFieldView* view);
+    // Moves only the drawn pivot marker (while the user drags it).
+    void SetPivotMarker(int x, int y);
+    // The centre of the position rectangle, halves truncated toward zero.
+    CPoint GetCenter() const;
 
     // Slot array upkeep.
     // Reallocates the slot array to count + 1 entries, copying the count entries in use (with
@@ -196,6 +233,19 @@ public:
 protected:
     // Repaints the object through the view, or with none through the document.
     void InvalidateThrough(IFieldView* view);
+    // Editing helpers (model/formation_edit.cpp).
+    void MarkModified();
+    // MoveTo for both shape classes; withVertices: the vertices move and stretch along.
+    void MoveShape(BOOL clamp, CRect newRect, BOOL movePivot, IFieldView* view, BOOL force,
+                   bool withVertices);
+    // Whether the outline, carried to newRect as MoveShape would carry it, lies on the field.
+    bool CarriedOutlineOnField(const CRect& newRect, BOOL movePivot, bool withVertices) const;
+    // Sticky people move with the shape: markers and set slot positions.
+    void CarryPeople(int dx, int dy);
+    // The rectangle, pivot, rotation and skew (and arc handles) mirrored; the marker follows.
+    void MirrorFrame(int mode, int x, int y, bool arcHandles);
+    // The position becomes newRect; the vertices shift to its left/top corner and stretch to it.
+    void SetPositionKeepingVertices(const CRect& newRect);
     // The members that Clone copies, onto a fresh object.
     void CopyShapeTo(CFormation& copy) const;
     // Hands a copy to the document (which then owns it), or gives it to the caller.

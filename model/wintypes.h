@@ -83,6 +83,14 @@ enum MarchMode {
     modeSkew = 6,
 };
 
+// How Mirror turns a formation: about the vertical line through x ("Horizontal"), about the
+// horizontal line through y ("Vertical"), or both.
+enum MirrorMode {
+    mirrorHorizontal = 0,
+    mirrorVertical = 1,
+    mirrorBoth = 2,
+};
+
 // No position, and a cached value not yet computed.
 constexpr int kNoPosition = -999;
 constexpr CPoint kNoPoint{kNoPosition, kNoPosition};

@@ -1,0 +1,68 @@
+// The Formation Properties dialog as the model sees it: the dialog's bound values, how they are
+// filled from a formation and written back, and the port that runs the dialog. The dialog layer
+// installs the real dialog; tests install scripted ones. The dialog itself never changes the
+// show: the caller loads the values, runs the dialog and applies them after OK.
+#pragma once
+
+#include <string>
+
+#include "model/wintypes.h"
+
+namespace ko {
+
+class CFormation;
+class CKoDoc;
+
+struct FormationPropsValues {
+    std::string m_strName;
+    int m_nStep = 0;
+    std::string m_strWidth;   // inches
+    std::string m_strHeight;  // inches
+    int m_bScaleToFit = 0;
+    int m_bScaleToInterval = 0;
+    std::string m_strInterval;     // inches
+    std::string m_strPeopleCount;  // shown only
+    int m_bSpreadPeople = 0;
+    int m_bFillPeople = 0;  // people fill the area
+    int m_bReverse = 0;
+    int m_bFill = 0;  // the shape is filled with the fill colour
+    COLORREF m_crFillColor = 0;
+    int m_nEndStep = 0;
+    int m_bArrow = 0;
+    int m_nShape = -1;  // FormationKind
+    int m_bBlock = 0;
+    int m_nRows = 0;
+    COLORREF m_crColor = 0;  // outline colour
+    int m_nSides = 0;
+    std::string m_strStar;
+    std::string m_strSkew;
+    std::string m_strRotation;  // degrees
+    int m_bCenterPivot = 0;
+    int m_bCornerPivot = 0;
+    CKoDoc* m_pDoc = nullptr;  // for the step calculator buttons
+
+    // Fills the values from the formation (sides and star are left as they are).
+    void LoadFromFormation(const CFormation& formation);
+    // Writes size, steps, interval, rotation, skew, the people options, name, block, rows,
+    // arrow and colours into the formation. Shape, sides, star, Reverse and the pivot checks are
+    // the caller's. A length or angle text left as LoadFromFormation wrote it, or one that holds
+    // no number, keeps the formation's exact stored value.
+    void ApplyToFormation(CFormation& formation) const;
+
+private:
+    // The texts LoadFromFormation wrote.
+    std::string m_loadedWidth, m_loadedHeight, m_loadedInterval, m_loadedSkew, m_loadedRotation;
+};
+
+class IFormationPropsDialog {
+public:
+    virtual ~IFormationPropsDialog() = default;
+    // The dialog preset with `values`; true on OK (its checks passed) with the edited values.
+    virtual bool RunFormationProps(FormationPropsValues& values) = 0;
+};
+
+// The program-wide dialog; until the dialog layer installs its own, it is always cancelled.
+IFormationPropsDialog& FormationPropsDialog();
+void SetFormationPropsDialog(IFormationPropsDialog* dialog);  // nullptr restores the default
+
+}  // namespace ko
