@@ -191,6 +191,9 @@ public:
     // Takes the formation out of the show and deletes it. The field views are told first; any
     // place still on it is then taken away from its member, whose next place marches in Float.
     void RemoveFormation(CFormation* formation);
+    // Every place still on the formation goes from its member, whose next place then marches in
+    // Float; slots without a member are passed over.
+    void DetachPlacesOn(CFormation* formation);
     // Takes the person out of the show, with any place it still has, and deletes it.
     void RemovePerson(CPerson* person);
     int NextFreePersonNumber() const;
@@ -322,7 +325,6 @@ private:
     void AfterLoad();
     static void KeepOnePlaceAStep(CPerson& person);
     void CompactSlots();
-    void DetachPlacesOn(CFormation* formation);
     void TakeShowFrom(CKoDoc& other);
     static void ReadShowInto(CKoDoc& fresh, const std::vector<uint8_t>& bytes);
     // Opening and File > New: the views are told, the show is replaced and no undo is left.

@@ -113,10 +113,15 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& path) { m_strPathName = path; }
 
+    // The show's name in window captions: "Korvell 1" for a new show, else the file's name.
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+
 protected:
     std::vector<IDocView*> m_views;
     bool m_bModified = false;
     std::string m_strPathName;
+    std::string m_strTitle;
 };
 
 }  // namespace ko

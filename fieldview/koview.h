@@ -1,0 +1,204 @@
+// The field view: the football field with the formations and people of the current step, flat or
+// in a 3-D perspective, at a zoom the user chooses. This is the view's core: its state, the
+// mapping between field units and window pixels, zoom, the projection, the two selections, the
+// update hints, the status-bar text, the window events and the pattern of its editing commands.
+// It draws and is driven through the ports of fieldview/view_ports.h.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "fieldview/view_ports.h"
+#include "model/docview.h"
+#include "platform/base/dc.h"
+#include "platform/base/geometry.h"
+
+namespace ko {
+
+class CFormation;
+class CKoDoc;
+class CPerson;
+
+// The view's private message that maximises its child frame and docks the Time Line.
+constexpr int kMsgMaximizeChildFrame = 0x476;
+// The animation timer.
+constexpr int kAnimationTimer = 1;
+
+// Command ids the view core answers.
+enum FieldViewCommand {
+    ID_CANCEL_EDIT = 32768,
+    ID_VIEW_SHOW_IDS = 32805,
+    ID_VIEW_POSITION_READOUT = 32823,
+    ID_VIEW_ZOOM_IN = 32825,
+    ID_VIEW_ZOOM_OUT = 32826,
+    ID_VIEW_3D = 32827,
+    ID_VIEW_ZOOM_NORMAL = 32829,
+    ID_VIEW_TIME_LINE = 32895,
+};
+
+// Zoom: field units across the window's width.
+constexpr int kZoomNormal = 8640;
+constexpr int kZoomStep = 864;
+constexpr int kZoomMin = 2592;
+constexpr int kZoomMax = 25920;
+
+// The print information that preparing a printing context passes.
+struct CPrintInfo {
+    int m_nCurPage = 1;
+};
+
+class CKoView : public IDocView, public IFieldView {
+public:
+    // A view of the show, among the show's views until it is destroyed; the window may come
+    // later (SetWindow). With a Time Line in the main frame the view binds it to itself, with no
+    // show yet.
+    explicit CKoView(CKoDoc* doc, IViewWindow* window = nullptr);
+    ~CKoView() override;
+    CKoView(const CKoView&) = delete;
+    CKoView& operator=(const CKoView&) = delete;
+
+    void SetWindow(IViewWindow* window) { m_pWnd = window; }
+    IViewWindow* GetWindow() const { return m_pWnd; }
+    CKoDoc* GetDocument() const { return m_pDocument; }
+
+    // ---- IDocView
+
+    void OnUpdate(IDocView* sender, int hint, void* object) override;
+    IFieldView* AsFieldView() override { return this; }
+    void OnShowReplaced() override;
+
+    // ---- IFieldView: what the model asks of the view
+
+    void RemoveFormation(CFormation* formation) override;
+    void RemovePerson(CPerson* person) override;
+    bool IsSelectedPerson(const CPerson* person) const override;
+    void InvalObj(CFormation* object) override;
+    bool Is3DMode() const override { return m_b3DMode; }
+    bool IsActive() const override { return m_bActive; }
+    void Animate() override;
+    void RescaleFormation(CFormation* formation) override;
+    bool IsSelectedFormation(const CFormation* formation) const override;
+    // The point through the perspective in 3-D mode, else the point itself.
+    CPoint ProjectPoint(CPoint point) const override;
+    const FontSpec* IdFont() const override { return &m_idFont; }
+    const FontSpec* PeopleFont() const override { return &m_peopleFont; }
+
+    // ---- Mapping
+
+    // Prepares a context: the scroll origin (screen contexts), then the isotropic mapping with
+    // window extent (w, w / 2) and the device's size as viewport extent. With print information
+    // its page is kept in m_nPrintPage.
+    void OnPrepareDC(DrawContext* dc, const CPrintInfo* info = nullptr);
+    CPoint ClientToDoc(CPoint point) const;
+    CRect ClientToDoc(const CRect& rect) const;
+    CPoint DocToClient(CPoint point) const;
+    // Normalised.
+    CRect DocToClient(const CRect& rect) const;
+    // The scrolled area for the screen at the current zoom.
+    CSize ScrollSizes() const;
+
+    // ---- Initial update, zoom, 3-D
+
+    void OnInitialUpdate();
+    // The private message 0x476.
+    void OnMaximizeChildFrame();
+    bool CanZoomIn() const { return m_nZoomWidth > kZoomMin; }
+    bool CanZoomOut() const { return m_nZoomWidth < kZoomMax; }
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomNormal();
+    void On3DMode();
+
+    // ---- Selections
+
+    void SelectFormation(CFormation* formation, bool add);
+    void SelectPerson(CPerson* person, bool add);
+    // The rectangle in window pixels.
+    void SelectFormationsWithinRect(const CRect& rect, bool add);
+    void SelectPeopleWithinRect(const CRect& rect, bool add);
+    void DeselectFormation(CFormation* formation);
+    void DeselectPerson(CPerson* person);
+    // Each selected formation is copied into the show in place.
+    void CloneSelection();
+    // The show's only formation, else the current step's only formation, becomes the selection.
+    void AutoSelectSingleFormation();
+    // The selected formations that lie on the current step, in selection order.
+    std::vector<CFormation*> SelectedFormationsOnStep() const;
+
+    // ---- Status bar
+
+    // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
+    void SetStatusText(const std::string& text, bool stopAnimation = false);
+    void UpdateStepStatus();
+
+    // ---- Time Line
+
+    void CreateTimeLine();
+    void RefreshTimeLine();
+    // The Time Line command: hides a shown bar, else creates it.
+    void OnTimeLine();
+    bool IsTimeLineChecked() const;
+
+    // ---- Window events
+
+    void OnActivateView(bool activate);
+    void OnSetFocus();
+    // True when the view scrolled.
+    bool OnScrollBy(CSize amount, bool doScroll = true);
+    void OnDestroy();
+    void OnCancelEdit();
+    void OnShowIds();
+    bool IsShowIdsChecked() const;
+    void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
+
+    // Stops the song this view plays: the sync, the song file and tracks, the playing flag.
+    void CloseSong();
+
+    // ---- State (defaults as a new view has them)
+
+    int m_nShiftCount = 0;
+    int m_nInterleaveCount = 0;
+    int m_nPrintPage = 0;
+    int m_nPasteCount = 1;
+    bool m_bInitialUpdateDone = false;
+    bool m_bAnimationStarted = false;
+    bool m_bShiftDown = false;
+    CPoint m_ptLastClick;
+    CPoint m_ptDragOrigin;
+    bool m_b3DMode = false;
+    bool m_bDraggingPeople = false;
+    bool m_bButtonDown = false;
+    FontSpec m_titleFont{144, 72, FW_NORMAL, false, "Arial"};
+    FontSpec m_yardFont{144, 72, FW_NORMAL, false, "Arial"};
+    FontSpec m_idFont{96, 48, FW_NORMAL, false, "Arial"};
+    FontSpec m_peopleFont{96, 48, FW_BOLD, false, "Arial"};
+    bool m_bPrinting = false;
+    int m_nTimerInterval = 0;
+    int m_nZoomWidth = kZoomNormal;
+    CRect m_rcField{720, 360, 7920, 4140};
+    CRect m_rcTitle{720, 4500, 7920, 5220};
+    std::vector<CPerson*> m_peopleSelection;  // points only
+    bool m_bDoubleBuffer = true;
+    bool m_bActive = false;
+    bool m_bShowPositionReadout = true;
+    std::array<int, 40> m_yardOffsets{};
+    int m_nPopupHandle = 0;
+    CFormation* m_pPopupTarget = nullptr;
+
+private:
+    // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
+    void InitialUpdateSteps();
+    // Zoom to `width`, scrolling by the given share of the growth (dy share 0: no vertical).
+    void ZoomTo(int width, bool scrollVertically);
+    void Invalidate(const CRect* rect, bool erase);
+    void InvalidateAll(bool erase) { Invalidate(nullptr, erase); }
+    // The old selection redrawn and emptied, then the formation the only one selected.
+    void MakeOnlySelected(CFormation* formation);
+    bool IsBoundToTimeLine() const;
+
+    CKoDoc* m_pDocument;
+    IViewWindow* m_pWnd;
+};
+
+}  // namespace ko

@@ -1,0 +1,614 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fieldview/koview.h"
+#include "fieldview/tests/view_fakes.h"
+#include "fieldview/view_command.h"
+#include "model/document.h"
+#include "model/tool_kind.h"
+#include "platform/base/recording_dc.h"
+#include "platform/base/testing_ports.h"
+
+namespace ko {
+namespace {
+
+using test::FakeViewHost;
+using test::FakeViewWindow;
+
+CFormation* AddRect(CKoDoc& doc, int step, CRect rect = CRect(720, 360, 1440, 720)) {
+    auto* f = new CDrawRect(rect);
+    doc.AddFormationAtStep(f, step);
+    return f;
+}
+
+CPerson* AddMember(CKoDoc& doc, int number, std::initializer_list<CFormation*> on = {}) {
+    auto* p = new CPerson();
+    p->m_pDocument = &doc;
+    p->m_nIdNumber = number;
+    p->m_rcPosition = CRect(100, 100, 148, 148);
+    doc.m_people.emplace_back(p);
+    for (CFormation* f : on) p->AddPlace(nullptr, f, FALSE);
+    return p;
+}
+
+// A view that only records what it is told, as a second view of the show.
+class RecordingView : public IDocView {
+public:
+    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
+    void OnShowReplaced() override {}
+    std::vector<int> hints;
+};
+
+struct ViewFixture : ::testing::Test {
+    FakeViewHost host;
+    CKoDoc doc;
+    FakeViewWindow window;
+    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
+};
+
+// ---- State and mapping
+
+TEST_F(ViewFixture, NewViewHasTheDefaults) {
+    EXPECT_EQ(view->m_nZoomWidth, 8640);
+    EXPECT_EQ(view->m_rcField, CRect(720, 360, 7920, 4140));
+    EXPECT_EQ(view->m_rcTitle, CRect(720, 4500, 7920, 5220));
+    EXPECT_EQ(view->m_nPasteCount, 1);
+    EXPECT_TRUE(view->m_bDoubleBuffer);
+    EXPECT_TRUE(view->m_bShowPositionReadout);
+    EXPECT_FALSE(view->m_b3DMode);
+    EXPECT_FALSE(view->m_bActive);
+    EXPECT_EQ(view->m_yardOffsets[0], 0);
+    EXPECT_EQ(view->m_yardOffsets[39], 39 * 360);
+    EXPECT_EQ(view->m_titleFont, (FontSpec{144, 72, FW_NORMAL, false, "Arial"}));
+    EXPECT_EQ(view->m_peopleFont, (FontSpec{96, 48, FW_BOLD, false, "Arial"}));
+    ASSERT_EQ(doc.GetViews().size(), 1u);
+    EXPECT_EQ(doc.FieldViews().front(), view.get());
+}
+
+TEST_F(ViewFixture, OnePixelIsOneFieldUnitOnAFieldSizedScreen) {
+    for (CPoint p : {CPoint(0, 0), CPoint(1, 1), CPoint(4320, 2160), CPoint(8639, 4319)}) {
+        EXPECT_EQ(view->DocToClient(p), p);
+        EXPECT_EQ(view->ClientToDoc(p), p);
+    }
+    window.scroll = CPoint(100, 50);
+    EXPECT_EQ(view->DocToClient(CPoint(100, 50)), CPoint(0, 0));
+    EXPECT_EQ(view->ClientToDoc(CPoint(0, 0)), CPoint(100, 50));
+    EXPECT_EQ(view->ScrollSizes(), CSize(8640, 4320));
+}
+
+TEST_F(ViewFixture, MappingOnAFullHdScreen) {
+    window.screen = CSize(1920, 1080);
+    // Two ninths of a pixel per unit: the height is what is left of the width's scale.
+    EXPECT_EQ(view->DocToClient(CPoint(8640, 4320)), CPoint(1920, 960));
+    EXPECT_EQ(view->ClientToDoc(CPoint(1920, 960)), CPoint(8640, 4320));
+    // Every pixel goes to field units and back to itself, also when scrolled.
+    for (CPoint scroll : {CPoint(0, 0), CPoint(37, 11)}) {
+        window.scroll = scroll;
+        for (int x = 0; x < 60; ++x)
+            for (int y : {0, 7, 19, 1079}) {
+                const CPoint p(x, y);
+                ASSERT_EQ(view->DocToClient(view->ClientToDoc(p)), p) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(view->ScrollSizes(), CSize(1920, 1080));
+    // A rectangle comes back normalised.
+    window.scroll = CPoint(0, 0);
+    EXPECT_EQ(view->DocToClient(CRect(900, 900, 0, 0)), CRect(0, 0, 200, 200));
+}
+
+TEST_F(ViewFixture, PreparedContextKeepsThePrintPage) {
+    RecordingDC printer(CSize(4800, 6400));
+    printer.SetPrinting(true);
+    CPrintInfo info;
+    info.m_nCurPage = 3;
+    window.scroll = CPoint(500, 500);
+    view->OnPrepareDC(&printer, &info);
+    EXPECT_EQ(view->m_nPrintPage, 3);
+    EXPECT_EQ(printer.GetViewportOrg(), CPoint(0, 0));  // printing ignores the scroll
+    EXPECT_EQ(printer.LPtoDP(CPoint(8640, 0)), CPoint(4800, 0));
+}
+
+TEST_F(ViewFixture, InitialUpdateMakesFontsSizesAndTheTimeLine) {
+    doc.m_nIdSize = 30;
+    doc.m_nPeopleSize = 40;
+    RecordingView other;
+    doc.AddView(&other);
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->m_idFont, (FontSpec{60, 30, 0, false, ""}));
+    EXPECT_EQ(view->m_peopleFont, (FontSpec{80, 40, 0, false, ""}));
+    EXPECT_EQ(window.scrollSizes.back(), CSize(8640, 4320));
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+    EXPECT_EQ(host.created, 1);
+    EXPECT_EQ(host.timeLine.m_pView, view.get());
+    EXPECT_EQ(host.timeLine.m_pDocument, &doc);
+    EXPECT_EQ(window.maximizePosts, 1);
+    // Later initial updates (zoom, View Options) only repeat the first three steps.
+    view->OnInitialUpdate();
+    EXPECT_EQ(host.created, 1);
+    EXPECT_EQ(window.maximizePosts, 1);
+    view->OnMaximizeChildFrame();
+    EXPECT_EQ(window.maximized, 1);
+    EXPECT_EQ(host.docked, 2);  // once when made, once with the frame maximised
+}
+
+TEST_F(ViewFixture, SecondViewOfAShowMakesNoTimeLine) {
+    CKoView second(&doc, &window);
+    host.shown = false;
+    second.OnInitialUpdate();
+    EXPECT_EQ(host.created, 0);
+}
+
+// ---- Zoom
+
+TEST_F(ViewFixture, ZoomInStopsAtTheMinimumWithScrollCompensation) {
+    view->m_nZoomWidth = 3456;
+    ASSERT_TRUE(view->CanZoomIn());
+    view->OnZoomIn();
+    EXPECT_EQ(view->m_nZoomWidth, 2592);
+    EXPECT_FALSE(view->CanZoomIn());
+    // Scroll sizes 21600 x 10800 become 28800 x 14400: half the width's growth, a quarter of
+    // the height's.
+    ASSERT_EQ(window.scrolls.size(), 1u);
+    EXPECT_EQ(window.scrolls[0], CSize(3600, 900));
+    EXPECT_EQ(window.redraw, (std::vector<bool>{false, true}));
+    EXPECT_EQ(window.scrollSizes.back(), CSize(28800, 14400));
+    view->OnZoomIn();
+    EXPECT_EQ(view->m_nZoomWidth, 2592);
+    EXPECT_EQ(window.scrolls.size(), 1u);
+}
+
+TEST_F(ViewFixture, ZoomInOnAShallowFieldScrollsOnlyAcross) {
+    view->m_rcField = CRect(720, 360, 7920, 3959);  // 3599 deep
+    view->OnZoomIn();
+    ASSERT_EQ(window.scrolls.size(), 1u);
+    EXPECT_EQ(window.scrolls[0].cy, 0);
+    EXPECT_GT(window.scrolls[0].cx, 0);
+    view->OnZoomOut();
+    EXPECT_LT(window.scrolls.back().cy, 0);
+}
+
+TEST_F(ViewFixture, ZoomIn3DScrollsHalfTheHeightsGrowth) {
+    view->m_b3DMode = true;
+    view->m_nZoomWidth = 3456;
+    view->OnZoomIn();
+    EXPECT_EQ(window.scrolls.at(0), CSize(3600, 1800));
+}
+
+TEST_F(ViewFixture, ZoomOutStopsAtTheMaximum) {
+    view->m_nZoomWidth = 25056;
+    ASSERT_TRUE(view->CanZoomOut());
+    view->OnZoomOut();
+    EXPECT_EQ(view->m_nZoomWidth, 25920);
+    EXPECT_FALSE(view->CanZoomOut());
+    // 2979 x 1490 become 2880 x 1440; divisions toward zero.
+    EXPECT_EQ(window.scrolls.at(0), CSize(-49, -12));
+    view->OnZoomOut();
+    EXPECT_EQ(view->m_nZoomWidth, 25920);
+    EXPECT_EQ(window.scrolls.size(), 1u);
+}
+
+TEST_F(ViewFixture, ZoomNormalDoesNotScroll) {
+    view->m_nZoomWidth = 12960;
+    view->OnZoomNormal();
+    EXPECT_EQ(view->m_nZoomWidth, 8640);
+    EXPECT_TRUE(window.scrolls.empty());
+    EXPECT_EQ(window.scrollSizes.back(), CSize(8640, 4320));
+}
+
+TEST_F(ViewFixture, ScrollingRecomputesAndRepaints) {
+    RecordingView other;
+    doc.AddView(&other);
+    EXPECT_TRUE(view->OnScrollBy(CSize(10, 0)));
+    EXPECT_EQ(window.updates, 1);
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+    EXPECT_FALSE(view->OnScrollBy(CSize(0, 0)));
+    EXPECT_EQ(other.hints.size(), 1u);
+}
+
+// ---- 3-D
+
+TEST_F(ViewFixture, ProjectionKeepsTheNearEdgeAndTheCentreLine) {
+    EXPECT_EQ(view->ProjectPoint(CPoint(720, 360)), CPoint(720, 360));  // flat: unchanged
+    view->m_b3DMode = true;
+    const int b = view->m_rcField.bottom;  // 4140
+    const int cx = 4320;
+    for (int x : {0, 720, 4000, 8640}) EXPECT_EQ(view->ProjectPoint(CPoint(x, b)), CPoint(x, b));
+    for (int y : {0, 360, 2000, b}) EXPECT_EQ(view->ProjectPoint(CPoint(cx, y)).x, cx);
+    // D = 3400 behind the near edge the height is halved: 2400 / 6800 * 3400 = 1200.
+    EXPECT_EQ(view->ProjectPoint(CPoint(cx, b - 3400)), CPoint(cx, b - 1200));
+    // x moves toward the centre: (720 - 4320) / 6800 * 3400 + 4320.
+    EXPECT_EQ(view->ProjectPoint(CPoint(720, b - 3400)).x, 2520);
+}
+
+TEST_F(ViewFixture, ProjectionOfPointsAtTheEyeStaysDefined) {
+    view->m_b3DMode = true;
+    const int b = view->m_rcField.bottom;
+    // s = dy + D is 0 here, and negative beyond: no division by zero, a finite point.
+    const CPoint atEye = view->ProjectPoint(CPoint(1000, b + 3400));
+    EXPECT_EQ(atEye.y, b + 2400 * 3400);
+    const CPoint beyond = view->ProjectPoint(CPoint(1000, b + 9000));
+    EXPECT_GT(beyond.y, b);
+    doc.m_n3DDepth = 0;
+    EXPECT_EQ(view->ProjectPoint(CPoint(100, b)), CPoint(4320, b));
+    doc.m_n3DDepth = 1700;
+    doc.m_n3DHeight = 1200;
+    // Far off the field x saturates rather than overflowing.
+    const CPoint far = view->ProjectPoint(CPoint(2000000000, b + 20000));
+    EXPECT_EQ(far.x, INT_MIN);
+}
+
+TEST_F(ViewFixture, Toggling3DEmptiesBothSelectionsAndParks) {
+    CFormation* f = AddRect(doc, 0);
+    CPerson* p = AddMember(doc, 1);
+    doc.m_selection.push_back(f);
+    view->m_peopleSelection.push_back(p);
+    view->On3DMode();
+    EXPECT_TRUE(view->m_b3DMode);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+    EXPECT_EQ(p->m_ptPos.y, 144);  // parked in the 3-D row
+    EXPECT_EQ(window.WholeInvals(false), 1);
+    view->m_peopleSelection.push_back(p);
+    view->On3DMode();
+    EXPECT_FALSE(view->m_b3DMode);
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+}
+
+// ---- Selections
+
+TEST_F(ViewFixture, FormationCountsAsSelectedOnlyOnTheCurrentStep) {
+    CFormation* here = AddRect(doc, 0);
+    CFormation* later = AddRect(doc, 8);
+    view->SelectFormation(here, false);
+    view->SelectFormation(later, true);
+    EXPECT_TRUE(view->IsSelectedFormation(here));
+    EXPECT_FALSE(view->IsSelectedFormation(later));
+    EXPECT_EQ(view->SelectedFormationsOnStep(), std::vector<CFormation*>{here});
+    // Selecting again adds nothing twice.
+    view->SelectFormation(later, true);
+    EXPECT_EQ(doc.m_selection.size(), 2u);
+    view->SelectFormation(nullptr, false);
+    EXPECT_TRUE(doc.m_selection.empty());
+}
+
+TEST_F(ViewFixture, DeselectingAndPeople) {
+    CFormation* f = AddRect(doc, 0);
+    CPerson* p = AddMember(doc, 1);
+    CPerson* q = AddMember(doc, 2);
+    view->SelectFormation(f, false);
+    view->DeselectFormation(f);
+    EXPECT_TRUE(doc.m_selection.empty());
+    view->SelectPerson(p, false);
+    view->SelectPerson(q, true);
+    EXPECT_TRUE(view->IsSelectedPerson(q));
+    view->SelectPerson(q, false);
+    EXPECT_EQ(view->m_peopleSelection, std::vector<CPerson*>{q});
+    view->DeselectPerson(q);
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+    view->SelectPerson(p, false);
+    view->RemovePerson(p);
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+}
+
+TEST_F(ViewFixture, AutoSelectSingleFormation) {
+    doc.m_nCurrentStep = 16;
+    CFormation* only = AddRect(doc, 0);
+    view->AutoSelectSingleFormation();
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{only});  // whatever its step
+
+    CFormation* onStep = AddRect(doc, 16);
+    doc.m_selection = {only};
+    view->AutoSelectSingleFormation();
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{onStep});
+
+    AddRect(doc, 16);
+    doc.m_selection = {only};
+    view->AutoSelectSingleFormation();
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{only});  // left alone
+}
+
+struct RemoveFixture : ViewFixture {
+    CFormation* a = AddRect(doc, 0);
+    CFormation* b = AddRect(doc, 8);
+    CFormation* c = AddRect(doc, 16);
+    CPerson* p = AddMember(doc, 1, {a, b, c});
+    RecordingView other;
+
+    void SetUp() override {
+        doc.AddView(&other);
+        p->GetPlace(16)->m_nMode = modePivot;
+        doc.m_nCurrentStep = 8;
+    }
+};
+
+TEST_F(RemoveFixture, RemovingASelectedFormationTakesItsPlaces) {
+    doc.m_selection = {b};
+    view->RemoveFormation(b);
+    EXPECT_EQ(p->GetPlace(8), nullptr);
+    EXPECT_EQ(b->m_nPeople, 0);
+    EXPECT_EQ(p->GetPlace(16)->m_nMode, modeFloat);
+    EXPECT_NE(p->GetPlace(0), nullptr);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+}
+
+TEST_F(RemoveFixture, RemovingAnUnselectedFormationOnlyRecomputes) {
+    doc.m_selection = {a};
+    view->RemoveFormation(b);
+    EXPECT_NE(p->GetPlace(8), nullptr);
+    EXPECT_EQ(p->GetPlace(16)->m_nMode, modePivot);
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{a});
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+}
+
+TEST_F(RemoveFixture, TheDocumentRemovesThroughTheView) {
+    doc.m_selection = {b};
+    doc.RemoveFormation(b);
+    EXPECT_EQ(p->GetPlace(8), nullptr);
+    EXPECT_EQ(p->GetPlace(16)->m_nMode, modeFloat);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_EQ(doc.m_formations.size(), 2u);
+}
+
+// ---- Hints
+
+TEST_F(RemoveFixture, HintFormationsDeselected) {
+    doc.m_selection = {b};
+    // The show's own selection: nothing.
+    view->OnUpdate(nullptr, hintFormationsDeselected, &doc.m_selection);
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{b});
+    EXPECT_TRUE(window.invals.empty());
+    // Another list: each entry repainted and removed.
+    std::vector<CFormation*> list{b};
+    view->OnUpdate(nullptr, hintFormationsDeselected, &list);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_EQ(p->GetPlace(8), nullptr);
+    EXPECT_EQ(list, std::vector<CFormation*>{b});
+    // None: the selection emptied and the window erased.
+    doc.m_selection = {a};
+    window.invals.clear();
+    view->OnUpdate(nullptr, hintFormationsDeselected, nullptr);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_EQ(window.WholeInvals(true), 1);
+}
+
+TEST_F(RemoveFixture, HintPeopleDeselected) {
+    CPerson* q = AddMember(doc, 2);
+    view->m_peopleSelection = {p, q};
+    view->OnUpdate(nullptr, hintPeopleDeselected, &view->m_peopleSelection);
+    EXPECT_EQ(view->m_peopleSelection.size(), 2u);
+    EXPECT_TRUE(window.invals.empty());
+    // Another view's list: only a rescale, recompute and repaint per entry.
+    std::vector<CPerson*> list{p};
+    view->OnUpdate(nullptr, hintPeopleDeselected, &list);
+    EXPECT_EQ(view->m_peopleSelection.size(), 2u);
+    EXPECT_NE(p->GetPlace(8), nullptr);
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+    view->OnUpdate(nullptr, hintPeopleDeselected, nullptr);
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+    EXPECT_EQ(window.WholeInvals(true), 1);
+}
+
+TEST_F(ViewFixture, OtherHints) {
+    RecordingView other;
+    doc.AddView(&other);
+    view->OnUpdate(nullptr, hintAll, nullptr);
+    EXPECT_EQ(window.WholeInvals(false), 1);
+    view->OnUpdate(nullptr, hintRepaint, nullptr);
+    EXPECT_EQ(other.hints, std::vector<int>{hintAll});
+    view->OnUpdate(nullptr, 6, nullptr);
+    view->OnUpdate(nullptr, 9, nullptr);
+    EXPECT_EQ(window.invals.size(), 3u);  // hint all, and the repaint's own and its hint all
+
+    doc.m_bAnimating = 1;
+    doc.m_bSongPlaying = 1;
+    view->OnUpdate(nullptr, hintStopAnimation, nullptr);
+    EXPECT_EQ(window.killedTimers, std::vector<int>{kAnimationTimer});
+    EXPECT_EQ(doc.m_bAnimating, 0);
+    EXPECT_EQ(doc.m_bSongPlaying, 0);
+    EXPECT_EQ(host.syncStops, 1);
+}
+
+TEST_F(ViewFixture, InvalObjWidensBySelectionAndMargin) {
+    CFormation* f = AddRect(doc, 0, CRect(1000, 1000, 2000, 1500));
+    view->InvalObj(f);
+    ASSERT_EQ(window.invals.size(), 1u);
+    EXPECT_EQ(*window.invals[0].rect, CRect(900, 900, 2100, 1600));
+    EXPECT_FALSE(window.invals[0].erase);
+    // The active view makes room for the handles of a selected formation.
+    view->m_bActive = true;
+    doc.m_selection = {f};
+    window.invals.clear();
+    view->InvalObj(f);
+    EXPECT_EQ(*window.invals[0].rect, CRect(896, 895, 2105, 1604));
+    // With the rotate tool, the pivot and its marker too.
+    g_currentTool = toolRotate;
+    f->m_ptPivot = CPoint(1500, 1250);
+    f->m_ptPivotMarker = CPoint(3000, 1250);
+    window.invals.clear();
+    view->InvalObj(f);
+    ASSERT_EQ(window.invals.size(), 3u);
+    EXPECT_EQ(*window.invals[1].rect, CRect(1428, 1178, 1572, 1322));
+    EXPECT_EQ(*window.invals[2].rect, CRect(2928, 1178, 3072, 1322));
+    g_currentTool = toolFormationSelect;
+}
+
+// ---- Status bar
+
+TEST_F(ViewFixture, WaitCursorIsBalancedAfterProgressTexts) {
+    testing::RecordingStatus status;
+    for (int i = 0; i < 3; ++i) view->SetStatusText("Aligning...");
+    EXPECT_EQ(host.waitDepth, 3);
+    for (int i = 0; i < 3; ++i) view->SetStatusText("");
+    EXPECT_EQ(host.waitDepth, 0);
+    view->SetStatusText("");
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    EXPECT_EQ(host.pumps, 14);  // before and after each text
+}
+
+TEST_F(ViewFixture, StatusTextWithoutAStatusBar) {
+    testing::RecordingStatus status;
+    host.statusBar = false;
+    doc.m_bAnimating = 1;
+    view->SetStatusText("Sorting...", true);
+    EXPECT_EQ(doc.m_bAnimating, 0);
+    EXPECT_EQ(window.WholeInvals(true), 1);
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(host.pumps, 0);
+}
+
+TEST_F(ViewFixture, StepStatusOnlyFromTheActiveView) {
+    testing::RecordingStatus status;
+    doc.m_nCurrentStep = 12;
+    view->UpdateStepStatus();
+    EXPECT_TRUE(status.texts.empty());
+    view->m_bActive = true;
+    view->UpdateStepStatus();
+    EXPECT_EQ(status.Pane(0), "Step: 12");
+}
+
+// ---- Window events and the Time Line
+
+TEST_F(ViewFixture, ActivationRedrawsSelectionsAndDeactivationStopsPlayback) {
+    CFormation* f = AddRect(doc, 0);
+    doc.m_selection = {f};
+    view->OnActivateView(true);
+    EXPECT_TRUE(view->m_bActive);
+    EXPECT_EQ(window.invals.size(), 1u);
+    doc.m_bAnimating = 1;
+    doc.m_bSongPlaying = 1;
+    view->OnActivateView(false);
+    EXPECT_FALSE(view->m_bActive);
+    EXPECT_EQ(doc.m_bAnimating, 0);
+    EXPECT_EQ(doc.m_bSongPlaying, 0);
+    EXPECT_EQ(host.syncStops, 1);
+}
+
+TEST_F(ViewFixture, FocusBindsTheShownTimeLine) {
+    CKoDoc other;
+    CKoView second(&other, &window);
+    host.shown = true;
+    second.OnSetFocus();
+    EXPECT_EQ(host.timeLine.m_pView, &second);
+    EXPECT_EQ(host.timeLine.m_pDocument, &other);
+    EXPECT_EQ(host.raised, 1);
+    view->RefreshTimeLine();
+    EXPECT_EQ(host.timeLine.m_pView, view.get());
+    EXPECT_EQ(host.timeLine.m_pDocument, &doc);
+}
+
+TEST_F(ViewFixture, ClosingOneOfTwoViewsKeepsTheTimeLineSafe) {
+    view->OnInitialUpdate();
+    auto second = std::make_unique<CKoView>(&doc, &window);
+    second->OnInitialUpdate();
+    ASSERT_TRUE(host.shown);
+    // A new view binds the strip to itself before it has a show.
+    EXPECT_EQ(host.timeLine.m_pView, second.get());
+    EXPECT_EQ(host.timeLine.m_pDocument, nullptr);
+    view->OnSetFocus();
+    ASSERT_EQ(host.timeLine.m_pView, view.get());
+    view->OnDestroy();
+    view.reset();
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.destroyed, 0);
+    // The strip no longer points at the closed view; a click on it does nothing.
+    EXPECT_EQ(host.timeLine.m_pView, nullptr);
+    EXPECT_EQ(host.timeLine.m_pDocument, nullptr);
+    host.timeLine.OnLButtonDown(0, CPoint(200, 10));
+    EXPECT_FALSE(host.timeLine.m_bTracking);
+    second->OnSetFocus();
+    EXPECT_EQ(host.timeLine.m_pView, second.get());
+    second->OnDestroy();
+    EXPECT_FALSE(host.shown);
+    EXPECT_EQ(host.destroyed, 1);
+}
+
+TEST_F(ViewFixture, LastViewOfOneOfTwoShowsKeepsTheTimeLine) {
+    host.shown = true;
+    host.documents = 2;
+    view->OnDestroy();
+    EXPECT_TRUE(host.shown);
+}
+
+TEST_F(ViewFixture, TimeLineCommandHidesAndShows) {
+    view->OnTimeLine();
+    EXPECT_TRUE(view->IsTimeLineChecked());
+    EXPECT_EQ(host.timeLine.m_pView, view.get());
+    view->OnTimeLine();
+    EXPECT_FALSE(view->IsTimeLineChecked());
+    EXPECT_EQ(host.destroyed, 1);
+}
+
+TEST_F(ViewFixture, EscapeShowIdsAndReadout) {
+    g_currentTool = toolRectangle;
+    view->OnCancelEdit();
+    EXPECT_EQ(window.captureReleases, 1);
+    EXPECT_EQ(host.toolCancels, 1);
+    EXPECT_EQ(g_currentTool, toolFormationSelect);
+    view->OnShowIds();
+    EXPECT_TRUE(view->IsShowIdsChecked());
+    EXPECT_FALSE(doc.IsModified());
+    view->OnShowIds();
+    EXPECT_FALSE(view->IsShowIdsChecked());
+    view->OnTogglePositionReadout();
+    EXPECT_FALSE(view->m_bShowPositionReadout);
+}
+
+// ---- The command pattern
+
+TEST_F(ViewFixture, CommandRefusesWithTheCommandsCaption) {
+    testing::ScriptedMessages messages;
+    doc.m_bAnimating = 1;
+    {
+        CViewCommand cmd(*view, "Formation Properties", CViewCommand::kAutoSelect);
+        EXPECT_EQ(doc.m_bAnimating, 0);
+        ASSERT_TRUE(cmd.SelectedFormations().empty());
+        cmd.Refuse(kRefuseFormations);
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "To use this command, first select one or more formations.");
+    EXPECT_EQ(messages.shown[0].caption, "Formation Properties");
+    EXPECT_EQ(messages.shown[0].icon, kIconNone);
+    EXPECT_EQ(messages.shown[0].buttons, kButtonsOk);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_STREQ(RefusalText(kRefuseFormationsWithPeople),
+                 "To use this command, first select one or more formations with people on them.");
+}
+
+TEST_F(ViewFixture, CommandAutoSelectsThenChanges) {
+    testing::RecordingStatus status;
+    testing::ScriptedMessages messages;
+    messages.Answer(IDYES);
+    CFormation* f = AddRect(doc, 0);
+    RecordingView other;
+    doc.AddView(&other);
+    {
+        CViewCommand cmd(*view, "Align", CViewCommand::kAutoSelect);
+        EXPECT_EQ(cmd.SelectedFormations(), std::vector<CFormation*>{f});
+        EXPECT_TRUE(cmd.AskYesNo("Continue?"));
+        cmd.BeginChange("Aligning...");
+        EXPECT_EQ(host.waitDepth, 1);
+        EXPECT_EQ(status.Pane(0), "Aligning...");
+        EXPECT_TRUE(doc.HasUndoSnapshot());
+        cmd.Finish();
+    }
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(other.hints.back(), hintAll);
+    EXPECT_EQ(messages.shown.at(0).caption, "Align");
+}
+
+TEST_F(ViewFixture, CommandLeftHalfWayEndsTheWaitCursor) {
+    {
+        CViewCommand cmd(*view, "Sort");
+        cmd.BeginChange("Sorting...", false);
+    }
+    EXPECT_EQ(host.waitDepth, 0);
+}
+
+}  // namespace
+}  // namespace ko

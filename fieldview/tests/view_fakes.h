@@ -1,0 +1,128 @@
+// Recording fakes of the field view's window and host.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "fieldview/koview.h"
+#include "fieldview/timeline.h"
+#include "fieldview/view_ports.h"
+
+namespace ko::test {
+
+class FakeViewWindow : public IViewWindow {
+public:
+    explicit FakeViewWindow(CSize screen = {8640, 4320}) : screen(screen) {}
+
+    struct Inval {
+        std::optional<CRect> rect;  // none: the whole window
+        bool erase;
+    };
+
+    void Invalidate(const CRect* rect, bool erase) override {
+        invals.push_back({rect ? std::optional<CRect>(*rect) : std::nullopt, erase});
+    }
+    void UpdateWindow() override { ++updates; }
+    CSize ScreenSize() const override { return screen; }
+    CPoint GetScrollPosition() const override { return scroll; }
+    void SetScrollSizes(CSize total) override { scrollSizes.push_back(total); }
+    bool ScrollBy(CSize amount) override {
+        scrolls.push_back(amount);
+        if (amount.cx == 0 && amount.cy == 0) return false;
+        scroll += CPoint(amount.cx, amount.cy);
+        return true;
+    }
+    void SetRedraw(bool on) override { redraw.push_back(on); }
+    void PostMaximizeChildFrame() override { ++maximizePosts; }
+    bool MaximizeParentFrame() override {
+        ++maximized;
+        return true;
+    }
+    void KillTimer(int id) override { killedTimers.push_back(id); }
+    void ReleaseCapture() override { ++captureReleases; }
+    void SetFocus() override { ++focused; }
+
+    int WholeInvals(bool erase) const {
+        int n = 0;
+        for (const Inval& i : invals)
+            if (!i.rect && i.erase == erase) ++n;
+        return n;
+    }
+
+    CSize screen;
+    CPoint scroll;
+    std::vector<Inval> invals;
+    std::vector<CSize> scrollSizes;
+    std::vector<CSize> scrolls;
+    std::vector<bool> redraw;
+    std::vector<int> killedTimers;
+    int updates = 0;
+    int maximizePosts = 0;
+    int maximized = 0;
+    int captureReleases = 0;
+    int focused = 0;
+};
+
+class FakeTimeLineWindow : public ITimeLineWindow {
+public:
+    void Invalidate(bool erase) override { invals.push_back(erase); }
+    CRect GetClientRect() const override { return client; }
+    void SetWindowText(const std::string& t) override { text = t; }
+    void SetCapture() override { captured = true; }
+    void ReleaseCapture() override { captured = false; }
+
+    CRect client{0, 0, 400, 30};
+    std::vector<bool> invals;
+    std::string text;
+    bool captured = false;
+};
+
+// A main frame with a status bar and a Time Line, installed while it lives.
+class FakeViewHost : public IViewHost {
+public:
+    FakeViewHost() {
+        timeLine.SetWindow(&timeLineWindow);
+        SetViewHost(this);
+    }
+    ~FakeViewHost() override { SetViewHost(nullptr); }
+    FakeViewHost(const FakeViewHost&) = delete;
+    FakeViewHost& operator=(const FakeViewHost&) = delete;
+
+    void PumpMessages() override { ++pumps; }
+    bool HasStatusBar() const override { return statusBar; }
+    void BeginWaitCursor() override { ++waitDepth; }
+    void EndWaitCursor() override {
+        if (waitDepth > 0) --waitDepth;
+    }
+    CTimeLineDlg* TimeLine() override { return &timeLine; }
+    bool IsTimeLineShown() const override { return shown; }
+    void CreateTimeLineBar() override {
+        ++created;
+        shown = true;
+    }
+    void DestroyTimeLineBar() override {
+        ++destroyed;
+        shown = false;
+    }
+    void DockTimeLine() override { ++docked; }
+    void RaiseTimeLine() override { ++raised; }
+    int FieldViewDocumentCount() const override { return documents; }
+    void StopSongSync() override { ++syncStops; }
+    void CancelCurrentTool(CKoView*) override { ++toolCancels; }
+
+    CTimeLineDlg timeLine;
+    FakeTimeLineWindow timeLineWindow;
+    bool statusBar = true;
+    bool shown = false;
+    int documents = 1;
+    int pumps = 0;
+    int waitDepth = 0;
+    int created = 0;
+    int destroyed = 0;
+    int docked = 0;
+    int raised = 0;
+    int syncStops = 0;
+    int toolCancels = 0;
+};
+
+}  // namespace ko::test

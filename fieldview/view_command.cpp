@@ -1,0 +1,72 @@
+#include "fieldview/view_command.h"
+
+#include "fieldview/koview.h"
+#include "model/document.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+const char* RefusalText(CommandRefusal refusal) {
+    switch (refusal) {
+    case kRefuseFormations: return "To use this command, first select one or more formations.";
+    case kRefusePeople: return "To use this command, first select one or more people.";
+    case kRefusePeopleAndOneFormation:
+        return "To use this command, first select one or more people and one formation.";
+    case kRefuseTwoFormations: return "To use this command, first select two or more formations.";
+    case kRefuseAtMostOneFormation:
+        return "To use this command, first select only one formation or no formations.";
+    case kRefuseOnePerson: return "To use this command, first select one person.";
+    case kRefusePeopleOnFormations:
+        return "To use this command, first select one or more people who are on formations.";
+    case kRefuseFormationsWithPeople:
+        return "To use this command, first select one or more formations with people on them.";
+    }
+    return "";
+}
+
+CViewCommand::CViewCommand(CKoView& view, std::string caption, int options)
+    : m_view(view), m_caption(std::move(caption)) {
+    if (CKoDoc* doc = view.GetDocument()) doc->SetAnimate(FALSE);
+    view.RefreshTimeLine();
+    if (options & kAutoSelect) view.AutoSelectSingleFormation();
+}
+
+CViewCommand::~CViewCommand() {
+    if (m_bProgressShown) m_view.SetStatusText("");
+}
+
+CKoDoc& CViewCommand::Doc() const { return *m_view.GetDocument(); }
+
+std::vector<CFormation*> CViewCommand::SelectedFormations() const {
+    return m_view.SelectedFormationsOnStep();
+}
+
+size_t CViewCommand::SelectedPeopleCount() const { return m_view.m_peopleSelection.size(); }
+
+void CViewCommand::Refuse(const std::string& text) const {
+    ShowMessage(text, kIconNone, kButtonsOk, m_caption);
+}
+
+bool CViewCommand::AskYesNo(const std::string& text, const std::string& caption) const {
+    return ShowMessage(text, kIconNone, kButtonsYesNo, caption.empty() ? m_caption : caption) ==
+           IDYES;
+}
+
+void CViewCommand::BeginChange(const std::string& progressText, bool saveUndo) {
+    m_view.SetStatusText(progressText);
+    m_bProgressShown = !progressText.empty();
+    if (saveUndo && m_view.GetDocument()) Doc().SaveUndo();
+}
+
+void CViewCommand::Finish(int hint) {
+    if (CKoDoc* doc = m_view.GetDocument()) {
+        doc->InvalidateAllPositions();
+        doc->ParkPeople(&m_view);
+        doc->SetModifiedFlag();
+        doc->UpdateAllViews(nullptr, hint, nullptr);
+    }
+    m_view.SetStatusText("");
+    m_bProgressShown = false;
+}
+
+}  // namespace ko

@@ -1,0 +1,84 @@
+// What a field view core asks of its own window and of the program around it. The Qt widgets
+// implement these; tests implement them with recording fakes.
+#pragma once
+
+#include <string>
+
+#include "platform/base/geometry.h"
+
+namespace ko {
+
+class CKoView;
+class CTimeLineDlg;
+
+// The window a field view core draws in.
+class IViewWindow {
+public:
+    virtual ~IViewWindow() = default;
+    // Marks the rectangle (window pixels; null: the whole window) for repainting, erasing the
+    // background first when asked.
+    virtual void Invalidate(const CRect* rect, bool erase) = 0;
+    // Paints what is marked at once.
+    virtual void UpdateWindow() = 0;
+    // The size of the screen the window is on, in pixels (HORZRES, VERTRES).
+    virtual CSize ScreenSize() const = 0;
+    // The scroll position (the field pixel at the window's top-left).
+    virtual CPoint GetScrollPosition() const = 0;
+    // The size of the scrolled area, in pixels; page and line steps are the platform's defaults.
+    virtual void SetScrollSizes(CSize total) = 0;
+    // Scrolls by the amount within the scroll range; true when the position changed.
+    virtual bool ScrollBy(CSize amount) = 0;
+    // Stops (false) and allows (true) repainting of the window.
+    virtual void SetRedraw(bool on) = 0;
+    // Posts the view's private message that maximises its child frame (0x476).
+    virtual void PostMaximizeChildFrame() = 0;
+    // Shows the view's child frame maximised; false when the view has no frame in a main frame.
+    virtual bool MaximizeParentFrame() = 0;
+    virtual void KillTimer(int id) = 0;
+    virtual void ReleaseCapture() = 0;
+    // Gives the keyboard focus to the window.
+    virtual void SetFocus() = 0;
+};
+
+// The program around the field views: the message loop, the main frame's status bar and Time
+// Line bar, the mouse tool's cancel and the song sync.
+class IViewHost {
+public:
+    virtual ~IViewHost() = default;
+    // Dispatches pending window messages except user input (paint, timers, posted messages).
+    virtual void PumpMessages() = 0;
+    // The main frame has its status bar (the texts go to StatusBar()).
+    virtual bool HasStatusBar() const = 0;
+    // The wait cursor, counted; an End with none begun does nothing.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // The main frame's one Time Line (null while there is no main frame).
+    virtual CTimeLineDlg* TimeLine() = 0;
+    // The Time Line bar is shown (the main frame's m_bTimeLineShown).
+    virtual bool IsTimeLineShown() const = 0;
+    // Creates the bar and the Time Line window at the bottom of the main frame and sets the
+    // shown flag; the frame is laid out again.
+    virtual void CreateTimeLineBar() = 0;
+    // Destroys the Time Line window and its bar, clears the shown flag and lays the frame out.
+    virtual void DestroyTimeLineBar() = 0;
+    // Fits the Time Line window to its bar.
+    virtual void DockTimeLine() = 0;
+    // Brings the Time Line window forward without moving, sizing or activating it.
+    virtual void RaiseTimeLine() = 0;
+
+    // The shows open in field-view windows.
+    virtual int FieldViewDocumentCount() const = 0;
+    // Stops the main frame's song sync, when there is one.
+    virtual void StopSongSync() = 0;
+
+    // The current mouse tool's cancel (Esc).
+    virtual void CancelCurrentTool(CKoView* view) = 0;
+};
+
+// The program-wide host; until the application installs its own there is no main frame: no
+// status bar, no Time Line, nothing to pump.
+IViewHost& ViewHost();
+void SetViewHost(IViewHost* host);  // nullptr restores the default
+
+}  // namespace ko
