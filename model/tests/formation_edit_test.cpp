@@ -504,6 +504,11 @@ TEST_F(EditTest, VertexHandleMovesOneVertex) {
     f->MoveHandleTo(FALSE, 12, 0, 0, &view);  // no such vertex
     EXPECT_EQ(f->m_nPoints, 3);
     EXPECT_TRUE(SlotArraysConsistent(doc));
+
+    // A corner handle stretches the vertices with the rectangle.
+    f->MoveHandleTo(FALSE, 5, 500, 700, &view);
+    EXPECT_EQ(Vertices(*f), (std::vector<CPoint>{{100, 100}, {300, 700}, {500, 100}}));
+    EXPECT_EQ(f->m_rcPosition, CRect(100, 100, 500, 700));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -764,6 +769,21 @@ TEST_F(EditTest, PropertiesApplyKeepsUntouchedValuesExactly) {
     EXPECT_EQ(f->m_dSkew, 6.0);
     EXPECT_EQ(f->m_logbrush.lbStyle, BS_SOLID);
     EXPECT_EQ(f->m_logpen.lopnColor, RGB(9, 9, 9));
+
+    // People filling the area: no Scale To Fit, and a too small interval becomes the default.
+    dialog.script.push_back([](FormationPropsValues& v) {
+        v.m_bFillPeople = 1;
+        v.m_bScaleToFit = 1;
+        v.m_strInterval = "10";
+        v.m_bCornerPivot = 1;
+    });
+    f->m_dRotation = 0.5;
+    const CPoint corner = f->TransformPoint(f->m_rcPosition.TopLeft());
+    EXPECT_FALSE(f->OnEditProperties(nullptr));
+    EXPECT_EQ(f->m_dInterval, 90.0);
+    EXPECT_EQ(f->m_bScaleToFit, 0);
+    EXPECT_TRUE(f->m_bFillPeople);
+    EXPECT_EQ(f->m_ptPivot, corner);
 }
 
 TEST_F(EditTest, PropertiesNewShapeReplacesTheFormationAndKeepsItsPeople) {
