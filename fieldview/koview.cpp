@@ -571,12 +571,23 @@ bool CKoView::OnScrollBy(CSize amount, bool doScroll) {
     if (!m_pWnd || !doScroll) return false;
     if (!m_pWnd->ScrollBy(amount)) return false;
     m_pWnd->UpdateWindow();
-    if (m_pDocument) {
-        m_pDocument->InvalidateAllPositions();
-        if (!m_bDraggingPeople) m_pDocument->ParkPeople(this);
-        m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
-    }
+    OnScrolled();
     return true;
+}
+
+void CKoView::OnScrolled() {
+    if (!m_pDocument) return;
+    m_pDocument->InvalidateAllPositions();
+    if (!m_bDraggingPeople) m_pDocument->ParkPeople(this);
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CKoView::OnDraw(DrawContext* dc) {
+    if (!dc) return;
+    dc->FillSolidRect(dc->GetClipBox(), RGB(192, 192, 192));
+    if (!m_pDocument) return;
+    dc->FillSolidRect(m_rcField, m_pDocument->m_crField);
+    m_pDocument->Draw(dc, this);
 }
 
 void CKoView::OnDestroy() {

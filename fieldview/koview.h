@@ -146,6 +146,10 @@ public:
     void OnSetFocus();
     // True when the view scrolled.
     bool OnScrollBy(CSize amount, bool doScroll = true);
+    // What follows every scroll: positions recomputed, people parked, every view repainted.
+    void OnScrolled();
+    // Paints the view on a context that OnPrepareDC prepared.
+    void OnDraw(DrawContext* dc);
     void OnDestroy();
     void OnCancelEdit();
     void OnShowIds();
