@@ -156,6 +156,10 @@ int TimeLineStepAt(const CRect& client, int lastStep, CPoint point, int current)
 
 // ---------------------------------------------------------------------------------------------
 
+CTimeLineDlg::~CTimeLineDlg() {
+    if (m_pWnd) m_pWnd->ForgetTimeLine();
+}
+
 void CTimeLineDlg::Invalidate(bool erase) {
     if (m_pWnd) m_pWnd->Invalidate(erase);
 }

@@ -26,6 +26,8 @@ public:
     virtual void SetWindowText(const std::string& text) = 0;
     virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
+    // The Time Line object is being deleted: the window must not call it any more.
+    virtual void ForgetTimeLine() = 0;
 };
 
 constexpr COLORREF kTimeLineTickColor = RGB(0, 0, 0);
@@ -66,6 +68,7 @@ int TimeLineStepAt(const CRect& client, int lastStep, CPoint point, int current)
 class CTimeLineDlg {
 public:
     CTimeLineDlg() = default;
+    ~CTimeLineDlg();
     CTimeLineDlg(const CTimeLineDlg&) = delete;
     CTimeLineDlg& operator=(const CTimeLineDlg&) = delete;
 

@@ -19,6 +19,7 @@ public:
     void SetWindowText(const std::string& text) override;
     void SetCapture() override;
     void ReleaseCapture() override;
+    void ForgetTimeLine() override { m_pTimeLine = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

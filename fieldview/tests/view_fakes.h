@@ -70,6 +70,8 @@ public:
     void SetWindowText(const std::string& t) override { text = t; }
     void SetCapture() override { captured = true; }
     void ReleaseCapture() override { captured = false; }
+    void ForgetTimeLine() override { forgotten = true; }
+    bool forgotten = false;
 
     CRect client{0, 0, 400, 30};
     std::vector<bool> invals;
@@ -110,8 +112,8 @@ public:
     void StopSongSync() override { ++syncStops; }
     void CancelCurrentTool(CKoView*) override { ++toolCancels; }
 
+    FakeTimeLineWindow timeLineWindow;  // outlives the Time Line object, as its window does
     CTimeLineDlg timeLine;
-    FakeTimeLineWindow timeLineWindow;
     bool statusBar = true;
     bool shown = false;
     int documents = 1;

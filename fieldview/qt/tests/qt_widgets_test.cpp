@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <memory>
+
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/qt/qt_time_line.h"
 #include "fieldview/tests/view_fakes.h"
@@ -74,6 +76,17 @@ TEST(QtTimeLine, DragPastBothEndsAndCloseIgnored) {
     EXPECT_FALSE(timeLine.m_bTracking);
     EXPECT_FALSE(strip.close());
     EXPECT_TRUE(strip.isVisible());
+}
+
+TEST(QtTimeLine, OutlivesItsTimeLineObject) {
+    App();
+    auto timeLine = std::make_unique<CTimeLineDlg>();
+    QtTimeLine strip(timeLine.get());
+    strip.resize(400, 30);
+    timeLine.reset();  // the main frame deletes the object before the bar that holds the window
+    QImage image(400, 30, QImage::Format_RGB32);
+    strip.render(&image);
+    strip.resize(300, 30);
 }
 
 }  // namespace
