@@ -306,7 +306,7 @@ void CKoView::SelectPeopleWithinRect(const CRect& rect, bool add) {
     std::vector<CPerson*> people;
     for (const auto& p : m_pDocument->m_people) people.push_back(p.get());
     for (CPerson* p : people) {
-        if (!p->Intersects(nullptr, &field, TRUE)) continue;
+        if (!p->IntersectsRect(field)) continue;
         if (IsSelectedPerson(p)) continue;
         m_peopleSelection.push_back(p);
         InvalObj(p);

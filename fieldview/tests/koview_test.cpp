@@ -18,6 +18,8 @@ using test::FakeViewWindow;
 
 CFormation* AddRect(CKoDoc& doc, int step, CRect rect = CRect(720, 360, 1440, 720)) {
     auto* f = new CDrawRect(rect);
+    f->m_nKind = kindRectangle;
+    f->RecalcOutline();
     doc.AddFormationAtStep(f, step);
     return f;
 }
@@ -289,6 +291,37 @@ TEST_F(ViewFixture, DeselectingAndPeople) {
     view->SelectPerson(p, false);
     view->RemovePerson(p);
     EXPECT_TRUE(view->m_peopleSelection.empty());
+}
+
+TEST_F(ViewFixture, RubberBandsSelectWhatTheyMeetOnTheCurrentStep) {
+    window.screen = CSize(1920, 1080);  // pixels are 4.5 field units
+    CFormation* inside = AddRect(doc, 0, CRect(900, 900, 1800, 1350));
+    CFormation* outside = AddRect(doc, 0, CRect(5000, 3000, 6000, 3500));
+    CFormation* later = AddRect(doc, 8, CRect(900, 900, 1800, 1350));
+    CPerson* near = AddMember(doc, 1);
+    near->m_rcPosition = CRect(1000, 1000, 1048, 1048);
+    CPerson* far = AddMember(doc, 2);
+    far->m_rcPosition = CRect(7000, 3000, 7048, 3048);
+    doc.m_selection = {outside};
+    // Pixels (190, 190)-(420, 320) are field units (855, 855)-(1890, 1440).
+    view->SelectFormationsWithinRect(CRect(420, 320, 190, 190), true);
+    EXPECT_EQ(doc.m_selection, (std::vector<CFormation*>{outside, inside}));
+    view->SelectFormationsWithinRect(CRect(190, 190, 420, 320), false);
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{inside});
+    EXPECT_FALSE(view->IsSelectedFormation(later));
+    view->SelectPeopleWithinRect(CRect(190, 190, 420, 320), false);
+    EXPECT_EQ(view->m_peopleSelection, std::vector<CPerson*>{near});
+    view->SelectPerson(far, true);
+    view->SelectPeopleWithinRect(CRect(190, 190, 420, 320), false);
+    EXPECT_EQ(view->m_peopleSelection, std::vector<CPerson*>{near});
+}
+
+TEST_F(ViewFixture, CloneSelectionCopiesIntoTheShow) {
+    CFormation* f = AddRect(doc, 0);
+    doc.m_selection = {f};
+    view->CloneSelection();
+    EXPECT_EQ(doc.m_formations.size(), 2u);
+    EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{f});
 }
 
 TEST_F(ViewFixture, AutoSelectSingleFormation) {
