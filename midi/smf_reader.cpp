@@ -121,8 +121,18 @@ void SetSysexByte(MidiEvent& e, uint8_t b) {
     e.data[0] = b;
 }
 
+// A system-exclusive message (or packet) lasts while counted bytes are pending.
+void SetSysexPending(TrackReadState& t, uint32_t count) {
+    t.sysexPending = count;
+    if (count > 0) {
+        t.flags |= kTrackInSysex;
+    } else {
+        t.flags &= static_cast<uint16_t>(~kTrackInSysex);
+    }
+}
+
 void TakeSysexByte(TrackReadState& t) {
-    if (t.sysexPending > 0) --t.sysexPending;
+    if (t.sysexPending > 0) SetSysexPending(t, t.sysexPending - 1);
 }
 
 // One event of a track: 0 delivered (with its full delta in `time`), 1 the track has ended.
@@ -161,22 +171,28 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
             continue;
         }
         if (b == 0xF0) {
-            t.flags |= kTrackInSysex;
-            if (!ReadVarLen(h, t, t.sysexPending)) return EndTrack(t);
+            uint32_t count = 0;
+            if (!ReadVarLen(h, t, count)) return EndTrack(t);
+            SetSysexPending(t, count);
             SetSysexByte(e, 0xF0);
             return 0;
         }
         if (b == 0xF7) {
             if (t.flags & kTrackInSysex) {
-                // The end of the message. Its time is 0 unless a delta was read before it.
+                // The last byte of the message.
                 SetSysexByte(e, 0xF7);
-                t.sysexPending = 0;
-                t.flags &= static_cast<uint16_t>(~kTrackInSysex);
+                SetSysexPending(t, 0);
                 return 0;
             }
-            // An escape: the counted bytes that follow go out as they are.
-            t.flags |= kTrackInSysex;
-            if (!ReadVarLen(h, t, t.sysexPending)) return EndTrack(t);
+            // A packet of its own: the continuation of a message whose first packet had no
+            // closing F7, or an escape of bytes that go out as they are.
+            uint32_t count = 0;
+            if (!ReadVarLen(h, t, count)) return EndTrack(t);
+            if (count == 0) {
+                t.carriedDelta += time;
+                continue;
+            }
+            SetSysexPending(t, count);
             uint8_t first = 0;
             if (!ReadByte(h, t, first)) return EndTrack(t);
             SetSysexByte(e, first);

@@ -42,7 +42,7 @@ struct TrackReadState {
     uint32_t next = 0;           // file offset of the next unread byte
     uint32_t sysexPending = 0;   // system-exclusive bytes still to deliver
     bool ended = false;          // the end-of-track event (or the data's end) was reached
-    uint16_t flags = 0;          // bit 0: inside a system-exclusive message
+    uint16_t flags = 0;          // bit 0: inside a system-exclusive message (bytes pending)
     uint64_t carriedDelta = 0;   // delta of skipped events, added to the next event
     uint64_t trackTicks = 0;     // track position of the last event read
     uint64_t lastKeptTicks = 0;  // track position of the last event kept

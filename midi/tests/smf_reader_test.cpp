@@ -103,6 +103,28 @@ TEST(ReadMidiEvent, EscapeSequenceAndEndOfTrackStaysEnded) {
     EXPECT_EQ(ReadMidiEvent(*h, e), 1);
 }
 
+TEST(ReadMidiEvent, SysexInPacketsAndEscapesLeaveTheEventsAfterThemAlone) {
+    TrackBytes t;
+    t.on(0, 60)
+        .delta(10).raw({0xF0, 0x03, 0x43, 0x12, 0x00})  // first packet, no closing F7
+        .delta(5).raw({0xF7, 0x03, 0x01, 0x02, 0xF7})   // its continuation
+        .raw({0x00, 61, 90})                            // running status after the message
+        .delta(2).raw({0xF7, 0x02, 0xF3, 0x01})         // an escape
+        .raw({0x03, 62, 90})                            // running status after the escape
+        .delta(4).raw({0xF7, 0x00})                     // an empty escape
+        .off(20, 60)
+        .end();
+    EXPECT_EQ(RawEventsOf(t), (std::vector<std::string>{
+                                  "0 144 60 100 0",
+                                  "10 240 240 0 0", "0 240 67 0 0", "0 240 18 0 0", "0 240 0 0 0",
+                                  "5 240 1 0 0", "0 240 2 0 0", "0 240 247 0 0",
+                                  "0 144 61 90 0",
+                                  "2 240 243 0 0", "0 240 1 0 0",
+                                  "3 144 62 90 0",
+                                  "24 128 60 0 0",
+                              }));
+}
+
 TEST(ReadMidiEvent, DataByteWithNoStatusIsDroppedAndItsDeltaKept) {
     TrackBytes t;
     t.raw({0x05, 0x40}).on(3, 60).end();
