@@ -54,7 +54,7 @@ std::vector<Picture> Pictures() {
         {"Opening line", [](int s) { return Rect(kindLine, {1440 + s, 1440, 7200 + s, 1440}); },
          modeFloat, none},
         {"Block", [](int s) {
-             CFormation* f = Rect(kindRectangle, {2520 + s, 1080, 6120 + s, 2520});
+             CFormation* f = Rect(kindRectangle, {3240 + s, 1080, 5400 + s, 2520});
              f->m_bBlock = 1;
              return f;
          },
@@ -64,7 +64,7 @@ std::vector<Picture> Pictures() {
              p.m_nWaitAfter = 2;
          }},
         {"Block turned", [](int s) {
-             CFormation* f = Rect(kindRectangle, {2520 + s, 1080, 6120 + s, 2520});
+             CFormation* f = Rect(kindRectangle, {3240 + s, 1080, 5400 + s, 2520});
              f->m_bBlock = 1;
              Centre(f);
              f->m_dRotation = kPi / 2;
