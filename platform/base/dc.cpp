@@ -216,4 +216,23 @@ void DrawContext::DrawTransparentImage(const RasterImage& image, const CRect& de
     DoTransparentImage(image, r, key);
 }
 
+// ---- Card border
+
+void DrawCellFrame(DrawContext* dc, int left, int top, int right, int bottom) {
+    if (!dc) return;
+    const PenSpec old = dc->GetPen();
+    auto frame = [&](int l, int t, int r, int b, COLORREF topLeft, COLORREF bottomRight) {
+        dc->SelectPen({PS_SOLID, 1, topLeft});
+        dc->MoveTo(r, t);
+        dc->LineTo(l, t);
+        dc->LineTo(l, b);
+        dc->SelectPen({PS_SOLID, 1, bottomRight});
+        dc->LineTo(r, b);
+        dc->LineTo(r, t);
+    };
+    frame(left, top, right, bottom, RGB(0, 0, 0), RGB(192, 192, 192));
+    frame(left - 1, top - 1, right + 1, bottom + 1, RGB(127, 127, 127), RGB(255, 255, 255));
+    dc->SelectPen(old);
+}
+
 }  // namespace ko

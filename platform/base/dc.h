@@ -280,6 +280,15 @@ private:
 
 using CDC = DrawContext;
 
+// The sunken two-level border of a list card, also drawn around the field and its title block:
+// on the rectangle a black line along the top and left and a light grey one along the bottom and
+// right; one unit outside it dark grey along the top and left and white along the bottom and
+// right. The selected pen is restored.
+void DrawCellFrame(DrawContext* dc, int left, int top, int right, int bottom);
+inline void DrawCellFrame(DrawContext* dc, const CRect& r) {
+    DrawCellFrame(dc, r.left, r.top, r.right, r.bottom);
+}
+
 // Selects a pen, brush, font or text colour for a scope and selects the previous one back at its
 // end.
 class PenScope {

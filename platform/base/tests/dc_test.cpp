@@ -95,5 +95,20 @@ TEST(DrawContext, InvalidObjectsAndDegenerateShapesDrawNothing) {
     EXPECT_EQ(dc.ops[0].rect, CRect(0, 0, 10, 10));
 }
 
+TEST(DrawContext, CellFrameIsTwoSunkenLevels) {
+    RecordingDC dc;
+    dc.SelectPen({PS_DOT, 3, RGB(1, 2, 3)});
+    DrawCellFrame(&dc, CRect(10, 20, 100, 200));
+    using L = std::pair<CPoint, CPoint>;
+    EXPECT_EQ(dc.LinesInColor(0), (std::vector<L>{{{100, 20}, {10, 20}}, {{10, 20}, {10, 200}}}));
+    EXPECT_EQ(dc.LinesInColor(RGB(192, 192, 192)),
+              (std::vector<L>{{{10, 200}, {100, 200}}, {{100, 200}, {100, 20}}}));
+    EXPECT_EQ(dc.LinesInColor(RGB(127, 127, 127)),
+              (std::vector<L>{{{101, 19}, {9, 19}}, {{9, 19}, {9, 201}}}));
+    EXPECT_EQ(dc.LinesInColor(RGB(255, 255, 255)),
+              (std::vector<L>{{{9, 201}, {101, 201}}, {{101, 201}, {101, 19}}}));
+    EXPECT_EQ(dc.GetPen(), (PenSpec{PS_DOT, 3, RGB(1, 2, 3)}));
+}
+
 }  // namespace
 }  // namespace ko
