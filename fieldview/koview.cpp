@@ -582,14 +582,6 @@ void CKoView::OnScrolled() {
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
 }
 
-void CKoView::OnDraw(DrawContext* dc) {
-    if (!dc) return;
-    dc->FillSolidRect(dc->GetClipBox(), RGB(192, 192, 192));
-    if (!m_pDocument) return;
-    dc->FillSolidRect(m_rcField, m_pDocument->m_crField);
-    m_pDocument->Draw(dc, this);
-}
-
 void CKoView::OnDestroy() {
     IViewHost& host = ViewHost();
     if (m_pDocument && host.FieldViewDocumentCount() == 1) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
 #include "model/docview.h"
 #include "platform/base/dc.h"
@@ -148,8 +149,6 @@ public:
     bool OnScrollBy(CSize amount, bool doScroll = true);
     // What follows every scroll: positions recomputed, people parked, every view repainted.
     void OnScrolled();
-    // Paints the view on a context that OnPrepareDC prepared.
-    void OnDraw(DrawContext* dc);
     void OnDestroy();
     void OnCancelEdit();
     void OnShowIds();
@@ -158,6 +157,20 @@ public:
 
     // Stops the song this view plays: the sync, the song file and tracks, the playing flag.
     void CloseSong();
+
+    // ---- Painting and printing (fieldview/field_draw.h)
+
+    // Paints the view on a context prepared by OnPrepareDC (a printing context: the page of
+    // m_nPrintPage).
+    void OnDraw(DrawContext* dc);
+    void RecalcFieldRect();
+    CPoint GetGridOrigin() const;
+    void DrawGrid(DrawContext* dc, const CRect& clip);
+    void DrawField(DrawContext* dc, const CRect& clip);
+    // The number of pages a printout has (at least 1), set as the print dialog's maximum page.
+    int OnPreparePrinting() const;
+    // The step of the n-th picture (n from 1), 0 when there are fewer.
+    int GetPictureStep(int n) const;
 
     // ---- State (defaults as a new view has them)
 
@@ -189,6 +202,10 @@ public:
     std::array<int, 40> m_yardOffsets{};
     int m_nPopupHandle = 0;
     CFormation* m_pPopupTarget = nullptr;
+    SavedScreenMapping m_savedMapping;  // of the last screen paint
+
+    // The view state painting reads and writes.
+    FieldPaintState PaintState();
 
 private:
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.

@@ -173,7 +173,9 @@ TEST_F(DrawingTest, OutlineFutureDrawsTheNextFormationStep) {
     ASSERT_FALSE(future.empty());
     EXPECT_EQ(future[0]->points[0], CPoint(0, 0));
     for (const Op* op : future) {
-        if (op->kind == RecordingDC::kLine) EXPECT_LT(op->points[0].x, 1000);
+        if (op->kind == RecordingDC::kLine) {
+            EXPECT_LT(op->points[0].x, 1000);
+        }
     }
 }
 

@@ -261,3 +261,7 @@ void QPainterDC::DoTransparentImage(const RasterImage& image, const CRect& dest,
 }
 
 }  // namespace ko
+
+// Fontconfig keeps what it loads for text until the process ends; a leak-checking build is told
+// so, else every program that draws text would report it at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
