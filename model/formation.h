@@ -16,6 +16,7 @@
 namespace ko {
 
 class CKoDoc;
+class CPerson;
 class CPlace;
 class DrawContext;
 class IFieldView;
@@ -174,6 +175,44 @@ public:
     // Same kind, rectangle, reverse flag, arc angles, rotation, skew, path length and point and
     // sample counts (doubles compared exactly).
     BOOL IsSameShape(const CFormation* other) const;
+
+    // People order (model/people_order.cpp). The people stay on the formation; only their
+    // slots change, and every member keeps the march settings of its place here.
+    // In place, keeping the place objects: the order backwards; everyone one slot down (slot
+    // 0 to the end).
+    void ReversePeople();
+    void ShiftPeople();
+    // Ascending, stable reorders by a key of each person. The four that key on the previous
+    // or next place stop at the first compared pair where either person has none.
+    void SortPeopleByHeight();
+    void SortPeopleById();
+    void SortPeopleByPreviousIndex();
+    void SortPeopleByNextIndex();
+    void SortPeopleByPreviousHorizontal();
+    void SortPeopleByPreviousVertical();
+    // A random order from the program's generator, seeded with the time.
+    void ShufflePeople();
+    // Deals the people into `groups` groups of count / groups in slot order and takes them
+    // back in turns, the rest first; 2 to 100 groups and at least one person a group.
+    void InterleavePeople(int groups);
+    // Travel: the shift, direction or order that shortens the average march from the
+    // previous formation (kept only for a gain; a reversal also on a tie).
+    void ShiftToShortestDistance();
+    void ReverseToShortestDistance();
+    void AssignToShortestDistance();
+    // Mirrors the formation left-right, top-bottom or both when that shortens the average
+    // march (a tie with the unmirrored shape mirrors); otherwise its geometry stays exactly
+    // as it was.
+    void FlipToMinimumPath(IFieldView* view);
+    // The slot whose position lies nearest the person's previous position (-1 without a
+    // previous place, 0 with more than 300 people or none).
+    int FindNearestSlot(CPerson* person);
+    // The march from the person's previous place to its place here (0 for either missing),
+    // and its mean over the slots (0 without people).
+    double GetTravelDistance(CPerson* person);
+    double GetAverageTravel();
+    // The centre of the box around the people's previous positions; (-999, -999) for none.
+    CPoint GetPreviousCenter();
 
     // Arrays as the record and the geometry see them: n entries, none for 0.
     static std::vector<CPoint> NewPointArray(int n) { return std::vector<CPoint>(n > 0 ? n : 0); }

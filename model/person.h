@@ -27,6 +27,9 @@ public:
     // Forgets the march into this place: no position, Float, no anchor, waits, person number,
     // selection, reverse or clockwise flags (flex and simple stay).
     void ResetTransition();
+    // "Start at position 0 on formation 1 (...) on step 0" and the like: waits, how the member
+    // marches here and where (model/drill_sheet.cpp). Not oneLine: the formation on its own line.
+    std::string GetDescription(BOOL oneLine);
 
     static constexpr WORD kRecordVersion = 3;
 
@@ -59,6 +62,9 @@ public:
     CStepInst() = default;
     void Serialize(CArchive& ar) override;
     std::unique_ptr<CStepInst> Clone() const;
+    // "On count 4, for 8 steps, march toward stands." with the step size in inches; the default
+    // step size is not used.
+    std::string GetDescription(double defaultStepSize, BOOL multiLine) const;
 
     static constexpr WORD kRecordVersion = 1;
 
@@ -173,6 +179,14 @@ public:
     // The marker rectangle meets the rectangle (normalised first), or the region.
     BOOL IntersectsRect(const CRect& rect) const;
     BOOL IntersectsRgn(const CRgn* rgn) const;
+
+    // Drill sheet (model/drill_sheet.cpp).
+    // Where a field point lies in yard lines and hash lines, on the standard field.
+    static std::string DescribePosition(int x, int y);
+    // Every place and step instruction of the member with positions, step sizes, comments and
+    // neighbours; lineCount receives the printed line count. The member's position and marker
+    // stay as they were.
+    std::string BuildDrillSheet(int& lineCount);
 
     static constexpr WORD kRecordVersion = 1;
 

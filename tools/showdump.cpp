@@ -214,6 +214,7 @@ struct Options {
     std::string resaveTo;  // --resave OUT
     bool positions = false;  // --positions
     std::string steps;       // --steps A..B
+    std::string drillSheet;  // --drill-sheet ID
 };
 
 // "A..B" with A <= B.
@@ -245,6 +246,20 @@ void PrintPositions(CKoDoc& doc, int first, int last) {
     std::fputs(out.c_str(), stdout);
 }
 
+// The member's drill sheet and its line count; false when no member has the ID.
+bool PrintDrillSheet(CKoDoc& doc, int id) {
+    CPerson* person = doc.FindPerson(id);
+    if (!person) {
+        std::fprintf(stderr, "showdump: no member has ID %s\n", IntToStr(id).c_str());
+        return false;
+    }
+    int lines = 0;
+    const std::string sheet = person->BuildDrillSheet(lines);
+    std::fputs(Cp1252ToUtf8(sheet).c_str(), stdout);
+    std::fputs(("lines " + IntToStr(lines) + "\n").c_str(), stdout);
+    return true;
+}
+
 // The options, whether each takes a value, and where it goes. New options go here (and in the
 // usage text); what they do goes in Run.
 struct OptionSpec {
@@ -258,12 +273,15 @@ const std::vector<OptionSpec>& OptionSpecs() {
         {"--resave", true, [](Options& o, const std::string& v) { o.resaveTo = v; }},
         {"--positions", false, [](Options& o, const std::string&) { o.positions = true; }},
         {"--steps", true, [](Options& o, const std::string& v) { o.steps = v; }},
+        {"--drill-sheet", true, [](Options& o, const std::string& v) { o.drillSheet = v; }},
     };
     return specs;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: showdump FILE [--resave OUT] [--positions [--steps A..B]]\n");
+    std::fprintf(stderr,
+                 "usage: showdump FILE [--resave OUT] [--positions [--steps A..B] | "
+                 "--drill-sheet ID]\n");
     return 2;
 }
 
@@ -297,6 +315,12 @@ int Run(int argc, char** argv) {
     if (!options.steps.empty() &&
         (!options.positions || !ParseStepRange(options.steps, firstStep, lastStep)))
         return Usage();
+    int drillSheetId = 0;
+    if (!options.drillSheet.empty()) {
+        size_t used = 0;
+        drillSheetId = ParseInt(options.drillSheet, &used);
+        if (used != options.drillSheet.size() || options.positions) return Usage();
+    }
     StderrMessages messages;
     SetMessagePort(&messages);
     CKoDoc doc;
@@ -304,6 +328,8 @@ int Run(int argc, char** argv) {
                     (options.resaveTo.empty() || doc.OnSaveDocument(options.resaveTo));
     SetMessagePort(nullptr);
     if (!ok) return 1;
+    if (!options.drillSheet.empty())
+        return PrintDrillSheet(doc, drillSheetId) ? 0 : 1;
     if (options.positions)
         PrintPositions(doc, firstStep, options.steps.empty() ? doc.m_nLastStep : lastStep);
     else if (options.resaveTo.empty())

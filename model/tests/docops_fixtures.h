@@ -57,4 +57,16 @@ inline CFormation* AddRect(CKoDoc& doc, int step, CRect rect = CRect(720, 360, 1
     return f;
 }
 
+// A polygon-class formation of the kind given through the vertices, its rectangle their box.
+inline CFormation* AddPoly(CKoDoc& doc, int kind, const std::vector<CPoint>& pts, int step = 0) {
+    auto* f = new CDrawPoly(CRect(0, 0, 0, 0));
+    f->m_nKind = kind;
+    f->m_points = pts;
+    f->m_nPoints = f->m_nAllocPoints = static_cast<int>(pts.size());
+    doc.AddFormationAtStep(f, step);
+    f->RecalcBounds(nullptr);
+    f->RecalcOutline();
+    return f;
+}
+
 }  // namespace ko::test

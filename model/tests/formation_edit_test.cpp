@@ -66,14 +66,7 @@ protected:
         return f;
     }
     CFormation* AddPoly(int kind, const std::vector<CPoint>& pts, int step = 0) {
-        auto* f = new CDrawPoly(CRect(0, 0, 0, 0));
-        f->m_nKind = kind;
-        f->m_points = pts;
-        f->m_nPoints = f->m_nAllocPoints = static_cast<int>(pts.size());
-        doc.AddFormationAtStep(f, step);
-        f->RecalcBounds(nullptr);
-        f->RecalcOutline();
-        return f;
+        return test::AddPoly(doc, kind, pts, step);
     }
     // n members, each with a place on f.
     std::vector<CPerson*> People(CFormation* f, int n) {

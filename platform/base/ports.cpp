@@ -34,29 +34,6 @@ public:
 NoHelp g_noHelp;
 IHelpPort* g_help = &g_noHelp;
 
-class NoWaitCursor : public IWaitCursorPort {
-public:
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-};
-
-NoWaitCursor g_noWaitCursor;
-IWaitCursorPort* g_waitCursor = &g_noWaitCursor;
-
-class NoFileChooser : public IFileChooserPort {
-public:
-    bool ChooseOpenFile(const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
-    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
-                        std::string&) override {
-        return false;
-    }
-};
-
-NoFileChooser g_noFileChooser;
-IFileChooserPort* g_fileChooser = &g_noFileChooser;
-
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -74,15 +51,5 @@ void SetStatusPort(IStatusPort* port) { g_status = port ? port : &g_noStatusBar;
 IHelpPort& Help() { return *g_help; }
 
 void SetHelpPort(IHelpPort* port) { g_help = port ? port : &g_noHelp; }
-
-IWaitCursorPort& WaitCursor() { return *g_waitCursor; }
-
-void SetWaitCursorPort(IWaitCursorPort* port) { g_waitCursor = port ? port : &g_noWaitCursor; }
-
-IFileChooserPort& FileChooser() { return *g_fileChooser; }
-
-void SetFileChooserPort(IFileChooserPort* port) {
-    g_fileChooser = port ? port : &g_noFileChooser;
-}
 
 }  // namespace ko

@@ -57,45 +57,4 @@ public:
 IHelpPort& Help();
 void SetHelpPort(IHelpPort* port);  // nullptr restores the default
 
-// The wait cursor, counted: every Begin is paired with one End; an End with none begun does
-// nothing.
-class IWaitCursorPort {
-public:
-    virtual ~IWaitCursorPort() = default;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
-};
-
-// The program-wide wait cursor; until the application installs its own, nothing is shown.
-IWaitCursorPort& WaitCursor();
-void SetWaitCursorPort(IWaitCursorPort* port);  // nullptr restores the default
-
-// The wait cursor for the lifetime of a scope.
-class CWaitCursor {
-public:
-    CWaitCursor() { WaitCursor().BeginWaitCursor(); }
-    ~CWaitCursor() { WaitCursor().EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-// Files chosen by the user in the file dialogs. Filters read "Korvell Files (*.sho)"; paths are
-// the file system's bytes.
-class IFileChooserPort {
-public:
-    virtual ~IFileChooserPort() = default;
-    // The Open dialog; `path` comes in as the suggested file and goes out as the one chosen.
-    // False when the user cancels.
-    virtual bool ChooseOpenFile(const std::string& caption, const std::string& filter,
-                                std::string& path) = 0;
-    // The Save As dialog; `defaultExt` (".sho") is added to a name typed without one.
-    virtual bool ChooseSaveFile(const std::string& caption, const std::string& filter,
-                                const std::string& defaultExt, std::string& path) = 0;
-};
-
-// The program-wide file dialogs; until the application installs its own, every one is
-// cancelled.
-IFileChooserPort& FileChooser();
-void SetFileChooserPort(IFileChooserPort* port);  // nullptr restores the default
-
 }  // namespace ko

@@ -1,0 +1,473 @@
+// Reordering the people of one formation: reversing, shifting, sorting, shuffling and
+// interleaving them, and the orders that shorten the march from the previous formation.
+//
+// The re-placing rules take people off their slots and put them back, which makes new places;
+// each keeps its march settings through CopyTransition / PasteTransition. The sorts and the
+// shuffle are worked out on a list of slot indices first (every move they make, early stops
+// included), and the final order is then applied to the formation once: the people moved in
+// front of others get new places, the others keep theirs, exactly as the moves one by one
+// would leave them.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/geometry.h"
+#include "model/people_order.h"
+#include "model/person.h"
+#include "platform/base/numbers.h"
+#include "platform/base/random.h"
+
+namespace ko {
+
+double Min4(double a, double b, double c, double d) { return std::min({a, b, c, d}); }
+
+SlotOrder::SlotOrder(size_t n) : order(n), moved(n, 0) {
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+}
+
+void SlotOrder::PutBefore(size_t b, size_t a) {
+    const int who = order[b];
+    const int before = order[a];
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(b));
+    order.insert(std::find(order.begin(), order.end(), before), who);
+    moved[static_cast<size_t>(who)] = 1;
+}
+
+SlotOrder BubbleSortOrder(const std::vector<std::optional<double>>& keys) {
+    const size_t n = keys.size();
+    SlotOrder o(n);
+    const size_t firstMissing = static_cast<size_t>(
+        std::find_if(keys.begin(), keys.end(), [](const auto& k) { return !k; }) - keys.begin());
+    if (firstMissing < n) {
+        // The first pass reaches the pair with the member without a key and ends the sort: one
+        // pass over the slots before it is all that happens.
+        for (size_t i = 0; i + 1 < firstMissing; ++i) {
+            if (*keys[static_cast<size_t>(o.order[i])] > *keys[static_cast<size_t>(o.order[i + 1])]) {
+                o.moved[static_cast<size_t>(o.order[i + 1])] = 1;
+                std::swap(o.order[i], o.order[i + 1]);
+            }
+        }
+        return o;
+    }
+    // Passes to the end give the stable ascending order. Each pair out of order is swapped once,
+    // the later member moving in front: a member moves when an earlier one has a greater key.
+    std::stable_sort(o.order.begin(), o.order.end(), [&](int a, int b) {
+        return *keys[static_cast<size_t>(a)] < *keys[static_cast<size_t>(b)];
+    });
+    double greatest = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && greatest > *keys[i]) o.moved[i] = 1;
+        greatest = i == 0 ? *keys[i] : std::max(greatest, *keys[i]);
+    }
+    return o;
+}
+
+namespace {
+
+// The double nearest 1 / 32767: a generator number times it lies in 0 .. 1.
+constexpr double kUnitFactor = 3.051850947599719e-05;
+// The nearest-slot search measures formations up to this size.
+constexpr int kMaxNearestSlots = 300;
+
+int SlotCount(const CFormation& f) {
+    return std::min<int>(std::max(f.m_nPeople, 0), static_cast<int>(f.m_places.size()));
+}
+
+CPerson* PersonInSlot(const CFormation& f, int slot) {
+    CPlace* place = slot >= 0 && slot < SlotCount(f) ? f.m_places[slot] : nullptr;
+    return place ? place->m_pPerson : nullptr;
+}
+
+// The people in slot order (null for a slot without one).
+std::vector<CPerson*> SlotPeople(const CFormation& f) {
+    std::vector<CPerson*> people(SlotCount(f));
+    for (size_t i = 0; i < people.size(); ++i) people[i] = PersonInSlot(f, static_cast<int>(i));
+    return people;
+}
+
+// The member's previous place before the formation's step, and its next place after it.
+CPlace* PreviousPlace(const CPerson* person, const CFormation& f) {
+    return person ? person->GetPlaceAtOrBefore(f.m_nStep - 1) : nullptr;
+}
+CPlace* NextPlace(const CPerson* person, const CFormation& f) {
+    return person ? person->GetNextPlace(f.m_nStep + 1) : nullptr;
+}
+
+// The member's positions from the step after its last place before `step` on (what taking a
+// place at `step` away invalidates).
+void InvalidateAround(CPerson* person, int step) {
+    const CPlace* prev = person->GetPlaceAtOrBefore(step - 1);
+    person->InvalidatePositions(prev ? prev->m_nStep + 1 : 0);
+}
+
+// Applies the order: the moved people leave their slots, then each is put back in front of
+// whoever stands in its new slot (or at the end). People whose slot changed forget their
+// positions around the formation's step.
+void ApplySlotOrder(CFormation& f, const std::vector<CPerson*>& people, const SlotOrder& o) {
+    const int step = f.m_nStep;
+    for (size_t i = people.size(); i-- > 0;)
+        if (o.moved[i] && people[i]) people[i]->RemovePlace(step);
+    for (size_t k = 0; k < o.order.size(); ++k) {
+        const size_t who = static_cast<size_t>(o.order[k]);
+        if (!people[who]) continue;
+        if (o.moved[who]) {
+            people[who]->AddPlace(PersonInSlot(f, static_cast<int>(k)), &f, TRUE);
+        } else if (who != k) {
+            InvalidateAround(people[who], step);
+        }
+    }
+}
+
+// The re-placing frame: saves every slot person's march settings, reorders and writes them back
+// (the caller marks the show modified).
+template <class Reorder>
+void Replace(CFormation& f, Reorder reorder) {
+    const std::vector<CPerson*> people = SlotPeople(f);
+    for (CPerson* p : people)
+        if (p) p->CopyTransition(f.m_nStep);
+    SlotOrder o(people.size());
+    reorder(people, o);
+    ApplySlotOrder(f, people, o);
+    for (CPerson* p : SlotPeople(f))
+        if (p) p->PasteTransition(f.m_nStep);
+}
+
+template <class KeyOf>
+void SortBy(CFormation& f, KeyOf keyOf) {
+    Replace(f, [&](const std::vector<CPerson*>& people, SlotOrder& o) {
+        std::vector<std::optional<double>> keys(people.size());
+        for (size_t i = 0; i < people.size(); ++i)
+            if (people[i]) keys[i] = keyOf(people[i]);
+        o = BubbleSortOrder(keys);
+    });
+}
+
+std::optional<double> IndexKey(const CPlace* place) {
+    if (!place) return std::nullopt;
+    return static_cast<double>(place->m_nFormation) * 1000.0 + place->m_nSlot;
+}
+
+// The slot array rewritten in the given order of its places, each renumbered.
+void WriteSlots(CFormation& f, const std::vector<CPlace*>& places) {
+    for (size_t i = 0; i < places.size(); ++i) {
+        f.m_places[i] = places[i];
+        if (places[i]) places[i]->m_nSlot = static_cast<int>(i);
+    }
+}
+
+// One shift: slots 1 .. count - 1 move down one, slot 0 goes last.
+void RotateSlots(CFormation& f) {
+    std::vector<CPlace*> places = f.CopyPlaces();
+    if (places.size() < 2) return;
+    std::rotate(places.begin(), places.begin() + 1, places.end());
+    WriteSlots(f, places);
+}
+
+void Replant(CFormation& f) {
+    f.ResetPeople();
+    f.PlacePeople(FALSE);
+}
+
+// Reverses the direction the outline runs, and the vertices with it.
+void ToggleDirection(CFormation& f) {
+    f.m_bReversed = f.m_bReversed ? 0 : 1;
+    if (f.m_nPoints > 0 && static_cast<size_t>(f.m_nPoints) <= f.m_points.size())
+        ReversePointArray(f.m_points.data(), f.m_nPoints);
+    f.RecalcOutline();
+}
+
+void CopyTransitions(const CFormation& f) {
+    for (CPerson* p : SlotPeople(f))
+        if (p) p->CopyTransition(f.m_nStep);
+}
+
+void PasteTransitions(const CFormation& f) {
+    for (CPerson* p : SlotPeople(f))
+        if (p) p->PasteTransition(f.m_nStep);
+}
+
+// Everything a flip changes in a formation's geometry, to try flips and go back exactly (a
+// vertex flip and its reverse need not give the vertices back).
+struct ShapeSnapshot {
+    explicit ShapeSnapshot(const CFormation& f)
+        : rect(f.m_rcPosition), points(f.m_points), nPoints(f.m_nPoints),
+          nAllocPoints(f.m_nAllocPoints), pivot(f.m_ptPivot), pivotMarker(f.m_ptPivotMarker),
+          arcStartPoint(f.m_ptArcStart), arcEndPoint(f.m_ptArcEnd), arcStart(f.m_dArcStart),
+          arcEnd(f.m_dArcEnd), rotation(f.m_dRotation), skew(f.m_dSkew), reversed(f.m_bReversed),
+          samples(f.m_samples), nSamples(f.m_nSamples), segLengths(f.m_segLengths),
+          cumLengths(f.m_cumLengths), nAllocLengths(f.m_nAllocLengths),
+          pathLength(f.m_dPathLength) {}
+    void RestoreTo(CFormation& f) const {
+        f.m_rcPosition = rect;
+        f.m_points = points;
+        f.m_nPoints = nPoints;
+        f.m_nAllocPoints = nAllocPoints;
+        f.m_ptPivot = pivot;
+        f.m_ptPivotMarker = pivotMarker;
+        f.m_ptArcStart = arcStartPoint;
+        f.m_ptArcEnd = arcEndPoint;
+        f.m_dArcStart = arcStart;
+        f.m_dArcEnd = arcEnd;
+        f.m_dRotation = rotation;
+        f.m_dSkew = skew;
+        f.m_bReversed = reversed;
+        f.m_samples = samples;
+        f.m_nSamples = nSamples;
+        f.m_segLengths = segLengths;
+        f.m_cumLengths = cumLengths;
+        f.m_nAllocLengths = nAllocLengths;
+        f.m_dPathLength = pathLength;
+    }
+
+    CRect rect;
+    std::vector<CPoint> points;
+    int nPoints, nAllocPoints;
+    CPoint pivot, pivotMarker, arcStartPoint, arcEndPoint;
+    double arcStart, arcEnd, rotation, skew;
+    int reversed;
+    std::vector<CPoint> samples;
+    int nSamples;
+    std::vector<double> segLengths, cumLengths;
+    int nAllocLengths;
+    double pathLength;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// In place
+
+void CFormation::ReversePeople() {
+    std::vector<CPlace*> places = CopyPlaces();
+    std::reverse(places.begin(), places.end());
+    WriteSlots(*this, places);
+    ResetPeople();
+}
+
+void CFormation::ShiftPeople() {
+    if (SlotCount(*this) < 2) return;
+    RotateSlots(*this);
+    ResetPeople();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Re-placing
+
+void CFormation::SortPeopleByHeight() {
+    SortBy(*this, [](const CPerson* p) { return std::optional<double>(ParseDouble(p->m_strHeight)); });
+    MarkModified();
+}
+
+void CFormation::SortPeopleById() {
+    SortBy(*this, [](const CPerson* p) { return std::optional<double>(p->m_nIdNumber); });
+    MarkModified();
+}
+
+void CFormation::SortPeopleByPreviousIndex() {
+    SortBy(*this, [this](const CPerson* p) { return IndexKey(PreviousPlace(p, *this)); });
+    MarkModified();
+}
+
+void CFormation::SortPeopleByNextIndex() {
+    SortBy(*this, [this](const CPerson* p) { return IndexKey(NextPlace(p, *this)); });
+    MarkModified();
+}
+
+void CFormation::SortPeopleByPreviousHorizontal() {
+    SortBy(*this, [this](const CPerson* p) -> std::optional<double> {
+        CPlace* prev = PreviousPlace(p, *this);
+        if (!prev) return std::nullopt;
+        return CPerson::GetPlacePosition(prev).x;
+    });
+    MarkModified();
+}
+
+void CFormation::SortPeopleByPreviousVertical() {
+    SortBy(*this, [this](const CPerson* p) -> std::optional<double> {
+        CPlace* prev = PreviousPlace(p, *this);
+        if (!prev) return std::nullopt;
+        return CPerson::GetPlacePosition(prev).y;
+    });
+    MarkModified();
+}
+
+void CFormation::ShufflePeople() {
+    IRandomPort& random = Random();
+    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    Replace(*this, [&](const std::vector<CPerson*>& people, SlotOrder& o) {
+        const int count = static_cast<int>(people.size());
+        for (int i = 0; i + 1 < count; ++i) {
+            const int r = random.Next();
+            int j = TruncToInt(count * (r * kUnitFactor));
+            j = std::clamp(j, 0, count - 1);  // r = 32767 gives count
+            if (j != i) o.PutBefore(static_cast<size_t>(j), static_cast<size_t>(i));
+        }
+    });
+    MarkModified();
+}
+
+void CFormation::InterleavePeople(int groups) {
+    if (groups < 2 || groups > 100) return;
+    const int count = SlotCount(*this);
+    const int perGroup = count / groups;
+    if (perGroup < 1) return;
+    Replace(*this, [&](const std::vector<CPerson*>&, SlotOrder& o) {
+        const int dealt = groups * perGroup;
+        std::vector<int> order;
+        order.reserve(static_cast<size_t>(count));
+        for (int i = dealt; i < count; ++i) order.push_back(i);
+        for (int r = 0; r < perGroup; ++r)
+            for (int k = 0; k < groups; ++k) order.push_back(k * perGroup + r);
+        o.order = std::move(order);
+        std::fill(o.moved.begin(), o.moved.begin() + dealt, 1);
+    });
+    MarkModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Travel
+
+double CFormation::GetTravelDistance(CPerson* person) {
+    CPlace* prev = PreviousPlace(person, *this);
+    if (!prev) return 0.0;
+    person->InvalidatePositions(prev->m_nStep);
+    CPlace* here = person->GetPlace(m_nStep);
+    if (!here) return 0.0;
+    // Through the engine: the caches were just forgotten and may have been empty before.
+    return PointDistance(CPerson::GetPlacePosition(prev), CPerson::GetPlacePosition(here));
+}
+
+double CFormation::GetAverageTravel() {
+    const std::vector<CPerson*> people = SlotPeople(*this);
+    if (people.empty()) return 0.0;
+    double sum = 0.0;
+    for (CPerson* p : people) sum += GetTravelDistance(p);
+    return sum / static_cast<double>(people.size());
+}
+
+int CFormation::FindNearestSlot(CPerson* person) {
+    if (m_nPeople > kMaxNearestSlots) return 0;
+    CPlace* prev = PreviousPlace(person, *this);
+    if (!prev) return -1;
+    const CPoint from = CPerson::GetPlacePosition(prev);
+    double best = 1000000.0;
+    int bestSlot = 0;
+    for (int i = 0; i < SlotCount(*this); ++i) {
+        if (!m_places[i]) continue;
+        const double d = PointDistance(from, CPerson::GetPlacePosition(m_places[i]));
+        if (d < best) {
+            best = d;
+            bestSlot = i;
+        }
+    }
+    return bestSlot;
+}
+
+void CFormation::ShiftToShortestDistance() {
+    const double a0 = GetAverageTravel();
+    if (a0 == 0.0) return;
+    CopyTransitions(*this);
+    const int count = SlotCount(*this);
+    double best = a0;
+    int bestShift = 0;
+    for (int s = 1; s <= count; ++s) {
+        RotateSlots(*this);
+        Replant(*this);
+        const double a = GetAverageTravel();
+        if (a < best) {
+            best = a;
+            bestShift = s;
+        }
+    }
+    for (int s = 0; s < bestShift; ++s) RotateSlots(*this);
+    PasteTransitions(*this);
+    PlacePeople(TRUE);
+    MarkModified();
+}
+
+void CFormation::ReverseToShortestDistance() {
+    Replant(*this);
+    const double a0 = GetAverageTravel();
+    if (a0 == 0.0) return;
+    ToggleDirection(*this);
+    Replant(*this);
+    const double a1 = GetAverageTravel();
+    if (a1 > a0) {
+        ToggleDirection(*this);
+        Replant(*this);
+    }
+    MarkModified();
+}
+
+void CFormation::AssignToShortestDistance() {
+    Replace(*this, [this](const std::vector<CPerson*>& people, SlotOrder& o) {
+        std::vector<int> nearest(people.size(), 0);
+        for (size_t i = 0; i < people.size(); ++i)
+            if (people[i]) nearest[i] = FindNearestSlot(people[i]);
+        std::stable_sort(o.order.begin(), o.order.end(), [&](int a, int b) {
+            return nearest[static_cast<size_t>(a)] < nearest[static_cast<size_t>(b)];
+        });
+        std::fill(o.moved.begin(), o.moved.end(), 1);
+    });
+    ShiftToShortestDistance();
+    MarkModified();
+}
+
+void CFormation::FlipToMinimumPath(IFieldView* view) {
+    ClearPlaceCaches();
+    Replant(*this);
+    const double a0 = GetAverageTravel();
+    if (a0 == 0.0) return;
+    const ShapeSnapshot original(*this);
+    auto flip = [&](bool horizontal, bool vertical) {
+        if (horizontal) FlipHorizontal(view);
+        if (vertical) FlipVertical(view);
+    };
+    auto trial = [&](bool horizontal, bool vertical) {
+        flip(horizontal, vertical);
+        Replant(*this);
+        const double a = GetAverageTravel();
+        original.RestoreTo(*this);
+        return a;
+    };
+    const double ah = trial(true, false);
+    const double av = trial(false, true);
+    const double ahv = trial(true, true);
+    const double m = Min4(a0, ah, av, ahv);
+    if (m == ah)
+        flip(true, false);
+    else if (m == av)
+        flip(false, true);
+    else if (m == ahv)
+        flip(true, true);
+    InvalidateThrough(view);
+    PlacePeople(TRUE);
+    MarkModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+CPoint CFormation::GetPreviousCenter() {
+    int minX = 9999, minY = 9999, maxX = 0, maxY = 0;
+    bool any = false;
+    for (CPerson* p : SlotPeople(*this)) {
+        CPlace* prev = PreviousPlace(p, *this);
+        if (!prev) continue;
+        const CPoint pos = CPerson::GetPlacePosition(prev);
+        if (pos == kNoPoint) continue;  // a place on no formation has no position
+        minX = std::min(minX, pos.x);
+        minY = std::min(minY, pos.y);
+        maxX = std::max(maxX, pos.x);
+        maxY = std::max(maxY, pos.y);
+        any = true;
+    }
+    if (!any) return kNoPoint;
+    return {(maxX - minX) / 2 + minX, (maxY - minY) / 2 + minY};
+}
+
+}  // namespace ko

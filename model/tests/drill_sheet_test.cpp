@@ -1,0 +1,251 @@
+// Position descriptions, place and instruction texts, and a member's drill sheet.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "model/drill_sheet.h"
+#include "model/tests/docops_fixtures.h"
+
+namespace ko {
+namespace {
+
+using test::AddMember;
+
+TEST(DescribePosition, YardLinesHashLinesAndBeyondTheField) {
+    struct Case {
+        int x, y;
+        const char* along;   // after "This position is "
+        const char* across;  // after the blank line
+    } cases[] = {
+        {1440, 360, "on the 10 yard line to the right of the 50 yard line", "on the visitor sideline."},
+        {4320, 2880, "on the 50 yard line", "on the home hash line."},
+        // 100 inches past the 10 snaps to the 15; exactly 90 stays.
+        {1640, 360, "80 inches to the right of the 15 yard line to the right of the 50 yard line",
+         "on the visitor sideline."},
+        {1620, 360, "90 inches to the left of the 10 yard line to the right of the 50 yard line",
+         "on the visitor sideline."},
+        {6200, 360, "40 inches to the left of the 25 yard line to the left of the 50 yard line",
+         "on the visitor sideline."},
+        // One inch reads "on" along the field, but not across it.
+        {1442, 362, "on the 10 yard line to the right of the 50 yard line",
+         "1 inches toward the home side from the visitor sideline."},
+        {1444, 360, "2 inches to the left of the 10 yard line to the right of the 50 yard line",
+         "on the visitor sideline."},
+        // Near the 50 but not on it: no side.
+        {4330, 360, "5 inches to the left of the 50 yard line", "on the visitor sideline."},
+        // 320 inches past the visitor hash snaps to the home hash.
+        {1440, 2260, "on the 10 yard line to the right of the 50 yard line",
+         "310 inches toward the visitor side from the home hash line."},
+        // End zones: the goal line's text, on both ends.
+        {0, 0, "360 inches to the right of the 0 yard line to the right of the 50 yard line",
+         "180 inches toward the visitor side from the visitor sideline."},
+        {7920, 4140, "on the 0 yard line to the left of the 50 yard line", "on the home sideline."},
+        {7800, 360, "60 inches to the right of the 0 yard line to the left of the 50 yard line",
+         "on the visitor sideline."},
+        {8280, 360, "180 inches to the left of the 0 yard line to the left of the 50 yard line",
+         "on the visitor sideline."},
+        // Beyond the home sideline: measured from it.
+        {1440, 5500, "on the 10 yard line to the right of the 50 yard line",
+         "680 inches toward the home side from the home sideline."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CPerson::DescribePosition(c.x, c.y),
+                  std::string("This position is ") + c.along + "\r\n\r\n" + c.across)
+            << c.x << ", " << c.y;
+    }
+}
+
+TEST(Descriptions, KindNamesAndLineCounts) {
+    EXPECT_EQ(GetKindName(kindClosedPolygon), "Closed polygon");
+    EXPECT_EQ(GetKindName(kindFlag), "Flag");
+    EXPECT_EQ(GetKindName(11), "");
+    EXPECT_EQ(GetKindName(-1), "");
+    EXPECT_EQ(CountTextLines("one\r\ntwo\r\n"), 2);
+    EXPECT_EQ(CountTextLines("no lines"), 0);
+}
+
+TEST(Descriptions, PlaceTextsByModeAndFlags) {
+    CKoDoc doc;
+    auto* f = new CDrawRect(CRect(720, 720, 1440, 720));
+    f->m_nKind = kindLine;
+    f->m_strName = "Opener";
+    doc.AddFormationAtStep(f, 8);
+    CPerson* p = AddMember(doc, 4, {f});
+    CPlace* place = p->GetPlace(8);
+    struct Case {
+        int mode;
+        bool clockwise;
+        const char* phrase;
+    } cases[] = {
+        {modeFloat, false, "Float to"},
+        {modePivot, true, "Gate turn clockwise to"},
+        {modePivot, false, "Gate turn counterclockwise to"},
+        {modeXY, false, "X-Y march to"},
+        {modeYX, false, "Y-X march to"},
+        {modeArcExpand, false, "Change the arc to"},
+        {modeSkew, false, "Skew to"},
+        {99, false, ""},
+    };
+    for (const Case& c : cases) {
+        place->m_nMode = c.mode;
+        place->m_bClockwise = c.clockwise;
+        EXPECT_EQ(place->GetDescription(TRUE),
+                  std::string(c.phrase) + " position 0 on formation 1 (Opener - Line) on step 8");
+    }
+    // Waits before and after; the multi-line form puts the formation on its own line.
+    place->m_nMode = modeFloat;
+    place->m_nWaitBefore = 2;
+    place->m_nWaitAfter = 3;
+    EXPECT_EQ(place->GetDescription(FALSE),
+              "Wait 2 steps.  Float to position 0 on \r\n\r\nformation 1 (Opener - Line) on step 8"
+              "  Wait 3 steps.  ");
+}
+
+TEST(Descriptions, StepInstructionTexts) {
+    CStepInst s;
+    s.m_nCount = 12;
+    s.m_nSteps = 4;
+    s.m_dStepSize = 45.25;  // 22.625 inches: the half rounds up
+    EXPECT_EQ(s.GetDescription(45.0, FALSE),
+              "On count 12, for 4 steps, wait.  Use a 22.63 inch step size.");
+    s.m_bRight = true;
+    EXPECT_EQ(s.GetDescription(0.0, FALSE),
+              "On count 12, for 4 steps, march toward right of stands.  Use a 22.63 inch step size.");
+    s.m_bLeft = true;
+    s.m_bAwayFromStands = true;
+    s.m_bTowardStands = true;
+    s.m_dStepSize = 45.0;
+    EXPECT_EQ(s.GetDescription(0.0, TRUE),
+              "On count 12, for 4 steps, march toward stands.\r\n\r\nUse a 22.50 inch step size.");
+    s.m_bTowardStands = false;
+    EXPECT_EQ(s.GetDescription(0.0, FALSE).substr(26, 24), "march away from stands. ");
+    s.m_bAwayFromStands = false;
+    EXPECT_EQ(s.GetDescription(0.0, FALSE).substr(26, 29), "march toward left of stands. ");
+}
+
+// Ann and Bob start on a line on the 10 to 15 yard lines, float (Ann with Flex) and X-Y march 8
+// steps toward the home side, with a comment at step 8 and an instruction of Ann's at count 4;
+// then Ann alone changes an arc to a third line.
+struct TwoMemberShow {
+    TwoMemberShow() {
+        auto line = [&](int step, int y, const char* name) {
+            auto* f = new CDrawRect(CRect(1440, y, 2160, y));
+            f->m_nKind = kindLine;
+            f->m_strName = name;
+            doc.AddFormationAtStep(f, step);
+            f->RecalcOutline();
+            return f;
+        };
+        CFormation* opener = line(0, 1080, "Opener");
+        CFormation* front = line(8, 1620, "Company front");
+        CFormation* last = line(16, 2160, "Closer");
+        ann = AddMember(doc, 1, {opener, front, last});
+        bob = AddMember(doc, 2, {opener, front});
+        ann->m_strName = "Ann";
+        bob->m_strName = "Bob";
+        ann->GetPlace(8)->m_bFlex = true;
+        bob->GetPlace(8)->m_nMode = modeXY;
+        ann->GetPlace(16)->m_nMode = modeArcExpand;
+        CStepInst* inst = ann->AddStepInst(4);
+        inst->m_nCount = 4;
+        inst->m_nSteps = 4;
+        inst->m_bTowardStands = true;
+        inst->m_dStepSize = 45.0;
+        doc.m_comments.push_back("8 Hold the line.\r\nEyes up.");
+        doc.RecalcLastStep();
+    }
+    CKoDoc doc;
+    CPerson* ann;
+    CPerson* bob;
+};
+
+TEST(DrillSheet, TwoMembersWithStepSizesCommentsNeighboursAndAnInstruction) {
+    TwoMemberShow show;
+    const char* const kSeparator = "-----------------------------\r\n\r\n";
+    const std::string annExpected =
+        std::string("Start at position 0 on \r\n\r\nformation 1 (Opener - Line) on step 0.\r\n\r\n"
+                    "This position is on the 10 yard line to the right of the 50 yard line\r\n\r\n"
+                    "270 inches toward the visitor side from the visitor hash line.\r\n\r\n"
+                    "You are the first person on the formation.\r\n\r\n"
+                    "Bob, ID 2 is after you.\r\n\r\n") +
+        kSeparator +
+        "On count 4, for 4 steps, march toward stands.\r\n\r\nUse a 22.50 inch step size.\r\n\r\n" +
+        kSeparator +
+        "Float to position 0 on \r\n\r\nformation 2 (Company front - Line) on step 8.\r\n\r\n"
+        "This position is on the 10 yard line to the right of the 50 yard line\r\n\r\n"
+        "on the visitor hash line.\r\n\r\n"
+        "The step size for the 8 step(s) is at least 33.75 inches.\r\n"
+        "You may march a curved path to maintain interval spacing.\r\n\r\n"
+        "Hold the line.\r\nEyes up.\r\n\r\n"
+        "You are the first person on the formation.\r\n\r\n"
+        "Bob, ID 2 is after you.\r\n\r\n" +
+        kSeparator +
+        "Change the arc to position 0 on \r\n\r\nformation 3 (Closer - Line) on step 16.\r\n\r\n"
+        "This position is on the 10 yard line to the right of the 50 yard line\r\n\r\n"
+        "270 inches toward the home side from the visitor hash line.\r\n\r\n"
+        "The approximate size for the 8 step(s) is > 33.75 inches.\r\n\r\n"
+        "You are the only person on the formation.\r\n\r\n" +
+        kSeparator;
+    const std::string bobExpected =
+        std::string("Start at position 1 on \r\n\r\nformation 1 (Opener - Line) on step 0.\r\n\r\n"
+                    "This position is on the 20 yard line to the right of the 50 yard line\r\n\r\n"
+                    "270 inches toward the visitor side from the visitor hash line.\r\n\r\n"
+                    "You are after Ann, ID 1.\r\n\r\n"
+                    "You are the end person on the formation.\r\n\r\n") +
+        kSeparator +
+        "X-Y march to position 1 on \r\n\r\nformation 2 (Company front - Line) on step 8.\r\n\r\n"
+        "This position is on the 20 yard line to the right of the 50 yard line\r\n\r\n"
+        "on the visitor hash line.\r\n\r\n"
+        "The step size for the 8 step(s) is 33.75 inches.\r\n\r\n"
+        "Hold the line.\r\nEyes up.\r\n\r\n"
+        "You are after Ann, ID 1.\r\n\r\n"
+        "You are the end person on the formation.\r\n\r\n" +
+        kSeparator;
+
+    // The member stands where it stood before, marker and all.
+    CPoint at;
+    show.ann->GetPosition(at, 12);
+    const CRect marker = show.ann->m_rcPosition;
+    int lines = -1;
+    EXPECT_EQ(show.ann->BuildDrillSheet(lines), annExpected);
+    // Place blocks 16 + 20 + 16 (with a step size and a two-line comment), the instruction 6.
+    EXPECT_EQ(lines, 58);
+    EXPECT_EQ(show.ann->m_ptPos, at);
+    EXPECT_EQ(show.ann->m_rcPosition, marker);
+
+    EXPECT_EQ(show.bob->BuildDrillSheet(lines), bobExpected);
+    EXPECT_EQ(lines, 36);
+}
+
+TEST(DrillSheet, FollowLeaderTextsNameTheLeader) {
+    CKoDoc doc;
+    auto line = [&](int step, int y) {
+        auto* f = new CDrawRect(CRect(1440, y, 2160, y));
+        f->m_nKind = kindLine;
+        doc.AddFormationAtStep(f, step);
+        f->RecalcOutline();
+        return f;
+    };
+    CFormation* a = line(0, 1080);
+    CFormation* c = line(1, 1260);
+    CFormation* b = line(8, 1620);
+    CPerson* p1 = AddMember(doc, 1, {a, c, b});
+    CPerson* p2 = AddMember(doc, 2, {a, c, b});
+    doc.RecalcLastStep();
+    for (CPerson* p : {p1, p2}) {
+        p->GetPlace(1)->m_nMode = modeFollowLeader;
+        p->GetPlace(8)->m_nMode = modeFollowLeader;
+    }
+    p1->SetAnchor(8, FALSE);
+    EXPECT_EQ(p1->GetPlace(8)->GetDescription(TRUE).substr(0, 7), "Lead to");
+    EXPECT_EQ(p2->GetPlace(8)->GetDescription(TRUE).substr(0, 9), "Follow to");
+    // A Follow Leader place at step 1 has no step size; later ones do.
+    int lines = 0;
+    const std::string sheet = p2->BuildDrillSheet(lines);
+    EXPECT_EQ(sheet.find("The step size for the "), sheet.find("The step size for the 7 step(s) is "));
+    EXPECT_NE(sheet.find("The step size for the 7 step(s) is "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ko
