@@ -11,6 +11,7 @@
 #include "model/demo_show.h"
 #include "model/document.h"
 #include "platform/qt/dc/qpainter_dc.h"
+#include "platform/qt/dc/qt_picture_loader.h"
 
 namespace ko {
 namespace {
@@ -81,6 +82,28 @@ TEST_F(RenderShow, ThreeDFieldStandsTheBandUp) {
     EXPECT_EQ(image.pixel(960, 600) & 0xFFFFFF, 0xFFFFFFu);  // and no further than the far edge
     EXPECT_GT(Count(image, QRect(590, 636, 100, 7), 0x000000), 90);  // the far edge
     EXPECT_EQ(image.pixel(40, 40) & 0xFFFFFF, 0xC0C0C0u);
+}
+
+TEST(RenderShowPictures, ThreeDPeopleAsPicturesWithFlags) {
+    App();
+    QtPictureLoader loader(KO_RESOURCES_DIR);
+    SetPictureLoader(&loader);
+    {
+        CKoDoc doc;  // loads the built-in pictures
+        BuildDemoShow(doc, DemoShowOptions{64, 64, 16});
+        doc.m_bShowBitmaps = 1;
+        doc.m_crFlag = RGB(255, 0, 0);
+        CKoView view(&doc);
+        view.m_b3DMode = true;
+        doc.SetCurrentStep(16);
+        doc.ParkPeople(&view);
+        const QImage image = Render(doc, view, QSize(1920, 1080));
+        image.save("show_3d_pictures.png");
+        // Red flags fly over the Flags members; the pictures' magenta never shows.
+        EXPECT_GT(Count(image, QRect(0, 0, 1920, 1080), qRgb(255, 0, 0)), 100);
+        EXPECT_EQ(Count(image, QRect(0, 0, 1920, 1080), qRgb(255, 0, 255)), 0);
+    }
+    SetPictureLoader(nullptr);
 }
 
 }  // namespace
