@@ -648,6 +648,30 @@ TEST_F(EngineFixture, StepSizesByMode) {
     EXPECT_DOUBLE_EQ(p->GetStepSize(8), 720.0 * 0.5 * kTwoPi / 16);
 }
 
+TEST_F(EngineFixture, SaveStepsKeepsEachStepUntilThePositionsAreInvalidated) {
+    CPerson* p = NewPerson();
+    CFormation* a = Spot(0, 720, 360);
+    Place(p, a);
+    Place(p, Spot(16, 1440, 360));
+    Refresh();
+    m_doc.m_bSaveStepsToMemory = 1;
+    EXPECT_EQ(At(p, 8), CPoint(1080, 360));
+    EXPECT_EQ(p->m_nCachedSteps, m_doc.m_nLastStep + 1);
+    EXPECT_EQ(p->m_stepCache[8], CPoint(1080, 360));
+    // A change without invalidation is not seen while the step is cached ...
+    a->m_rcPosition.OffsetRect(0, 360);
+    a->RecalcOutline();
+    a->ClearPlaceCaches();
+    EXPECT_EQ(At(p, 8), CPoint(1080, 360));
+    // ... while with the cache off the step is computed afresh, and with it on once the
+    // positions are forgotten.
+    m_doc.m_bSaveStepsToMemory = 0;
+    EXPECT_EQ(At(p, 8), CPoint(1080, 540));
+    m_doc.m_bSaveStepsToMemory = 1;
+    p->InvalidatePositions();
+    EXPECT_EQ(At(p, 8), CPoint(1080, 540));
+}
+
 // ---- Placing a formation's people
 
 TEST_F(EngineFixture, PlacePeopleSetsEveryMemberOnItsSlot) {
