@@ -223,6 +223,9 @@ private:
     CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
     // Builds (or finds cached) the follow path of the transition; false when there is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
+    // This member's follow path of the transition from prev to next on the group's lines.
+    void SetFollowPath(CPlace* prev, CPlace* next, const std::vector<CPlace*>& fromLine,
+                       const std::vector<CPlace*>& toLine);
     // The Follow Leader scratch of the group from prev's formation into next's: every member's
     // from and to place and its relation to this member.
     void SetFollowScratch(CPlace* prev, CPlace* next);

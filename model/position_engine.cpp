@@ -324,15 +324,36 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
 
-    CFormation* from = prev->m_pFormation;
-    CFormation* to = next->m_pFormation;
-    // The group's scratch places and relations.
+    // The group's scratch places and relations, and its lines.
     SetFollowScratch(prev, next);
-
-    m_nPathStep = prev->m_nStep;
     std::vector<CPlace*> fromLine, toLine;
     BuildFollowLine(fromLine, toLine);
+    SetFollowPath(prev, next, fromLine, toLine);
 
+    // Every other member of the group whose own transition this is marches on the same lines:
+    // its path is made now, exactly as it would make it itself.
+    for (size_t i = 0; i < toLine.size(); ++i) {
+        CPlace* q = toLine[i];
+        CPlace* p = fromLine[i];
+        CPerson* member = q->m_pPerson;
+        if (member == this || !p || p->m_pPerson != member) continue;
+        if (member->m_nPathStep == p->m_nStep && member->m_nPathPointsUsed != 0) continue;
+        auto& places = member->m_places;
+        const auto at = std::partition_point(places.begin(), places.end(), [p](const auto& x) {
+            return x->m_nStep < p->m_nStep;
+        });
+        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
+            continue;
+        member->SetFollowPath(p, q, fromLine, toLine);
+    }
+    return true;
+}
+
+void CPerson::SetFollowPath(CPlace* prev, CPlace* next, const std::vector<CPlace*>& fromLine,
+                            const std::vector<CPlace*>& toLine) {
+    const CFormation* from = prev->m_pFormation;
+    const CFormation* to = next->m_pFormation;
+    m_nPathStep = prev->m_nStep;
     // The path: along the from formation to this member's own slot when both formations
     // have the same shape, else to the end of the from line and on through the to line.
     std::vector<CPoint> pts;
@@ -360,7 +381,6 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     GrowPathLengths(m_nPathPointsUsed);
     next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
                                       m_pathSegLengths.data(), m_pathCumLengths.data());
-    return true;
 }
 
 CPoint CPerson::FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k) {
