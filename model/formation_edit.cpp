@@ -12,6 +12,7 @@
 #include "model/geometry.h"
 #include "model/person.h"
 #include "platform/base/numbers.h"
+#include "platform/base/ports.h"
 
 namespace ko {
 
@@ -380,6 +381,7 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
 }
 
 void CFormation::ScaleToFitPeople(IFieldView* view, BOOL toInterval) {
+    CWaitCursor wait;
     for (int step = 100; step >= 1; step /= 2)
         if (FitToPeople(view, step, toInterval)) break;
     if (!IsInsideField(m_rcPosition.left, m_rcPosition.top, m_rcPosition.right,

@@ -314,15 +314,18 @@ TEST_F(EditTest, ScaleToFitPeopleReachesThePathLengthOfItsPeople) {
         {kindLine, {2000, 2000, 2300, 2400}, 630.0},     // open: 7 x 90
         {kindArc, {2000, 2000, 3000, 2600}, 630.0},
     };
+    testing::RecordingWaitCursor cursor;
     for (const Case& c : cases) {
         CFormation* f = Add(kindRectangle, c.rect);
         f->m_nKind = c.kind;
         f->RecalcOutline();
         People(f, 8);
         f->ScaleToFitPeople(&view, FALSE);
+        EXPECT_EQ(cursor.depth, 0);  // the arrow is back
         EXPECT_NEAR(f->m_dPathLength, c.target, 10.0) << c.kind;
         EXPECT_TRUE(SlotArraysConsistent(doc));
     }
+    EXPECT_EQ(cursor.begins, 5);
 }
 
 TEST_F(EditTest, StraightLinesGetTheirLengthExactly) {

@@ -34,6 +34,15 @@ public:
 NoHelp g_noHelp;
 IHelpPort* g_help = &g_noHelp;
 
+class NoWaitCursor : public IWaitCursorPort {
+public:
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+};
+
+NoWaitCursor g_noWaitCursor;
+IWaitCursorPort* g_waitCursor = &g_noWaitCursor;
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -51,5 +60,9 @@ void SetStatusPort(IStatusPort* port) { g_status = port ? port : &g_noStatusBar;
 IHelpPort& Help() { return *g_help; }
 
 void SetHelpPort(IHelpPort* port) { g_help = port ? port : &g_noHelp; }
+
+IWaitCursorPort& WaitCursor() { return *g_waitCursor; }
+
+void SetWaitCursorPort(IWaitCursorPort* port) { g_waitCursor = port ? port : &g_noWaitCursor; }
 
 }  // namespace ko

@@ -57,4 +57,26 @@ public:
 IHelpPort& Help();
 void SetHelpPort(IHelpPort* port);  // nullptr restores the default
 
+// The wait cursor, counted: every Begin is paired with one End; an End with none begun does
+// nothing.
+class IWaitCursorPort {
+public:
+    virtual ~IWaitCursorPort() = default;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};
+
+// The program-wide wait cursor; until the application installs its own, nothing is shown.
+IWaitCursorPort& WaitCursor();
+void SetWaitCursorPort(IWaitCursorPort* port);  // nullptr restores the default
+
+// The wait cursor for the lifetime of a scope; the arrow comes back when it ends.
+class CWaitCursor {
+public:
+    CWaitCursor() { WaitCursor().BeginWaitCursor(); }
+    ~CWaitCursor() { WaitCursor().EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 }  // namespace ko

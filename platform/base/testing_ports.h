@@ -91,4 +91,26 @@ public:
     std::vector<std::string> requests;
 };
 
+// Counts the wait cursor's Begin and End calls while installed; `depth` never goes below 0.
+class RecordingWaitCursor : public IWaitCursorPort {
+public:
+    RecordingWaitCursor() { SetWaitCursorPort(this); }
+    ~RecordingWaitCursor() override { SetWaitCursorPort(nullptr); }
+    RecordingWaitCursor(const RecordingWaitCursor&) = delete;
+    RecordingWaitCursor& operator=(const RecordingWaitCursor&) = delete;
+
+    void BeginWaitCursor() override {
+        ++begins;
+        ++depth;
+    }
+    void EndWaitCursor() override {
+        ++ends;
+        if (depth > 0) --depth;
+    }
+
+    int begins = 0;
+    int ends = 0;
+    int depth = 0;
+};
+
 }  // namespace ko::testing
