@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -326,6 +327,21 @@ TEST_F(EditTest, ScaleToFitPeopleReachesThePathLengthOfItsPeople) {
         EXPECT_TRUE(SlotArraysConsistent(doc));
     }
     EXPECT_EQ(cursor.begins, 5);
+}
+
+TEST_F(EditTest, PolygonsAndCurvesFitWithTheirVertices) {
+    CFormation* square = AddPoly(kindClosedPolygon, {{2000, 2000}, {2100, 2000}, {2100, 2100},
+                                                     {2000, 2100}});
+    People(square, 8);
+    square->ScaleToFitPeople(&view, FALSE);
+    EXPECT_NEAR(square->m_dPathLength, 720.0, 10.0);
+    const CRect r = square->m_rcPosition;
+    EXPECT_EQ(Vertices(*square), (std::vector<CPoint>{{r.left, r.top}, {r.right, r.top},
+                                                      {r.right, r.bottom}, {r.left, r.bottom}}));
+    CFormation* curve = AddPoly(kindCurve, {{2000, 2000}, {2300, 2400}, {2600, 2000}});
+    People(curve, 12);
+    curve->ScaleToFitPeople(&view, FALSE);
+    EXPECT_NEAR(curve->m_dPathLength, 990.0, 10.0);
 }
 
 TEST_F(EditTest, StraightLinesGetTheirLengthExactly) {
@@ -848,6 +864,39 @@ TEST_F(EditTest, PropertiesStepChangeKeepsPlacesAndFormationsInOrder) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Formation / Prop Properties");
     EXPECT_TRUE(SlotArraysConsistent(doc));
+}
+
+}  // namespace
+}  // namespace ko
+
+namespace ko {
+namespace {
+
+// Damaged shows can hold any coordinates, rotation or interval: editing stays defined.
+TEST_F(EditTest, ExtremeValuesStayDefined) {
+    const CRect wild[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 0, INT_MIN, 10},
+                          {-5, -5, -5, -5}};
+    for (const CRect& r : wild) {
+        for (int kind : {kindRectangle, kindEllipse, kindLine, kindArc}) {
+            CFormation* f = Add(kindRectangle, r);
+            f->m_nKind = kind;
+            f->m_dInterval = kind == kindArc ? std::nan("") : 1e-300;
+            f->m_dRotation = kind == kindLine ? 1e300 : 0.0;
+            f->m_nRows = 0;
+            People(f, 3);
+            for (int h = 1; h <= 8; ++h) f->GetHandle(h);
+            f->ResizeByDelta(INT_MIN, INT_MAX, TRUE);
+            f->MoveTo(TRUE, CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN), TRUE, &view, TRUE);
+            f->Mirror(&view, mirrorBoth, INT_MAX, INT_MIN);
+            f->MoveHandleTo(TRUE, 1, INT_MIN, INT_MAX, &view);
+            f->m_bBlock = kind == kindRectangle;
+            f->FitToPeople(&view, 100, TRUE);
+            f->SetPivot(&view, INT_MIN, INT_MAX);
+            f->GetCenter();
+            f->OffsetPaste(FALSE, TRUE, &view, TRUE);
+            EXPECT_TRUE(SlotArraysConsistent(doc));
+        }
+    }
 }
 
 }  // namespace
