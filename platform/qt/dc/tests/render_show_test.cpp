@@ -24,12 +24,15 @@ QGuiApplication& App() {
     return app;
 }
 
-QImage Render(CKoDoc& doc, CKoView& view, QSize size) {
+QImage Render(CKoDoc& doc, CKoView& view, QSize size, bool printing = false) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    image.fill(Qt::white);
     QPainter painter(&image);
     QPainterDC dc(&painter, {size.width(), size.height()});
-    view.OnPrepareDC(&dc);
+    dc.SetPrinting(printing);
+    CPrintInfo info;
+    info.m_nCurPage = 2;
+    view.OnPrepareDC(&dc, printing ? &info : nullptr);
     view.OnDraw(&dc);
     return image;
 }
@@ -82,6 +85,24 @@ TEST_F(RenderShow, ThreeDFieldStandsTheBandUp) {
     EXPECT_EQ(image.pixel(960, 600) & 0xFFFFFF, 0xFFFFFFu);  // and no further than the far edge
     EXPECT_GT(Count(image, QRect(590, 636, 100, 7), 0x000000), 90);  // the far edge
     EXPECT_EQ(image.pixel(40, 40) & 0xFFFFFF, 0xC0C0C0u);
+}
+
+TEST_F(RenderShow, BlackAndWhitePageOfTheSecondPicture) {
+    doc.m_crField = RGB(0, 120, 0);
+    doc.m_crLines8 = RGB(255, 255, 255);
+    const QImage image = Render(doc, view, QSize(2200, 1100), true);
+    image.save("show_print.png");
+    EXPECT_EQ(doc.m_nCurrentStep, 16);
+    // Only black and white: no surround, no borders, no green field.
+    int other = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+            if (c != 0 && c != 0xFFFFFF && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) continue;
+            if (c != 0 && c != 0xFFFFFF) ++other;  // antialiased text is grey, not coloured
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(image.pixel(1100, 500) & 0xFFFFFF, 0x000000u);  // the 50, in black
 }
 
 TEST(RenderShowPictures, ThreeDPeopleAsPicturesWithFlags) {

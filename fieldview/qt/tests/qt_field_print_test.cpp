@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <memory>
+#include <string>
+
+#include "fieldview/koview.h"
+#include "fieldview/qt/qt_field_print.h"
+#include "model/document.h"
+
+namespace ko {
+namespace {
+
+QApplication& PrintApp() {
+    static int argc = 1;
+    static char name[] = "fieldview_qt_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qApp ? static_cast<QApplication*>(qApp)
+                                    : new QApplication(argc, argv);
+    return *app;
+}
+
+// The pages of a PDF file.
+int PdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = file.readAll();
+    return static_cast<int>(data.count("/Type /Page\n")) + static_cast<int>(data.count("/Type /Page\r"));
+}
+
+class FieldPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrintApp();
+        for (int step : {0, 16, 40}) {
+            auto* f = new CDrawRect(CRect(1440, 1440, 2880, 2160));
+            f->m_nKind = kindRectangle;
+            f->m_logbrush = {BS_SOLID, RGB(200, 0, 0), 0};
+            doc.AddFormationAtStep(f, step);
+            f->RecalcOutline();
+        }
+        doc.RecalcLastStep();
+        printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageOrientation(QPageLayout::Landscape);
+    }
+    void TearDown() override { QFile::remove(path); }
+
+    CKoDoc doc;
+    CKoView view{&doc};
+    std::unique_ptr<QPrinter> printer;  // made once the application exists
+    // One file per test: the tests may run at once.
+    QString path = QString::fromStdString(
+        ::testing::TempDir() + "field_print_" +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf");
+};
+
+TEST_F(FieldPrint, OnePagePerPictureEndingOnTheLast) {
+    ASSERT_TRUE(PrintFieldView(view, *printer));
+    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(doc.m_nCurrentStep, 40);  // the step stays at the last printed page's
+}
+
+TEST_F(FieldPrint, CurrentStepAndARangeOfSteps) {
+    doc.m_nPrintMode = printCurrentStep;
+    doc.SetCurrentStep(16);
+    ASSERT_TRUE(PrintFieldView(view, *printer));
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(doc.m_nCurrentStep, 16);
+    doc.m_nPrintMode = printSteps;
+    ASSERT_TRUE(PrintFieldView(view, *printer, 5, 7));
+    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(doc.m_nCurrentStep, 6);
+}
+
+}  // namespace
+}  // namespace ko
