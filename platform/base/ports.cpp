@@ -43,6 +43,20 @@ public:
 NoWaitCursor g_noWaitCursor;
 IWaitCursorPort* g_waitCursor = &g_noWaitCursor;
 
+class NoFileChooser : public IFileChooserPort {
+public:
+    bool ChooseOpenFile(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
+        return false;
+    }
+};
+
+NoFileChooser g_noFileChooser;
+IFileChooserPort* g_fileChooser = &g_noFileChooser;
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -64,5 +78,11 @@ void SetHelpPort(IHelpPort* port) { g_help = port ? port : &g_noHelp; }
 IWaitCursorPort& WaitCursor() { return *g_waitCursor; }
 
 void SetWaitCursorPort(IWaitCursorPort* port) { g_waitCursor = port ? port : &g_noWaitCursor; }
+
+IFileChooserPort& FileChooser() { return *g_fileChooser; }
+
+void SetFileChooserPort(IFileChooserPort* port) {
+    g_fileChooser = port ? port : &g_noFileChooser;
+}
 
 }  // namespace ko

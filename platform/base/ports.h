@@ -79,4 +79,23 @@ public:
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
+// Files chosen by the user in the file dialogs. Filters read "Korvell Files (*.sho)"; paths are
+// the file system's bytes.
+class IFileChooserPort {
+public:
+    virtual ~IFileChooserPort() = default;
+    // The Open dialog; `path` comes in as the suggested file and goes out as the one chosen.
+    // False when the user cancels.
+    virtual bool ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                std::string& path) = 0;
+    // The Save As dialog; `defaultExt` (".sho") is added to a name typed without one.
+    virtual bool ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                const std::string& defaultExt, std::string& path) = 0;
+};
+
+// The program-wide file dialogs; until the application installs its own, every one is
+// cancelled.
+IFileChooserPort& FileChooser();
+void SetFileChooserPort(IFileChooserPort* port);  // nullptr restores the default
+
 }  // namespace ko

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,52 @@ public:
     int begins = 0;
     int ends = 0;
     int depth = 0;
+};
+
+// Answers the file dialogs from a script while installed: each answer is a path, or nullopt for
+// Cancel; with the script used up, every dialog is cancelled. Records what each dialog was
+// offered.
+class ScriptedFileChooser : public IFileChooserPort {
+public:
+    struct Asked {
+        bool save;
+        std::string caption;
+        std::string filter;
+        std::string suggested;
+    };
+
+    ScriptedFileChooser() { SetFileChooserPort(this); }
+    ~ScriptedFileChooser() override { SetFileChooserPort(nullptr); }
+    ScriptedFileChooser(const ScriptedFileChooser&) = delete;
+    ScriptedFileChooser& operator=(const ScriptedFileChooser&) = delete;
+
+    void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+
+    bool ChooseOpenFile(const std::string& caption, const std::string& filter,
+                        std::string& path) override {
+        return Next(false, caption, filter, path);
+    }
+    bool ChooseSaveFile(const std::string& caption, const std::string& filter,
+                        const std::string&, std::string& path) override {
+        return Next(true, caption, filter, path);
+    }
+
+    std::vector<Asked> asked;
+
+private:
+    bool Next(bool save, const std::string& caption, const std::string& filter,
+              std::string& path) {
+        asked.push_back({save, caption, filter, path});
+        if (answers_.empty() || !answers_.front()) {
+            if (!answers_.empty()) answers_.pop_front();
+            return false;
+        }
+        path = *answers_.front();
+        answers_.pop_front();
+        return true;
+    }
+
+    std::deque<std::optional<std::string>> answers_;
 };
 
 }  // namespace ko::testing

@@ -1,0 +1,249 @@
+#include "app/ko_app.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "app/about_dlg.h"
+#include "app/command_line.h"
+#include "app/command_tables.h"
+#include "app/icons.h"
+#include "app/ids.h"
+#include "app/main_frame.h"
+#include "app/shell_registration.h"
+#include "app/title_view.h"
+#include "model/undo_file.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/look.h"
+
+namespace ko {
+
+const char* const kShowDocString =
+    "\nKorvell \nKorvell Document\nKorvell Files (*.sho)\n.sho\nKorvl.Document\nKorvell Document";
+
+namespace {
+
+CKoApp* g_app = nullptr;
+
+// Posted window messages have no queue limit here; the number is what the MIDI side asked for.
+constexpr int kMidiMessageQueueSize = 64;
+
+}  // namespace
+
+CKoApp* AfxGetApp() { return g_app; }
+
+CKoApp::CKoApp() : CKoApp(Settings{}) {}
+
+CKoApp::CKoApp(Settings settings) : m_settings(std::move(settings)) {
+    g_app = this;
+    RegisterCommands();
+}
+
+CKoApp::~CKoApp() {
+    ExitInstance();
+    if (g_app == this) g_app = nullptr;
+}
+
+void CKoApp::RegisterCommands() {
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    OnCommand(ID_APP_EXIT, [this] {
+        if (m_pMainFrame) m_pMainFrame->close();
+    });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](int id) { OnOpenRecentFile(id); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
+        ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < m_recentFiles.Count());
+    });
+    // Window > New Field View: another field view of the active show.
+    OnCommand(ID_WINDOW_NEW, [this] {
+        if (CKoDoc* doc = m_pDocManager ? m_pDocManager->GetActiveDocument() : nullptr)
+            m_pDocManager->CreateNewFrame(*doc, *m_pFieldTemplate);
+    });
+    OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) {
+        ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
+    });
+}
+
+bool CKoApp::InitInstance(const std::string& commandLine) {
+    // 1. The MIDI side.
+    m_nMidiInit = kMidiMessageQueueSize;
+
+    // 2. Grey dialogs.
+    ApplyProgramLook();
+    QApplication::setWindowIcon(ProgramIcon());
+
+    // 3. The recent files and the print-preview setting.
+    m_profile = CIniFile(m_settings.profilePath.empty() ? CIniFile::ProfilePath("Ko")
+                                                        : m_settings.profilePath);
+    m_profile.Load();
+    m_recentFiles.ReadList(m_profile);
+    m_nNumPreviewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
+
+    // 4. The templates: only the field view's serves File New and File Open.
+    const MenuSpec* menu = &ShowMenu();
+    auto make = [&](const char* kind) {
+        const QString name = kind;
+        return std::make_unique<CDocTemplate<CKoDoc>>(
+            IDR_SHOWTYPE, kShowDocString, menu,
+            [name](CKoDoc& doc) { return new CTitleView(doc, name); });
+    };
+    m_templates[0] = std::make_unique<CDocTemplate<CKoDoc>>(
+        IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) {
+            auto* view = new CTitleView(doc, "Field view");
+            view->m_bFieldView = true;
+            return view;
+        });
+    m_templates[1] = make("Formation list");
+    m_templates[2] = make("People list");
+    m_templates[3] = make("Step view");
+    m_pFieldTemplate = m_templates[0].get();
+    m_pFormationTemplate = m_templates[1].get();
+    m_pPeopleTemplate = m_templates[2].get();
+    m_pStepViewTemplate = m_templates[3].get();
+
+    // 5. The main frame.
+    auto* frame = new CMainFrame;
+    if (!frame->OnCreate()) {
+        delete frame;
+        return false;
+    }
+    m_pMainFrame = frame;
+    frame->SetAppTarget(this);
+    frame->SetRecentFiles([this] { return m_recentFiles.Files(); });
+    frame->onCloseRequest = [this] { return CanCloseMainFrame(); };
+    m_pDocManager = std::make_unique<CDocManager<CKoDoc>>(frame);
+    m_pDocManager->AddDocTemplate(m_pFieldTemplate);
+    m_pDocManager->onAddToRecentFileList = [this](const std::string& p) { AddToRecentFileList(p); };
+
+    if (m_settings.installPorts) {
+        SetMessagePort(&m_messages);
+        SetWaitCursorPort(&m_waitCursor);
+        SetFileChooserPort(&m_fileChooser);
+        m_pHelp = std::make_unique<CHelpViewer>(
+            QString::fromStdString(m_settings.helpRoot.empty() ? ":/help" : m_settings.helpRoot),
+            "Korvell Help");
+        SetHelpPort(m_pHelp.get());
+        m_bInstalledPorts = true;
+    }
+
+    // 6. Dropped files open; the show type is known to the desktop.
+    frame->onFileDropped = [this](const std::string& path) { OpenDocumentFile(path); };
+    if (m_settings.registerShell) {
+        const std::string program = m_settings.programPath.empty()
+                                        ? ToPath(QCoreApplication::applicationFilePath())
+                                        : m_settings.programPath;
+        RegisterShellFileTypes(program, "Korvell Document");
+    }
+
+    // 7. Idle once, then show and paint the frame.
+    frame->UpdateCommandStates();
+    if (m_settings.showWindow) {
+        frame->showMaximized();
+        frame->repaint();
+    }
+
+    // 8. The command line.
+    const StartupRequest request = ParseCommandLine(commandLine);
+    switch (request.kind) {
+    case StartupRequest::kReopenRecent:
+        if (m_recentFiles.Count() > 0) {
+            frame->SetPaneText(0, "Loading show...");
+            frame->repaint();
+            OnOpenRecentFile(ID_FILE_MRU_FILE1);
+        } else {
+            OnFileNew();
+        }
+        break;
+    case StartupRequest::kNewShow:
+        OnFileNew();
+        break;
+    case StartupRequest::kOpenPath:
+        frame->SetPaneText(0, "Loading show...");
+        frame->repaint();
+        OpenDocumentFile(request.path);
+        break;
+    }
+
+    // 9. Undo scratch files that earlier runs left behind.
+    RemoveOwnLeftovers();
+    return true;
+}
+
+void CKoApp::RemoveOwnLeftovers() { UndoScratchFile::RemoveLeftovers(); }
+
+int CKoApp::ExitInstance() {
+    if (m_bExited) return 0;
+    m_bExited = true;
+    if (m_pDocManager) m_pDocManager->CloseAllDocuments();
+    m_pDocManager.reset();
+    delete m_pMainFrame;  // the bars, the Time Line window and the MIDI objects
+    m_pMainFrame = nullptr;
+    for (auto& t : m_templates) t.reset();
+    m_pFieldTemplate = m_pFormationTemplate = m_pPeopleTemplate = m_pStepViewTemplate = nullptr;
+    m_formationClipboard.RemoveAll();
+    m_peopleClipboard.clear();
+    if (!m_profile.Path().empty()) {
+        m_recentFiles.WriteList(m_profile);
+        m_profile.Save();
+    }
+    if (m_bInstalledPorts) {
+        SetMessagePort(nullptr);
+        SetWaitCursorPort(nullptr);
+        SetFileChooserPort(nullptr);
+        SetHelpPort(nullptr);
+        m_bInstalledPorts = false;
+    }
+    m_pHelp.reset();
+    return 0;
+}
+
+CKoDoc* CKoApp::OpenDocumentFile(const std::string& path) {
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(&path) : nullptr;
+}
+
+CKoDoc* CKoApp::OnFileNew() { return m_pDocManager ? m_pDocManager->OnFileNew() : nullptr; }
+
+CKoDoc* CKoApp::OnFileOpen() { return m_pDocManager ? m_pDocManager->OnFileOpen() : nullptr; }
+
+CKoDoc* CKoApp::OnOpenRecentFile(int id) {
+    const int index = id - ID_FILE_MRU_FILE1;
+    if (index < 0 || index >= m_recentFiles.Count()) return nullptr;
+    const std::string path = m_recentFiles[index];
+    CKoDoc* doc = OpenDocumentFile(path);
+    if (!doc) {
+        // A file that cannot be opened leaves the list.
+        m_recentFiles.Remove(index);
+        SaveRecentFileList();
+    }
+    return doc;
+}
+
+void CKoApp::OnAppAbout() {
+    CKoAboutDlg dlg(m_pMainFrame);
+    dlg.exec();
+}
+
+void CKoApp::OnFilePrintSetup() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dlg(m_pPrinter.get(), m_pMainFrame);
+    dlg.exec();
+}
+
+bool CKoApp::CanCloseMainFrame() {
+    return !m_pDocManager || m_pDocManager->SaveAllModified();
+}
+
+void CKoApp::AddToRecentFileList(const std::string& path) {
+    m_recentFiles.Add(path);
+    SaveRecentFileList();
+}
+
+void CKoApp::SaveRecentFileList() {
+    m_recentFiles.WriteList(m_profile);
+    m_profile.Save();
+    if (m_pMainFrame) m_pMainFrame->RebuildMenu();
+}
+
+}  // namespace ko

@@ -1,0 +1,175 @@
+#include "app/main_frame.h"
+
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/command_tables.h"
+#include "app/icons.h"
+#include "app/ids.h"
+#include "platform/qt/child_frame.h"
+
+namespace ko {
+
+namespace {
+
+const ToolbarSpec& OptionalBarSpec(int id) {
+    switch (id) {
+    case ID_VIEW_DRAWING_TOOLBAR: return DrawingToolbar();
+    case ID_VIEW_POINTER_TOOLBAR: return PointerToolbar();
+    case ID_VIEW_ANIMATION_TOOLBAR: return AnimationToolbar();
+    default: return ZoomToolbar();
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    setObjectName("MainFrame");
+    SetAppTitle("Korvell");
+    setWindowIcon(ProgramIcon());
+    SetCommandTexts(CommandTexts());
+    SetAccelerators(&ShowAccelerators());
+    SetIconProvider(&CommandIcon);
+    SetDefaultMenu(&MainFrameMenu());
+
+    for (int id : {ID_VIEW_DRAWING_TOOLBAR, ID_VIEW_POINTER_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR,
+                   ID_VIEW_ZOOM_TOOLBAR}) {
+        OnCommand(id, [this, id] { OnToggleBar(id); });
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) { ui.SetCheck(OptionalBar(id) != nullptr); });
+    }
+    OnCommand(ID_VIEW_SHORT_TOOLBAR, [this] { OnShortToolbar(); });
+    OnUpdateCommand(ID_VIEW_SHORT_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_bShortToolbar); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { OnViewStatusBar(); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(HasStatusBar()); });
+    OnCommand(ID_VIEW_TOOLBAR, [this] { OnViewToolbar(); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
+        ui.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden());
+    });
+    // Help when no view answers it: the contents.
+    OnCommand(ID_HELP_KORVELL, [] { Help().ShowContents(); });
+
+    // The window commands of the client area, while a child is open.
+    auto whileChild = [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); };
+    OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
+    OnUpdateCommand(ID_WINDOW_CASCADE, whileChild);
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { MdiClient()->tileSubWindows(); });
+    OnUpdateCommand(ID_WINDOW_TILE_HORZ, whileChild);
+    OnCommand(ID_WINDOW_ARRANGE, [this] {
+        for (CMDIChildWnd* c : ChildFrames())
+            if (c->isMinimized()) c->showMinimized();  // minimised children line up again
+    });
+    OnUpdateCommand(ID_WINDOW_ARRANGE, whileChild);
+}
+
+CMainFrame::~CMainFrame() {
+    if (HasStatusBar()) {
+        DestroyStatusBarPanes();
+        Logged("status bar");
+    }
+    for (auto [bar, name] : {std::pair{&m_pDrawingBar, "Drawing"}, std::pair{&m_pPointerBar, "Pointer"},
+                             std::pair{&m_pAnimationBar, "Animation"}, std::pair{&m_pZoomBar, "Zoom"}}) {
+        if (*bar) {
+            delete *bar;
+            *bar = nullptr;
+            Logged(name);
+        }
+    }
+    if (m_pTimeLine) {
+        m_pTimeLine.Delete();
+        Logged("Time Line");
+    }
+    if (m_pDialogBar) {
+        delete m_pDialogBar;
+        m_pDialogBar = nullptr;
+        Logged("dialog bar");
+    }
+    // The sync stops its timer before the output it writes to closes.
+    if (m_pSongSync) {
+        m_pSongSync.Delete();
+        Logged("sync");
+    }
+    if (m_pMidiOut) {
+        m_pMidiOut.Delete();
+        Logged("output");
+    }
+    SetStatusPort(nullptr);
+}
+
+void CMainFrame::Logged(const char* what) {
+    if (m_pDestroyLog) m_pDestroyLog->push_back(what);
+}
+
+bool CMainFrame::OnCreate() {
+    m_wndToolBar = CreateToolBar(MainToolbarFull(), "MainToolBar");
+    if (!m_wndToolBar) return false;
+    m_pDialogBar = new CDialogBar(this);
+    if (!CreateStatusBarPanes()) return false;
+    SetStatusPort(&m_statusPort);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The Time Line window object is made with the first field view.
+    return true;
+}
+
+void CMainFrame::DockTimeLine(QWidget* timeLineWindow) {
+    if (!timeLineWindow || !m_bTimeLineShown || !m_pDialogBar || !m_pDialogBar->IsCreated())
+        return;
+    QWidget* host = m_pDialogBar->Host();
+    if (!host->layout()) {
+        auto* layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (timeLineWindow->parentWidget() != host) {
+        timeLineWindow->setParent(host);
+        host->layout()->addWidget(timeLineWindow);
+    }
+    timeLineWindow->show();
+    timeLineWindow->update();
+}
+
+QToolBar*& CMainFrame::BarSlot(int id) {
+    switch (id) {
+    case ID_VIEW_DRAWING_TOOLBAR: return m_pDrawingBar;
+    case ID_VIEW_POINTER_TOOLBAR: return m_pPointerBar;
+    case ID_VIEW_ANIMATION_TOOLBAR: return m_pAnimationBar;
+    default: return m_pZoomBar;
+    }
+}
+
+QToolBar* CMainFrame::OptionalBar(int id) const { return const_cast<CMainFrame*>(this)->BarSlot(id); }
+
+QStatusBar* CMainFrame::StatusBarWindow() const {
+    return HasStatusBar() ? findChild<QStatusBar*>("StatusBar") : nullptr;
+}
+
+void CMainFrame::OnToggleBar(int id) {
+    QToolBar*& bar = BarSlot(id);
+    if (bar) {
+        removeToolBar(bar);
+        delete bar;
+        bar = nullptr;
+        return;
+    }
+    const ToolbarSpec& spec = OptionalBarSpec(id);
+    bar = CreateToolBar(spec, QString::fromUtf8(spec.title) + "ToolBar");
+}
+
+void CMainFrame::OnShortToolbar() {
+    m_bShortToolbar = !m_bShortToolbar;
+    LoadToolBar(m_wndToolBar, m_bShortToolbar ? MainToolbarShort() : MainToolbarFull());
+    m_wndToolBar->update();
+}
+
+void CMainFrame::OnViewStatusBar() {
+    if (HasStatusBar())
+        DestroyStatusBarPanes();
+    else
+        CreateStatusBarPanes();
+}
+
+void CMainFrame::OnViewToolbar() {
+    if (m_wndToolBar) m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+}
+
+}  // namespace ko

@@ -1,0 +1,505 @@
+#include "app/ko_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/about_dlg.h"
+#include "app/command_line.h"
+#include "app/command_tables.h"
+#include "app/icons.h"
+#include "app/ids.h"
+#include "app/main_frame.h"
+#include "platform/base/testing_ports.h"
+#include "platform/qt/help_viewer.h"
+#include "platform/qt/view.h"
+#include "platform/qt/tests/qt_app.h"
+
+namespace ko {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, Rules) {
+    struct Case {
+        const char* text;
+        StartupRequest::Kind kind;
+        const char* path;
+    } cases[] = {
+        {"", StartupRequest::kReopenRecent, ""},
+        {"new", StartupRequest::kNewShow, ""},
+        {"newer.sho", StartupRequest::kNewShow, ""},  // three letters decide
+        {"new show.sho", StartupRequest::kNewShow, ""},
+        {"New", StartupRequest::kOpenPath, "New"},
+        {"ne", StartupRequest::kOpenPath, "ne"},
+        {"/shows/my show.sho", StartupRequest::kOpenPath, "/shows/my show.sho"},
+        {"/dde", StartupRequest::kOpenPath, "/dde"},
+    };
+    for (const Case& c : cases) {
+        const StartupRequest r = ParseCommandLine(c.text);
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        EXPECT_EQ(r.path, c.path) << c.text;
+    }
+    EXPECT_EQ(JoinArguments({"/shows/my", "show.sho"}), "/shows/my show.sho");
+    EXPECT_EQ(JoinArguments({}), "");
+}
+
+TEST(CommandTables, LayoutsHaveTheirEntries) {
+    auto count = [](const ToolbarSpec& s, bool separators) {
+        int n = 0;
+        for (int id : s.layout) n += (id == kToolbarSeparator) == separators;
+        return n;
+    };
+    EXPECT_EQ(MainToolbarFull().layout.size(), 34u);
+    EXPECT_EQ(count(MainToolbarFull(), false), 28);
+    EXPECT_EQ(count(MainToolbarShort(), false), 22);
+    EXPECT_EQ(count(MainToolbarShort(), true), 3);
+    EXPECT_EQ(DrawingToolbar().layout.size(), 8u);
+    EXPECT_EQ(PointerToolbar().layout.size(), 4u);
+    EXPECT_EQ(AnimationToolbar().layout.size(), 7u);
+    EXPECT_EQ(ZoomToolbar().layout.size(), 3u);
+}
+
+TEST(CommandTables, EveryButtonHasAnIconATooltipAndAPrompt) {
+    testing::TestApp();
+    std::map<int, std::string> texts;
+    for (const CommandText& t : CommandTexts()) {
+        EXPECT_TRUE(texts.emplace(t.id, t.text).second) << "twice: " << t.id;
+    }
+    for (const ToolbarSpec* spec : {&MainToolbarFull(), &MainToolbarShort()})
+        for (int id : spec->layout) {
+            if (id == kToolbarSeparator) continue;
+            EXPECT_FALSE(CommandIcon(id).isNull()) << id;
+            ASSERT_TRUE(texts.count(id)) << id;
+            EXPECT_NE(texts[id].find('\n'), std::string::npos) << id;
+        }
+    // Tooltips the toolbars show.
+    EXPECT_EQ(texts[ID_FORMATION_SELECT].substr(texts[ID_FORMATION_SELECT].find('\n') + 1),
+              "Select Formations");
+    EXPECT_EQ(texts[ID_PEOPLE_SELECT].substr(texts[ID_PEOPLE_SELECT].find('\n') + 1),
+              "People Select Tool");
+    EXPECT_EQ(texts[ID_ANIMATE_PREVIOUS_STEP].substr(texts[ID_ANIMATE_PREVIOUS_STEP].find('\n') + 1),
+              "Step Back");
+    EXPECT_EQ(texts[ID_VIEW_3D].substr(texts[ID_VIEW_3D].find('\n') + 1), "3D View");
+}
+
+TEST(CommandTables, EveryKeyedCommandIsOnTheMenuOrAKeyOfTheView) {
+    std::set<int> menuIds;
+    for (const MenuEntry& e : ShowMenu().entries) menuIds.insert(e.id);
+    for (const AccelEntry& e : ShowAccelerators().Entries()) {
+        if (e.id != ID_CANCEL_TOOL && e.id != ID_TOGGLE_IDS) {
+            EXPECT_TRUE(menuIds.count(e.id)) << e.id;
+        }
+    }
+}
+
+TEST(CommandTables, AcceleratorsOfTheShowMenu) {
+    const AcceleratorTable& t = ShowAccelerators();
+    struct Case {
+        int key;
+        int mods;
+        char32_t ch;
+        int id;
+    } cases[] = {
+        {Qt::Key_N, kAccelCtrl, 0, ID_FILE_NEW},
+        {Qt::Key_N, kAccelNone, 'n', ID_PEOPLE_MANEUVER},
+        {Qt::Key_N, kAccelShift, 'N', ID_PEOPLE_MANEUVER},
+        {Qt::Key_S, kAccelCtrl, 0, ID_FILE_SAVE},
+        {Qt::Key_S, kAccelNone, 's', ID_ANIMATE_STOP},
+        {Qt::Key_S, kAccelShift, 'S', ID_ANIMATE_STOP},
+        {Qt::Key_I, kAccelShift, 'I', ID_EDIT_INSERT_STEPS},
+        {Qt::Key_I, kAccelCtrl | kAccelShift, 0, 0},
+        {Qt::Key_Delete, kAccelNone, 0, ID_EDIT_CLEAR},
+        {Qt::Key_Delete, kAccelShift, 0, ID_EDIT_CUT},
+        {Qt::Key_Insert, kAccelCtrl, 0, ID_EDIT_COPY},
+        {Qt::Key_Insert, kAccelShift, 0, ID_EDIT_PASTE},
+        {Qt::Key_Backspace, kAccelAlt, 0, ID_EDIT_UNDO},
+        {Qt::Key_Return, kAccelNone, 0, ID_FORMATION_PROPERTIES},
+        {Qt::Key_Return, kAccelAlt, 0, ID_FORMATION_PROPERTIES},
+        {Qt::Key_Return, kAccelShift, 0, ID_PEOPLE_PROPERTIES},
+        {Qt::Key_A, kAccelCtrl, 0, ID_EDIT_SELECT_ALL},
+        {Qt::Key_A, kAccelCtrl | kAccelShift, 0, ID_PEOPLE_SELECT_ALL},
+        {Qt::Key_A, kAccelShift, 'A', ID_ANIMATE_OPTIONS},
+        {Qt::Key_O, kAccelNone, 'o', ID_PEOPLE_MARCH_MODE},
+        {Qt::Key_O, kAccelShift, 'O', 0},
+        {Qt::Key_R, kAccelShift, 'R', ID_ANIMATE_PREVIOUS_STEP},
+        {Qt::Key_R, kAccelNone, 'r', ID_ANIMATE_PREVIOUS_STEP},
+        {Qt::Key_U, kAccelShift, 'U', ID_ANIMATE_START},
+        {Qt::Key_8, kAccelShift, '*', ID_VIEW_TIME_LINE},
+        {Qt::Key_3, kAccelNone, '3', ID_VIEW_3D},
+        {Qt::Key_3, kAccelShift, '#', ID_TOGGLE_IDS},
+        {Qt::Key_4, kAccelNone, '4', ID_VIEW_3D_HEIGHT_UP},
+        {Qt::Key_9, kAccelShift, '(', ID_ANIMATE_NEXT_SONG},
+        {Qt::Key_Period, kAccelShift, '>', ID_PEOPLE_SHIFT},
+        {Qt::Key_Comma, kAccelNone, ',', ID_ANIMATE_PREVIOUS_PICTURE},
+        {Qt::Key_QuoteLeft, kAccelNone, '`', ID_ANIMATE_PREVIOUS_COMMENT},
+        {Qt::Key_Escape, kAccelNone, 0, ID_CANCEL_TOOL},
+        {Qt::Key_F1, kAccelNone, 0, ID_HELP_KORVELL},
+        {Qt::Key_F10, kAccelNone, 0, ID_PEOPLE_LASSO},
+        {Qt::Key_F, kAccelCtrl, 0, ID_VIEW_FIELD_OPTIONS},
+        {Qt::Key_F, kAccelAlt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        AccelKeyPress press;
+        press.key = c.key;
+        press.modifiers = c.mods;
+        press.ch = c.ch;
+        EXPECT_EQ(MatchKeyPress(t, press), c.id) << "key " << c.key << " mods " << c.mods;
+    }
+}
+
+// A running application with its own profile, data folder and scripted boxes and dialogs.
+struct AppFixture : testing::QtTest {
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ko-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "shows");
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedData = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        settings.profilePath = (dir / "Ko.ini").string();
+        settings.helpRoot = KO_HELP_SOURCE_DIR;
+        settings.programPath = "/usr/bin/Ko";
+        settings.installPorts = false;
+    }
+    void TearDown() override {
+        app.reset();
+        if (savedData)
+            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir);
+    }
+    std::string SaveShow(const std::string& name) {
+        const std::string path = (dir / "shows" / name).string();
+        CKoDoc doc;
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+    void WriteRecent(const std::vector<std::string>& files) {
+        CIniFile ini(settings.profilePath);
+        CRecentFileList list("Recent File List", "File%d", 4);
+        for (auto it = files.rbegin(); it != files.rend(); ++it) list.Add(*it);
+        list.WriteList(ini);
+        ASSERT_TRUE(ini.Save());
+    }
+    bool Start(const std::string& commandLine) {
+        app = std::make_unique<CKoApp>(settings);
+        return app->InitInstance(commandLine);
+    }
+    CMainFrame& Frame() { return *app->m_pMainFrame; }
+    std::vector<std::string> Titles() {
+        std::vector<std::string> out;
+        for (CKoDoc* d : app->GetDocManager()->Documents()) out.push_back(d->GetTitle());
+        return out;
+    }
+
+    fs::path dir;
+    std::optional<std::string> savedData;
+    CKoApp::Settings settings;
+    testing::ScriptedMessages messages;
+    testing::ScriptedFileChooser files;
+    testing::RecordingHelp help;
+    std::unique_ptr<CKoApp> app;
+};
+
+TEST_F(AppFixture, EmptyCommandLineAndNoRecentFileStartsShowOne) {
+    ASSERT_TRUE(Start(""));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Korvell 1"}));
+    EXPECT_EQ(Frame().windowTitle(), "Korvell - Korvell 1");
+    EXPECT_EQ(Frame().ShownMenu(), &ShowMenu());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(app->m_nMidiInit, 64);
+    // The frame is made as the Part of start-up says: main toolbar, status bar with 4 panes.
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(Frame().MainToolBar()).size(), 34u);
+    EXPECT_EQ(Frame().StatusPaneCount(), 4);
+    EXPECT_TRUE(Frame().windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(AppFixture, CommandLineCases) {
+    const std::string blanks = SaveShow("my show.sho");
+    struct Case {
+        std::string line;
+        std::vector<std::string> titles;
+        size_t messages;
+    } cases[] = {
+        {"new", {"Korvell 1"}, 0},
+        {"newer.sho", {"Korvell 1"}, 0},
+        {blanks, {"my show.sho"}, 0},
+        {"New", {}, 1},
+        {(dir / "missing.sho").string(), {}, 1},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        ASSERT_TRUE(Start(c.line)) << c.line;
+        EXPECT_EQ(Titles(), c.titles) << c.line;
+        EXPECT_EQ(messages.shown.size(), c.messages) << c.line;
+        app.reset();
+    }
+}
+
+TEST_F(AppFixture, OpeningAMissingFileReportsItAndKeepsItOffTheList) {
+    const std::string good = SaveShow("good.sho");
+    const std::string missing = (dir / "shows" / "gone.sho").string();
+    WriteRecent({missing, good});
+    ASSERT_TRUE(Start(""));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{missing + " was not found."}));
+    EXPECT_TRUE(Titles().empty());  // the program goes on with no show open
+    EXPECT_EQ(app->RecentFiles().Files(), (std::vector<std::string>{good}));
+    EXPECT_EQ(Frame().ShownMenu(), &MainFrameMenu());
+    // The profile says so too.
+    CIniFile ini(settings.profilePath);
+    ini.Load();
+    EXPECT_EQ(ini.GetString("Recent File List", "File1"), good);
+    EXPECT_EQ(ini.GetString("Recent File List", "File2"), "");
+
+    // A path given on the command line that fails is not remembered either.
+    messages.shown.clear();
+    app->OpenDocumentFile(missing);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{missing + " was not found."}));
+    EXPECT_EQ(app->RecentFiles().Files(), (std::vector<std::string>{good}));
+}
+
+TEST_F(AppFixture, RecentFileReopensAndTheMenuListsIt) {
+    const std::string a = SaveShow("a.sho");
+    const std::string b = SaveShow("b.sho");
+    WriteRecent({b, a});
+    ASSERT_TRUE(Start(""));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"b.sho"}));
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"b.sho", "a.sho"}));
+    EXPECT_EQ(app->RecentFiles().Files(), (std::vector<std::string>{a, b}));
+    ASSERT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1).size(), 1u);
+    EXPECT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1)[0]->text(), "&1 " + QString::fromStdString(a));
+    Frame().UpdateCommandStates();
+    EXPECT_FALSE(Frame().UpdateCommand(ID_FILE_MRU_FILE1 + 2).m_bEnabled);
+    // A dropped file opens like any other.
+    const std::string c = SaveShow("c.sho");
+    Frame().onFileDropped(c);
+    EXPECT_EQ(Titles().back(), "c.sho");
+}
+
+TEST_F(AppFixture, RoutingDisablesWhatNoOneHandles) {
+    ASSERT_TRUE(Start("new"));
+    Frame().UpdateCommandStates();
+    EXPECT_TRUE(Frame().UpdateCommand(ID_FILE_SAVE).m_bEnabled);       // the document's
+    EXPECT_TRUE(Frame().UpdateCommand(ID_VIEW_STATUS_BAR).m_bEnabled);  // the frame's
+    EXPECT_TRUE(Frame().UpdateCommand(ID_APP_ABOUT).m_bEnabled);        // the application's
+    EXPECT_TRUE(Frame().UpdateCommand(ID_WINDOW_CASCADE).m_bEnabled);
+    EXPECT_FALSE(Frame().UpdateCommand(ID_FORMATION_MANEUVER).m_bEnabled);  // no view yet
+    ASSERT_FALSE(Frame().MenuActions(ID_FORMATION_MANEUVER).empty());
+    EXPECT_FALSE(Frame().MenuActions(ID_FORMATION_MANEUVER)[0]->isEnabled());
+    EXPECT_EQ(Frame().MenuActions(ID_FORMATION_MANEUVER)[0]->text(), "&Maneuver...\tM");
+    EXPECT_FALSE(Frame().SendCommand(ID_FORMATION_MANEUVER));
+
+    // Help with no view to answer it opens the contents.
+    EXPECT_TRUE(Frame().SendCommand(ID_HELP_KORVELL));
+    EXPECT_EQ(help.requests, (std::vector<std::string>{""}));
+
+    // With the show closed the window commands are grey.
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    EXPECT_FALSE(Frame().UpdateCommand(ID_WINDOW_CASCADE).m_bEnabled);
+    EXPECT_FALSE(Frame().UpdateCommand(ID_FILE_SAVE).m_bEnabled);
+    EXPECT_EQ(Frame().ShownMenu(), &MainFrameMenu());
+}
+
+TEST_F(AppFixture, KeysReachTheirCommands) {
+    ASSERT_TRUE(Start("new"));
+    Frame().activateWindow();
+    CView* view = Frame().GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Korvell 1", "Korvell 2"}));
+}
+
+TEST_F(AppFixture, ToolbarToggles) {
+    ASSERT_TRUE(Start("new"));
+    CMainFrame& f = Frame();
+    for (int id : {ID_VIEW_DRAWING_TOOLBAR, ID_VIEW_POINTER_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR,
+                   ID_VIEW_ZOOM_TOOLBAR}) {
+        EXPECT_EQ(f.OptionalBar(id), nullptr);
+        EXPECT_EQ(f.UpdateCommand(id).m_nCheck, 0);
+        ASSERT_TRUE(f.SendCommand(id));
+        QToolBar* bar = f.OptionalBar(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_EQ(f.toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_EQ(f.UpdateCommand(id).m_nCheck, 1);
+        QPointer<QToolBar> old = bar;
+        ASSERT_TRUE(f.SendCommand(id));
+        EXPECT_EQ(f.OptionalBar(id), nullptr);
+        EXPECT_TRUE(old.isNull());  // deleted, not hidden
+        ASSERT_TRUE(f.SendCommand(id));
+        EXPECT_NE(f.OptionalBar(id), nullptr);  // a new docked bar
+    }
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(f.OptionalBar(ID_VIEW_ZOOM_TOOLBAR)),
+              ZoomToolbar().layout);
+
+    const std::vector<int> full = CMDIFrameWnd::ToolBarLayout(f.MainToolBar());
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_SHORT_TOOLBAR));
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(f.MainToolBar()), MainToolbarShort().layout);
+    EXPECT_EQ(f.UpdateCommand(ID_VIEW_SHORT_TOOLBAR).m_nCheck, 1);
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_SHORT_TOOLBAR));
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(f.MainToolBar()), full);
+    EXPECT_EQ(full, MainToolbarFull().layout);
+
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(f.MainToolBar()->isHidden());
+    EXPECT_EQ(f.UpdateCommand(ID_VIEW_TOOLBAR).m_nCheck, 0);
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_TOOLBAR));
+    EXPECT_FALSE(f.MainToolBar()->isHidden());
+}
+
+TEST_F(AppFixture, StatusBarToggle) {
+    ASSERT_TRUE(Start("new"));
+    CMainFrame& f = Frame();
+    EXPECT_EQ(f.UpdateCommand(ID_VIEW_STATUS_BAR).m_nCheck, 1);
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_STATUS_BAR));
+    EXPECT_FALSE(f.HasStatusBar());
+    EXPECT_EQ(f.StatusBarWindow(), nullptr);
+    EXPECT_EQ(f.UpdateCommand(ID_VIEW_STATUS_BAR).m_nCheck, 0);
+    StatusBar().SetPaneText(0, "Step: 3");  // goes nowhere
+    ASSERT_TRUE(f.SendCommand(ID_VIEW_STATUS_BAR));
+    EXPECT_EQ(f.StatusPaneCount(), 4);
+    StatusBar().SetPaneText(0, "Step: 3");
+    EXPECT_EQ(f.PaneText(0), "Step: 3");
+}
+
+TEST_F(AppFixture, ChangedShowAsksToSaveWhenClosed) {
+    const std::string path = SaveShow("changed.sho");
+    ASSERT_TRUE(Start(path));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    doc->m_nTempo = 120;
+    doc->SetModifiedFlag(true);
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Save changes to " + path + "?"}));
+    EXPECT_TRUE(Titles().empty());
+    CKoDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    EXPECT_EQ(reread.m_nTempo, 120);
+
+    // Closing the main frame asks as well, and Cancel keeps everything open.
+    app->OnFileNew()->SetModifiedFlag(true);
+    messages.Answer(IDCANCEL);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(messages.shown.back().text, "Save changes to Korvell 1?");
+    EXPECT_EQ(Titles().size(), 1u);
+    messages.Answer(IDNO);
+    EXPECT_TRUE(Frame().close());
+}
+
+TEST_F(AppFixture, ShutDownFreesClipboardsAndDeletesTheBarsInOrder) {
+    ASSERT_TRUE(Start("new"));
+    // A clipboard formation owns the copies of its places; a clipboard person its own places.
+    auto formation = std::make_unique<CDrawRect>(CRect(0, 0, 360, 180));
+    formation->m_places = CFormation::NewPointerArray(2);
+    formation->m_nPeople = 2;
+    for (CPlace*& slot : formation->m_places) slot = new CPlace;
+    app->m_formationClipboard.AddTail(std::move(formation));
+    app->m_peopleClipboard.push_back(std::make_unique<CPerson>());
+    for (int id : {ID_VIEW_ZOOM_TOOLBAR, ID_VIEW_DRAWING_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR,
+                   ID_VIEW_POINTER_TOOLBAR})
+        Frame().SendCommand(id);
+    CKoDoc* open = app->GetDocManager()->Documents().at(0);
+    (void)open;
+    std::vector<std::string> log;
+    Frame().SetDestroyLog(&log);
+    app->ExitInstance();
+    EXPECT_EQ(log, (std::vector<std::string>{"status bar", "Drawing", "Pointer", "Animation", "Zoom",
+                                             "dialog bar"}));
+    EXPECT_TRUE(app->m_formationClipboard.IsEmpty());
+    EXPECT_TRUE(app->m_peopleClipboard.empty());
+    EXPECT_EQ(app->m_pMainFrame, nullptr);
+}
+
+TEST_F(AppFixture, StartUpLeavesAKoTmpItDidNotMake) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    std::ofstream(dir / "ko.tmp") << "the user's own file";
+    ASSERT_TRUE(Start("new"));
+    EXPECT_TRUE(fs::exists(dir / "ko.tmp"));
+    fs::current_path(cwd);
+}
+
+TEST_F(AppFixture, ShowTypeIsRegisteredForTheUser) {
+    ASSERT_TRUE(Start("new"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "mime" / "packages" / "ko-show.xml"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "applications" / "ko.desktop"));
+}
+
+TEST_F(AppFixture, AboutBox) {
+    ASSERT_TRUE(Start("new"));
+    QString caption, version, description;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        caption = dlg->windowTitle();
+        version = dlg->findChild<QLabel*>("Version")->text();
+        auto* button = dlg->findChild<QPushButton*>("Description");
+        description = button->text();
+        EXPECT_TRUE(button->isDefault());
+        button->click();
+    });
+    ASSERT_TRUE(Frame().SendCommand(ID_APP_ABOUT));
+    EXPECT_EQ(caption, "About Korvell");
+    EXPECT_EQ(version, "Version 1.6");
+    EXPECT_TRUE(description.startsWith("Korvell Marching Show Design Tool\n"));
+}
+
+TEST_F(AppFixture, HelpPagesAnswerTheirKeywords) {
+    CHelpViewer viewer(KO_HELP_SOURCE_DIR);
+    EXPECT_EQ(viewer.PageForKeyword("The Status Bar Command"), "window.html");
+    EXPECT_EQ(viewer.PageForKeyword("Recent Files"), "shows.html");
+    EXPECT_EQ(viewer.PageForKeyword("Help For Korvell"), "index.html");
+}
+
+// Saves a picture of the window when KO_SCREENSHOT_DIR names a folder.
+TEST_F(AppFixture, Screenshot) {
+    const char* out = std::getenv("KO_SCREENSHOT_DIR");
+    if (!out) GTEST_SKIP() << "KO_SCREENSHOT_DIR not set";
+    ASSERT_TRUE(Start("new"));
+    Frame().showNormal();
+    Frame().resize(1100, 720);
+    Frame().SendCommand(ID_VIEW_DRAWING_TOOLBAR);
+    app->OnFileNew();
+    Frame().SendCommand(ID_WINDOW_CASCADE);
+    StatusBar().SetPaneText(0, "Step: 0");
+    QApplication::processEvents();
+    Frame().grab().save(QString(out) + "/main.png");
+    Frame().SendCommand(ID_WINDOW_TILE_HORZ);
+    QMenu* file = Frame().menuBar()->actions()[0]->menu();
+    QApplication::processEvents();
+    file->grab().save(QString(out) + "/file-menu.png");
+    CKoAboutDlg about(&Frame());
+    about.show();
+    QApplication::processEvents();
+    const QImage shot = about.grab().toImage();
+    about.grab().save(QString(out) + "/about.png");
+    const QColor face = shot.pixelColor(2, shot.height() - 2);
+    std::printf("about face %d %d %d; frame face %d %d %d\n", face.red(), face.green(), face.blue(),
+                Frame().grab().toImage().pixelColor(2, 2).red(),
+                Frame().grab().toImage().pixelColor(2, 2).green(),
+                Frame().grab().toImage().pixelColor(2, 2).blue());
+}
+
+}  // namespace
+}  // namespace ko

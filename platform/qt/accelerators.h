@@ -1,0 +1,64 @@
+// Accelerator tables. An entry is either a virtual key, matched when the key goes down with
+// exactly the entry's modifiers, or a character, matched on the typed character. A key press
+// looks for a virtual-key entry first; only when none matches does the character it types look
+// for a character entry. So the virtual key M takes the m key pressed alone, Shift+M is not
+// taken by it, and the character + is taken however the keyboard types it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QKeyEvent;
+
+namespace ko {
+
+enum AccelModifiers { kAccelNone = 0, kAccelShift = 1, kAccelCtrl = 2, kAccelAlt = 4 };
+
+// Virtual keys are Qt::Key values (letters and digits are their upper-case characters).
+struct AccelEntry {
+    bool virtKey;   // false: a character entry
+    int key;        // virtual key, or the character
+    int modifiers;  // AccelModifiers; for virtual keys only
+    int id;         // the command
+};
+
+class AcceleratorTable {
+public:
+    AcceleratorTable() = default;
+    explicit AcceleratorTable(std::vector<AccelEntry> entries) : m_entries(std::move(entries)) {}
+
+    // The command of the virtual-key entry for `key` with exactly `modifiers`; 0 when none.
+    int MatchKey(int key, int modifiers) const;
+    // The command of the character entry for `ch`, typed with `modifiers`; 0 when none. A
+    // character typed with Ctrl or Alt held is not a typed character.
+    int MatchChar(char32_t ch, int modifiers) const;
+
+    // The keys of a command as a menu shows them: "Ctrl+N", "Shift+Delete", "+", "Ctrl+C,
+    // Ctrl+Insert"... (every entry of the command, in table order, joined by ", ").
+    std::string KeysText(int id) const;
+
+    const std::vector<AccelEntry>& Entries() const { return m_entries; }
+
+private:
+    std::vector<AccelEntry> m_entries;
+};
+
+// The text of one key for menus ("Ctrl+Shift+A", "F7", "Enter", "Shift+8").
+std::string AccelKeyText(const AccelEntry& entry);
+
+// A key press as the table sees it: the virtual key (keypad Enter is Enter; a shifted digit
+// symbol of the standard keyboard comes back as its digit), the modifiers and the typed
+// character.
+struct AccelKeyPress {
+    int key = 0;
+    int modifiers = kAccelNone;
+    char32_t ch = 0;  // 0 when the press types nothing
+    bool keypad = false;
+};
+AccelKeyPress TranslateKeyEvent(const QKeyEvent& event);
+
+// The command a key press sends through the table, 0 when none: the virtual-key entries first,
+// then the character entries. Keypad digits are characters only.
+int MatchKeyPress(const AcceleratorTable& table, const AccelKeyPress& press);
+
+}  // namespace ko

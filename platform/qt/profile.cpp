@@ -1,0 +1,177 @@
+#include "platform/qt/profile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "platform/base/numbers.h"
+
+namespace ko {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+void CIniFile::Load() {
+    m_sections.clear();
+    std::ifstream in(m_strPath, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    Keys* current = nullptr;
+    while (std::getline(in, line)) {
+        const std::string t = Trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[' && t.back() == ']') {
+            m_sections.push_back({Trim(t.substr(1, t.size() - 2)), {}});
+            current = &m_sections.back().second;
+            continue;
+        }
+        const auto eq = t.find('=');
+        if (eq == std::string::npos || !current) continue;
+        current->push_back({Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))});
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = path + ".tmp" + IntToStr(static_cast<int>(getpid()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool CIniFile::Save() const {
+    std::ostringstream text;
+    bool first = true;
+    for (const auto& [name, keys] : m_sections) {
+        if (!first) text << "\n";
+        first = false;
+        text << "[" << name << "]\n";
+        for (const auto& [key, value] : keys) text << key << "=" << value << "\n";
+    }
+    return WriteFileAtomically(m_strPath, text.str());
+}
+
+std::string CIniFile::GetString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    for (const auto& [name, keys] : m_sections) {
+        if (name != section) continue;
+        for (const auto& [k, v] : keys)
+            if (k == key) return v;
+    }
+    return fallback;
+}
+
+int CIniFile::GetInt(const std::string& section, const std::string& key, int fallback) const {
+    const std::string text = GetString(section, key);
+    if (text.empty()) return fallback;
+    return ParseInt(text);
+}
+
+void CIniFile::SetString(const std::string& section, const std::string& key,
+                         const std::string& value) {
+    // A value is one line.
+    std::string v = value;
+    std::erase(v, '\n');
+    std::erase(v, '\r');
+    for (auto& [name, keys] : m_sections) {
+        if (name != section) continue;
+        for (auto& [k, old] : keys)
+            if (k == key) {
+                old = v;
+                return;
+            }
+        keys.push_back({key, v});
+        return;
+    }
+    m_sections.push_back({section, {{key, v}}});
+}
+
+void CIniFile::SetInt(const std::string& section, const std::string& key, int value) {
+    SetString(section, key, IntToStr(value));
+}
+
+void CIniFile::Remove(const std::string& section, const std::string& key) {
+    for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
+        if (it->first != section) continue;
+        std::erase_if(it->second, [&](const auto& kv) { return kv.first == key; });
+        if (it->second.empty()) m_sections.erase(it);
+        return;
+    }
+}
+
+std::string CIniFile::ProfilePath(const std::string& programName) {
+    std::string folder;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0])
+        folder = std::string(home) + "/.config";
+    else
+        folder = ".";
+    return folder + "/" + programName + ".ini";
+}
+
+std::string CRecentFileList::EntryName(int index) const {
+    std::string name = m_strEntryFormat;
+    const auto at = name.find("%d");
+    if (at != std::string::npos) name.replace(at, 2, IntToStr(index + 1));
+    return name;
+}
+
+void CRecentFileList::Add(const std::string& path) {
+    if (path.empty()) return;
+    std::erase(m_files, path);
+    m_files.insert(m_files.begin(), path);
+    if (static_cast<int>(m_files.size()) > m_nSize) m_files.resize(static_cast<size_t>(m_nSize));
+}
+
+void CRecentFileList::Remove(int index) {
+    if (index >= 0 && index < Count()) m_files.erase(m_files.begin() + index);
+}
+
+void CRecentFileList::ReadList(const CIniFile& ini) {
+    m_files.clear();
+    for (int i = 0; i < m_nSize; ++i) {
+        const std::string path = ini.GetString(m_strSection, EntryName(i));
+        if (path.empty()) break;
+        m_files.push_back(path);
+    }
+}
+
+void CRecentFileList::WriteList(CIniFile& ini) const {
+    for (int i = 0; i < m_nSize; ++i) {
+        if (i < Count())
+            ini.SetString(m_strSection, EntryName(i), m_files[static_cast<size_t>(i)]);
+        else
+            ini.Remove(m_strSection, EntryName(i));
+    }
+}
+
+}  // namespace ko

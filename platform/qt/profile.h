@@ -1,0 +1,76 @@
+// The program's profile: a small INI file in the user's configuration folder ("[Section]" and
+// "Key=Value" lines), with the recent-file list kept in it under "Recent File List" as "File1"
+// onward.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ko {
+
+// Writes the file through a temporary file in its folder renamed over it (the folder is made
+// when missing), so the old file stays whole when writing fails. False on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& text);
+
+class CIniFile {
+public:
+    CIniFile() = default;
+    explicit CIniFile(std::string path) : m_strPath(std::move(path)) {}
+
+    // Reads the file; a missing or unreadable file is an empty profile.
+    void Load();
+    // Writes the file atomically (a temporary file renamed over it), making the folder when
+    // missing. False when it cannot be written; the old file then stays as it was.
+    bool Save() const;
+
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& fallback = {}) const;
+    int GetInt(const std::string& section, const std::string& key, int fallback) const;
+    void SetString(const std::string& section, const std::string& key, const std::string& value);
+    void SetInt(const std::string& section, const std::string& key, int value);
+    // Removes the key; the section goes when it is left empty.
+    void Remove(const std::string& section, const std::string& key);
+
+    const std::string& Path() const { return m_strPath; }
+
+    // The profile of a program: <configuration folder>/<name>.ini, the folder being
+    // $XDG_CONFIG_HOME or else ~/.config.
+    static std::string ProfilePath(const std::string& programName);
+
+private:
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    std::string m_strPath;
+    std::vector<std::pair<std::string, Keys>> m_sections;  // file order kept
+};
+
+// The most recently used files, most recent first, at most `size`.
+class CRecentFileList {
+public:
+    CRecentFileList(std::string section, std::string entryFormat, int size)
+        : m_strSection(std::move(section)), m_strEntryFormat(std::move(entryFormat)),
+          m_nSize(size) {}
+
+    // Puts the path at the top, taking it out lower down.
+    void Add(const std::string& path);
+    void Remove(int index);
+    int GetSize() const { return m_nSize; }
+    int Count() const { return static_cast<int>(m_files.size()); }
+    const std::string& operator[](int index) const { return m_files[static_cast<size_t>(index)]; }
+    const std::vector<std::string>& Files() const { return m_files; }
+
+    // Reads "File1".."File<size>" of the section; empty entries end the list.
+    void ReadList(const CIniFile& ini);
+    // Writes the entries and removes those past the end.
+    void WriteList(CIniFile& ini) const;
+
+private:
+    std::string EntryName(int index) const;
+
+    std::string m_strSection;
+    std::string m_strEntryFormat;  // "File%d"
+    int m_nSize;
+    std::vector<std::string> m_files;
+};
+
+}  // namespace ko

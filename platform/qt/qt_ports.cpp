@@ -1,0 +1,110 @@
+#include "platform/qt/qt_ports.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "platform/base/text1252.h"
+#include "platform/qt/mdi_frame.h"
+
+namespace ko {
+
+QString FromCp1252(const std::string& text) {
+    const std::u16string u = Cp1252ToUtf16(text);
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+}
+
+std::string ToCp1252(const QString& text) {
+    return Utf16ToCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                             static_cast<size_t>(text.size())));
+}
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+int QtMessagePort::MessageBox(const std::string& text, const std::string& caption, int icon,
+                              int buttons) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(FromCp1252(caption));
+    box.setText(FromCp1252(text));
+    switch (icon) {
+    case kIconStop: box.setIcon(QMessageBox::Critical); break;
+    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case kIconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (buttons) {
+    case kButtonsOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case kButtonsYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case kButtonsYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    // A wait cursor of the command that asks is not the box's cursor.
+    const bool wait = QApplication::overrideCursor() != nullptr;
+    if (wait) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (wait) QApplication::restoreOverrideCursor();
+    switch (answer) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return (buttons == kButtonsOkCancel && answer != QMessageBox::Ok) ? IDCANCEL : IDOK;
+    }
+}
+
+void QtWaitCursor::BeginWaitCursor() {
+    ++m_nDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtWaitCursor::EndWaitCursor() {
+    if (m_nDepth == 0) return;
+    --m_nDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+bool QtFileChooser::ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                   std::string& path) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), FromCp1252(caption), FromPath(path),
+        FromCp1252(filter) + ";;All Files (*)");
+    if (chosen.isEmpty()) return false;
+    path = ToPath(chosen);
+    return true;
+}
+
+bool QtFileChooser::ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                   const std::string& defaultExt, std::string& path) {
+    QFileDialog dialog(QApplication::activeWindow(), FromCp1252(caption), FromPath(path),
+                       FromCp1252(filter) + ";;All Files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QString ext = FromCp1252(defaultExt);
+    if (ext.startsWith('.')) ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (!path.empty()) dialog.selectFile(FromPath(path));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = ToPath(dialog.selectedFiles().front());
+    return true;
+}
+
+void FrameStatusPort::SetPaneText(int pane, const std::string& text) {
+    if (m_pFrame) m_pFrame->SetPaneText(pane, text);
+}
+
+void PumpMessages() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}  // namespace ko

@@ -1,0 +1,168 @@
+#include "platform/qt/mdi_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/qt/child_frame.h"
+#include "platform/qt/tests/qt_app.h"
+#include "platform/qt/view.h"
+
+namespace ko {
+namespace {
+
+enum { kNew = 10, kOpen, kTool, kZoom, kMru = kIdFileMruFirst };
+
+const MenuSpec kNoDocMenu{2, {{0, "&File", kMenuPopup}, {1, "&New", kNew}, {1, "&Open...", kOpen},
+                              {1, "", kMenuSeparator}, {1, "Recent File", kMru}}};
+const MenuSpec kDocMenu{3, {{0, "&File", kMenuPopup}, {1, "&New", kNew},
+                            {0, "&View", kMenuPopup}, {1, "&Zoom", kMenuPopup},
+                            {2, "Zoom &In", kZoom}, {1, "&Tool", kTool}}};
+
+struct FrameFixture : testing::QtTest {
+    FrameFixture() {
+        testing::TestApp();
+        frame.SetAppTitle("Korvell");
+        frame.SetCommandTexts({{kNew, "Create a new show\nNew"}, {kZoom, "Zoom in\nZoom In"}});
+        frame.SetAccelerators(&accel);
+        frame.SetAppTarget(&app);
+        frame.SetRecentFiles([this] { return recent; });
+        frame.SetDefaultMenu(&kNoDocMenu);
+        app.OnCommand(kNew, [this] { log.push_back("new"); });
+        frame.resize(800, 600);
+        frame.show();
+    }
+    std::vector<std::string> TopMenus() {
+        std::vector<std::string> out;
+        for (QAction* a : frame.menuBar()->actions()) out.push_back(a->text().toStdString());
+        return out;
+    }
+    CMDIChildWnd* AddChild(CView* view, const MenuSpec* menu) {
+        auto* child = new CMDIChildWnd;
+        child->SetView(view);
+        child->SetMenu(menu);
+        child->setWindowTitle("Korvell 1");
+        frame.AddChildFrame(child);
+        return child;
+    }
+
+    AcceleratorTable accel{{{true, Qt::Key_N, kAccelCtrl, kNew}, {false, '+', 0, kZoom}}};
+    CCmdTarget app;
+    std::vector<std::string> recent;
+    std::vector<std::string> log;
+    CMDIFrameWnd frame;
+};
+
+TEST_F(FrameFixture, MenuFollowsTheActiveChild) {
+    EXPECT_EQ(TopMenus(), (std::vector<std::string>{"&File"}));
+    ASSERT_EQ(frame.MenuActions(kNew).size(), 1u);
+    EXPECT_EQ(frame.MenuActions(kNew)[0]->text(), "&New\tCtrl+N");
+    EXPECT_EQ(frame.MenuActions(kNew)[0]->statusTip(), "Create a new show");
+
+    auto* view = new CView;
+    CMDIChildWnd* child = AddChild(view, &kDocMenu);
+    EXPECT_EQ(frame.ShownMenu(), &kDocMenu);
+    EXPECT_EQ(TopMenus(), (std::vector<std::string>{"&File", "&View"}));
+    EXPECT_EQ(frame.windowTitle(), "Korvell - Korvell 1");
+    EXPECT_EQ(frame.MenuActions(kZoom)[0]->text(), "Zoom &In\t+");
+
+    delete child;
+    EXPECT_EQ(frame.ShownMenu(), &kNoDocMenu);
+    EXPECT_EQ(frame.windowTitle(), "Korvell");
+}
+
+TEST_F(FrameFixture, RecentFilesReplaceTheirPlaceholder) {
+    EXPECT_EQ(frame.MenuActions(kMru)[0]->text(), "Recent File");
+    recent = {"/shows/a.sho", "/shows/b&c.sho"};
+    frame.RebuildMenu();
+    EXPECT_EQ(frame.MenuActions(kMru)[0]->text(), "&1 /shows/a.sho");
+    EXPECT_EQ(frame.MenuActions(kMru + 1)[0]->text(), "&2 /shows/b&&c.sho");
+}
+
+TEST_F(FrameFixture, ViewsComeFirstOnTheRouteAndUnhandledItemsAreGrey) {
+    auto* view = new CView;
+    std::vector<std::string> viewLog;
+    view->OnCommand(kNew, [&] { viewLog.push_back("view new"); });
+    view->OnUpdateCommand(kTool, [](CCmdUI& ui) { ui.SetCheck(1); });
+    AddChild(view, &kDocMenu);
+    EXPECT_TRUE(frame.SendCommand(kNew));
+    EXPECT_EQ(viewLog, (std::vector<std::string>{"view new"}));
+    EXPECT_TRUE(log.empty());
+
+    frame.UpdateCommandStates();
+    QAction* zoom = frame.MenuActions(kZoom)[0];
+    QAction* tool = frame.MenuActions(kTool)[0];
+    EXPECT_FALSE(zoom->isEnabled());  // nobody handles it
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_TRUE(tool->isChecked());
+}
+
+TEST_F(FrameFixture, KeysPostTheirCommands) {
+    auto* view = new CView;
+    view->setFocusPolicy(Qt::StrongFocus);
+    std::vector<int> ran;
+    view->OnCommand(kZoom, [&] { ran.push_back(kZoom); });
+    AddChild(view, &kDocMenu);
+    frame.activateWindow();
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_N, Qt::ShiftModifier | Qt::ControlModifier);  // no entry
+    EXPECT_TRUE(log.empty());  // posted, not run inside the key event
+    QApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"new"}));
+    EXPECT_EQ(ran, (std::vector<int>{kZoom}));
+}
+
+TEST_F(FrameFixture, ToolbarsFromLayouts) {
+    const ToolbarSpec full{2, "Main", {kNew, kOpen, kToolbarSeparator, kZoom}};
+    const ToolbarSpec shortSpec{131, "Main", {kZoom}};
+    QToolBar* bar = frame.CreateToolBar(full, "MainBar");
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(bar), (std::vector<int>{kNew, kOpen, 0, kZoom}));
+    EXPECT_EQ(bar->actions()[0]->toolTip(), "New");
+    EXPECT_EQ(bar->actions()[0]->statusTip(), "Create a new show");
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(bar->actions()[0]->isEnabled());
+    EXPECT_FALSE(bar->actions()[1]->isEnabled());
+    frame.LoadToolBar(bar, shortSpec);
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(bar), (std::vector<int>{kZoom}));
+    frame.LoadToolBar(bar, full);
+    EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(bar), (std::vector<int>{kNew, kOpen, 0, kZoom}));
+}
+
+TEST_F(FrameFixture, StatusBarPanesComeAndGo) {
+    EXPECT_FALSE(frame.HasStatusBar());
+    frame.SetPaneText(0, "ignored");  // no status bar: nothing
+    ASSERT_TRUE(frame.CreateStatusBarPanes());
+    EXPECT_EQ(frame.StatusPaneCount(), 4);
+    frame.SetPaneText(0, "Step: 12");
+    EXPECT_EQ(frame.PaneText(0), "Step: 12");
+    ASSERT_NE(frame.findChild<QStatusBar*>(), nullptr);
+    EXPECT_NE(frame.findChild<QLabel*>("SCRL"), nullptr);
+    frame.DestroyStatusBarPanes();
+    EXPECT_FALSE(frame.HasStatusBar());
+    EXPECT_EQ(frame.findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(frame.PaneText(0), "");
+    frame.CreateStatusBarPanes();
+    EXPECT_EQ(frame.StatusPaneCount(), 4);
+    EXPECT_EQ(frame.PaneText(0), "");
+}
+
+TEST_F(FrameFixture, CloseRequestCanRefuse) {
+    bool allow = false;
+    frame.onCloseRequest = [&] { return allow; };
+    EXPECT_FALSE(frame.close());
+    allow = true;
+    EXPECT_TRUE(frame.close());
+}
+
+}  // namespace
+}  // namespace ko

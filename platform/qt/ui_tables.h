@@ -1,0 +1,41 @@
+// The program's command vocabulary as data: menus, command texts and toolbar layouts. The
+// application defines the tables; the frame classes build menus and bars from them.
+#pragma once
+
+#include <vector>
+
+namespace ko {
+
+// Menu entries in order, nested by level: an entry with id kMenuPopup opens a popup that holds
+// the following entries of a deeper level.
+constexpr int kMenuPopup = 0;
+constexpr int kMenuSeparator = -1;
+
+struct MenuEntry {
+    int level;         // 0 for the menu bar's popups
+    const char* text;  // with '&' before the mnemonic; keys come from the accelerator table
+    int id;            // a command, kMenuPopup or kMenuSeparator
+};
+
+struct MenuSpec {
+    int resourceId;
+    std::vector<MenuEntry> entries;
+};
+
+// A command's texts: the status-bar prompt and, after a line break, its tooltip
+// ("Create a new show\nNew").
+struct CommandText {
+    int id;
+    const char* text;
+};
+
+// Toolbar buttons in order; kToolbarSeparator between groups.
+constexpr int kToolbarSeparator = 0;
+
+struct ToolbarSpec {
+    int bitmapId;
+    const char* title;
+    std::vector<int> layout;
+};
+
+}  // namespace ko
