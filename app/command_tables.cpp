@@ -280,8 +280,8 @@ const AcceleratorTable& ShowAccelerators() {
         key(Qt::Key_A, N, ID_ANIMATE_OPTIONS),
         key(Qt::Key_A, Sh, ID_ANIMATE_OPTIONS),
         key(Qt::Key_F1, N, ID_HELP_KORVELL),
-        key(Qt::Key_Escape, N, ID_CANCEL_TOOL),
-        ch('#', ID_TOGGLE_IDS),
+        key(Qt::Key_Escape, N, ID_CANCEL_EDIT),
+        ch('#', ID_VIEW_SHOW_IDS),
     });
     return table;
 }

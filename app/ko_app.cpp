@@ -7,6 +7,7 @@
 #include "app/about_dlg.h"
 #include "app/command_line.h"
 #include "app/command_tables.h"
+#include "app/field_view_host.h"
 #include "app/icons.h"
 #include "app/ids.h"
 #include "app/main_frame.h"
@@ -90,11 +91,7 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
             [name](CKoDoc& doc) { return new CTitleView(doc, name); });
     };
     m_templates[0] = std::make_unique<CDocTemplate<CKoDoc>>(
-        IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) {
-            auto* view = new CTitleView(doc, "Field view");
-            view->m_bFieldView = true;
-            return view;
-        });
+        IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) { return new CFieldViewHost(doc); });
     m_templates[1] = make("Formation list");
     m_templates[2] = make("People list");
     m_templates[3] = make("Step view");

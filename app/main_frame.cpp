@@ -5,7 +5,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "app/command_tables.h"
+#include "app/field_view_host.h"
+#include "fieldview/qt/qt_time_line.h"
 #include "app/icons.h"
 #include "app/ids.h"
 #include "platform/qt/child_frame.h"
@@ -77,7 +81,8 @@ CMainFrame::~CMainFrame() {
         }
     }
     if (m_pTimeLine) {
-        m_pTimeLine.Delete();
+        delete m_pTimeLineWindow.data();
+        m_pTimeLine.reset();
         Logged("Time Line");
     }
     if (m_pDialogBar) {
@@ -95,6 +100,7 @@ CMainFrame::~CMainFrame() {
         Logged("output");
     }
     SetStatusPort(nullptr);
+    if (&ViewHost() == this) SetViewHost(nullptr);
 }
 
 void CMainFrame::Logged(const char* what) {
@@ -108,25 +114,72 @@ bool CMainFrame::OnCreate() {
     if (!CreateStatusBarPanes()) return false;
     SetStatusPort(&m_statusPort);
     setWindowState(windowState() | Qt::WindowMaximized);
-    // The Time Line window object is made with the first field view.
+    // The Time Line object; its window is made with the first field view.
+    m_pTimeLine = std::make_unique<CTimeLineDlg>();
+    SetViewHost(this);
     return true;
 }
 
-void CMainFrame::DockTimeLine(QWidget* timeLineWindow) {
-    if (!timeLineWindow || !m_bTimeLineShown || !m_pDialogBar || !m_pDialogBar->IsCreated())
+void CMainFrame::PumpMessages() { ko::PumpMessages(); }
+
+void CMainFrame::BeginWaitCursor() { WaitCursor().BeginWaitCursor(); }
+
+void CMainFrame::EndWaitCursor() { WaitCursor().EndWaitCursor(); }
+
+// The strip's height: a tick ruler with its arrowheads and marks.
+constexpr int kTimeLineBarHeight = 44;
+
+void CMainFrame::CreateTimeLineBar() {
+    if (!m_pTimeLine || !m_pDialogBar) return;
+    if (!m_pDialogBar->IsCreated()) m_pDialogBar->Create(this, kTimeLineBarHeight);
+    m_pDialogBar->show();
+    if (!m_pTimeLineWindow) {
+        m_pTimeLineWindow = new QtTimeLine(m_pTimeLine.get(), m_pDialogBar->Host());
+        m_pTimeLineWindow->setObjectName("TimeLine");
+    }
+    m_bTimeLineShown = TRUE;
+    DockTimeLine();
+}
+
+void CMainFrame::DestroyTimeLineBar() {
+    delete m_pTimeLineWindow.data();
+    if (m_pTimeLine) m_pTimeLine->SetWindow(nullptr);
+    if (m_pDialogBar) m_pDialogBar->hide();
+    m_bTimeLineShown = FALSE;
+}
+
+void CMainFrame::DockTimeLine() {
+    if (!m_pTimeLineWindow || !m_bTimeLineShown || !m_pDialogBar || !m_pDialogBar->IsCreated())
         return;
     QWidget* host = m_pDialogBar->Host();
     if (!host->layout()) {
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_pTimeLineWindow);
     }
-    if (timeLineWindow->parentWidget() != host) {
-        timeLineWindow->setParent(host);
-        host->layout()->addWidget(timeLineWindow);
-    }
-    timeLineWindow->show();
-    timeLineWindow->update();
+    m_pTimeLineWindow->show();
+    m_pTimeLineWindow->update();
 }
+
+void CMainFrame::RaiseTimeLine() {
+    if (m_pTimeLineWindow) m_pTimeLineWindow->raise();
+}
+
+QWidget* CMainFrame::TimeLineWindow() const { return m_pTimeLineWindow.data(); }
+
+int CMainFrame::FieldViewDocumentCount() const {
+    std::set<const CKoDoc*> docs;
+    for (CMDIChildWnd* child : ChildFrames())
+        if (auto* view = dynamic_cast<CFieldViewHost*>(child->GetActiveView()))
+            docs.insert(&view->GetDocument());
+    return static_cast<int>(docs.size());
+}
+
+// The song sync comes with the MIDI playback; until then there is nothing to stop.
+void CMainFrame::StopSongSync() {}
+
+// The mouse tools come with their own code; Esc then reaches the current one here.
+void CMainFrame::CancelCurrentTool(CKoView*) {}
 
 QToolBar*& CMainFrame::BarSlot(int id) {
     switch (id) {

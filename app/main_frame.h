@@ -3,12 +3,15 @@
 // again, the bottom bar that hosts the Time Line window, and the MIDI objects made on first use.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QPointer>
 
 #include "app/late_owned.h"
+#include "fieldview/timeline.h"
+#include "fieldview/view_ports.h"
 #include "model/wintypes.h"
 #include "platform/base/ports.h"
 #include "platform/qt/mdi_frame.h"
@@ -20,9 +23,9 @@ namespace ko {
 
 class CMidiOut;
 class CSongSync;
-class CTimeLineDlg;
+class QtTimeLine;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameWnd, public IViewHost {
 public:
     CMainFrame();
     // Deletes the bars, the Time Line window and the MIDI objects in their order.
@@ -32,8 +35,23 @@ public:
     // a bar cannot be made (the program then ends).
     bool OnCreate();
 
-    // The Time Line window goes into the bottom bar, filling it, while it exists and is shown.
-    void DockTimeLine(QWidget* timeLineWindow);
+    // ---- IViewHost: what the field views ask of the frame
+    void PumpMessages() override;
+    bool HasStatusBar() const override { return CMDIFrameWnd::HasStatusBar(); }
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    CTimeLineDlg* TimeLine() override { return m_pTimeLine.get(); }
+    bool IsTimeLineShown() const override { return m_bTimeLineShown; }
+    void CreateTimeLineBar() override;
+    void DestroyTimeLineBar() override;
+    // The Time Line window fills the bottom bar while it exists and is shown.
+    void DockTimeLine() override;
+    void RaiseTimeLine() override;
+    int FieldViewDocumentCount() const override;
+    void StopSongSync() override;
+    void CancelCurrentTool(CKoView* view) override;
+
+    QWidget* TimeLineWindow() const;
 
     // Optional bars by command (32940 to 32943); null while hidden.
     QToolBar* OptionalBar(int id) const;
@@ -46,7 +64,7 @@ public:
     // ---- Fields
     BOOL m_bShortToolbar = FALSE;
     CDialogBar* m_pDialogBar = nullptr;
-    LateOwned<CTimeLineDlg> m_pTimeLine;
+    std::unique_ptr<CTimeLineDlg> m_pTimeLine;
     BOOL m_bTimeLineShown = FALSE;
     LateOwned<CSongSync> m_pSongSync;
     LateOwned<CMidiOut> m_pMidiOut;
@@ -65,6 +83,7 @@ private:
     void Logged(const char* what);
 
     FrameStatusPort m_statusPort{this};
+    QPointer<QtTimeLine> m_pTimeLineWindow;
     std::vector<std::string>* m_pDestroyLog = nullptr;
 };
 

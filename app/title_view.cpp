@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "model/document.h"
-#include "platform/qt/child_frame.h"
 #include "platform/qt/qt_ports.h"
 
 namespace ko {
@@ -21,14 +20,7 @@ CTitleView::CTitleView(CKoDoc& doc, QString kind) : m_doc(doc), m_strKind(std::m
 
 CTitleView::~CTitleView() { m_doc.RemoveView(this); }
 
-void CTitleView::OnInitialUpdate() {
-    static bool firstFieldView = true;
-    if (m_bFieldView && firstFieldView && GetParentFrame()) {
-        firstFieldView = false;
-        QMetaObject::invokeMethod(GetParentFrame(), "showMaximized", Qt::QueuedConnection);
-    }
-    m_doc.ShowStepText();
-}
+void CTitleView::OnInitialUpdate() { m_doc.ShowStepText(); }
 
 void CTitleView::OnActivateView(bool active) {
     if (active) m_doc.ShowStepText();

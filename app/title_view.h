@@ -1,5 +1,5 @@
 // A view that shows the show's title in its window: the stand-in for the kinds of view whose
-// own widgets come later (the field view, the formation and people lists, the step view).
+// own widgets come later (the formation and people lists, the step view).
 #pragma once
 
 #include <QString>
@@ -18,14 +18,11 @@ public:
 
     CKoDoc& GetDocument() const { return m_doc; }
 
-    // The first field view of the program fills the client area; the status bar shows the
-    // step of the active view.
+    // The status bar shows the step of the active view.
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
 
     void OnUpdate(IDocView* sender, int hint, void* object) override;
-
-    bool m_bFieldView = false;
     void OnShowReplaced() override {}
 
 protected:

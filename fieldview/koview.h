@@ -12,6 +12,7 @@
 #include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
 #include "model/docview.h"
+#include "platform/base/command_ids.h"
 #include "platform/base/dc.h"
 #include "platform/base/geometry.h"
 
@@ -25,18 +26,6 @@ class CPerson;
 constexpr int kMsgMaximizeChildFrame = 0x476;
 // The animation timer.
 constexpr int kAnimationTimer = 1;
-
-// Command ids the view core answers.
-enum FieldViewCommand {
-    ID_CANCEL_EDIT = 32768,
-    ID_VIEW_SHOW_IDS = 32805,
-    ID_VIEW_POSITION_READOUT = 32823,
-    ID_VIEW_ZOOM_IN = 32825,
-    ID_VIEW_ZOOM_OUT = 32826,
-    ID_VIEW_3D = 32827,
-    ID_VIEW_ZOOM_NORMAL = 32829,
-    ID_VIEW_TIME_LINE = 32895,
-};
 
 // Zoom: field units across the window's width.
 constexpr int kZoomNormal = 8640;

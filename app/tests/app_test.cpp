@@ -101,7 +101,7 @@ TEST(CommandTables, EveryKeyedCommandIsOnTheMenuOrAKeyOfTheView) {
     std::set<int> menuIds;
     for (const MenuEntry& e : ShowMenu().entries) menuIds.insert(e.id);
     for (const AccelEntry& e : ShowAccelerators().Entries()) {
-        if (e.id != ID_CANCEL_TOOL && e.id != ID_TOGGLE_IDS) {
+        if (e.id != ID_CANCEL_EDIT && e.id != ID_VIEW_SHOW_IDS) {
             EXPECT_TRUE(menuIds.count(e.id)) << e.id;
         }
     }
@@ -141,13 +141,13 @@ TEST(CommandTables, AcceleratorsOfTheShowMenu) {
         {Qt::Key_U, kAccelShift, 'U', ID_ANIMATE_START},
         {Qt::Key_8, kAccelShift, '*', ID_VIEW_TIME_LINE},
         {Qt::Key_3, kAccelNone, '3', ID_VIEW_3D},
-        {Qt::Key_3, kAccelShift, '#', ID_TOGGLE_IDS},
+        {Qt::Key_3, kAccelShift, '#', ID_VIEW_SHOW_IDS},
         {Qt::Key_4, kAccelNone, '4', ID_VIEW_3D_HEIGHT_UP},
         {Qt::Key_9, kAccelShift, '(', ID_ANIMATE_NEXT_SONG},
         {Qt::Key_Period, kAccelShift, '>', ID_PEOPLE_SHIFT},
         {Qt::Key_Comma, kAccelNone, ',', ID_ANIMATE_PREVIOUS_PICTURE},
         {Qt::Key_QuoteLeft, kAccelNone, '`', ID_ANIMATE_PREVIOUS_COMMENT},
-        {Qt::Key_Escape, kAccelNone, 0, ID_CANCEL_TOOL},
+        {Qt::Key_Escape, kAccelNone, 0, ID_CANCEL_EDIT},
         {Qt::Key_F1, kAccelNone, 0, ID_HELP_KORVELL},
         {Qt::Key_F10, kAccelNone, 0, ID_PEOPLE_LASSO},
         {Qt::Key_F, kAccelCtrl, 0, ID_VIEW_FIELD_OPTIONS},
@@ -326,7 +326,10 @@ TEST_F(AppFixture, KeysReachTheirCommands) {
     ASSERT_NE(view, nullptr);
     view->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(view->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Korvell 1", "Korvell 2"}));
 }
@@ -425,7 +428,7 @@ TEST_F(AppFixture, ShutDownFreesClipboardsAndDeletesTheBarsInOrder) {
     Frame().SetDestroyLog(&log);
     app->ExitInstance();
     EXPECT_EQ(log, (std::vector<std::string>{"status bar", "Drawing", "Pointer", "Animation", "Zoom",
-                                             "dialog bar"}));
+                                             "Time Line", "dialog bar"}));
     EXPECT_TRUE(app->m_formationClipboard.IsEmpty());
     EXPECT_TRUE(app->m_peopleClipboard.empty());
     EXPECT_EQ(app->m_pMainFrame, nullptr);

@@ -262,6 +262,9 @@ void QPainterDC::DoTransparentImage(const RasterImage& image, const CRect& dest,
 
 }  // namespace ko
 
-// Fontconfig keeps what it loads for text until the process ends; a leak-checking build is told
-// so, else every program that draws text would report it at exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// Fontconfig keeps what it loads for text until the process ends, and Qt never frees the keyboard
+// device that key events made up by tests create; a leak-checking build is told so, else every
+// program that draws text would report it at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:QInputDevice::primaryKeyboard\n";
+}

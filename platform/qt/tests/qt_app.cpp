@@ -2,12 +2,6 @@
 
 #include <cstdlib>
 
-// Fontconfig keeps its caches for the life of the process, and Qt never frees the keyboard
-// device that key events made up by tests create.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:QInputDevice::primaryKeyboard\n";
-}
-
 namespace ko::testing {
 
 namespace {

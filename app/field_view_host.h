@@ -1,0 +1,32 @@
+// The field view in a child frame: the field view's widget inside the frame's view, with the
+// view commands the field view core answers so far.
+#pragma once
+
+#include "platform/qt/view.h"
+
+namespace ko {
+
+class CKoDoc;
+class CKoView;
+class QtFieldView;
+
+class CFieldViewHost : public CView {
+public:
+    explicit CFieldViewHost(CKoDoc& doc);
+    ~CFieldViewHost() override;
+
+    CKoView& Core() const;
+    QtFieldView* Widget() const { return m_pWidget; }
+    CKoDoc& GetDocument() const { return m_doc; }
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool active) override;
+
+private:
+    void RegisterCommands();
+
+    CKoDoc& m_doc;
+    QtFieldView* m_pWidget;
+};
+
+}  // namespace ko
