@@ -104,6 +104,17 @@ void InvalidateAround(CPerson* person, int step) {
     person->InvalidatePositions(prev ? prev->m_nStep + 1 : 0);
 }
 
+// The march settings of every slot's member, saved and written back.
+void CopyTransitions(const CFormation& f) {
+    for (CPerson* p : SlotPeople(f))
+        if (p) p->CopyTransition(f.m_nStep);
+}
+
+void PasteTransitions(const CFormation& f) {
+    for (CPerson* p : SlotPeople(f))
+        if (p) p->PasteTransition(f.m_nStep);
+}
+
 // Applies the order: the moved people leave their slots, then each is put back in front of
 // whoever stands in its new slot (or at the end). People whose slot changed forget their
 // positions around the formation's step.
@@ -127,13 +138,11 @@ void ApplySlotOrder(CFormation& f, const std::vector<CPerson*>& people, const Sl
 template <class Reorder>
 void Replace(CFormation& f, Reorder reorder) {
     const std::vector<CPerson*> people = SlotPeople(f);
-    for (CPerson* p : people)
-        if (p) p->CopyTransition(f.m_nStep);
+    CopyTransitions(f);
     SlotOrder o(people.size());
     reorder(people, o);
     ApplySlotOrder(f, people, o);
-    for (CPerson* p : SlotPeople(f))
-        if (p) p->PasteTransition(f.m_nStep);
+    PasteTransitions(f);
 }
 
 template <class KeyOf>
@@ -178,16 +187,6 @@ void ToggleDirection(CFormation& f) {
     if (f.m_nPoints > 0 && static_cast<size_t>(f.m_nPoints) <= f.m_points.size())
         ReversePointArray(f.m_points.data(), f.m_nPoints);
     f.RecalcOutline();
-}
-
-void CopyTransitions(const CFormation& f) {
-    for (CPerson* p : SlotPeople(f))
-        if (p) p->CopyTransition(f.m_nStep);
-}
-
-void PasteTransitions(const CFormation& f) {
-    for (CPerson* p : SlotPeople(f))
-        if (p) p->PasteTransition(f.m_nStep);
 }
 
 // Everything a flip changes in a formation's geometry, to try flips and go back exactly (a

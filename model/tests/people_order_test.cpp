@@ -181,6 +181,31 @@ TEST(PeopleOrder, EveryRuleGivesItsOrderAndKeepsEveryMembersSettings) {
     }
 }
 
+TEST(PeopleOrder, FirstFormationAndInPlaceRules) {
+    // At the show's first step nobody has a previous place: the sorts stop at once.
+    OrderShow s;
+    for (auto rule : {&CFormation::SortPeopleByPreviousIndex,
+                      &CFormation::SortPeopleByPreviousHorizontal,
+                      &CFormation::SortPeopleByPreviousVertical}) {
+        (s.first->*rule)();
+        EXPECT_EQ(SlotIds(s.first), (std::vector<int>{2, 1, 3, 5, 4}));
+    }
+    EXPECT_TRUE(SlotArraysConsistent(s.doc));
+
+    // Reverse and shift keep the place objects; one member is not shifted.
+    const std::vector<CPlace*> before = s.middle->CopyPlaces();
+    s.middle->ReversePeople();
+    s.middle->ShiftPeople();
+    EXPECT_EQ(s.middle->CopyPlaces(),
+              (std::vector<CPlace*>{before[3], before[2], before[1], before[0], before[4]}));
+    CKoDoc doc;
+    CFormation* solo = AddLine(doc, 0, CRect(720, 720, 1440, 720));
+    CPerson* only = AddMember(doc, 1, {solo});
+    CPlace* place = only->GetPlace(0);
+    solo->ShiftPeople();
+    EXPECT_EQ(solo->CopyPlaces(), std::vector<CPlace*>{place});
+}
+
 // Two members on a short horizontal line at step 0 and on a vertical line crossing its middle
 // at step 8: either order on the second line marches exactly as far.
 struct CrossShow {
