@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -314,13 +315,18 @@ void CFormation::InterleavePeople(int groups) {
     const int count = SlotCount(*this);
     const int perGroup = count / groups;
     if (perGroup < 1) return;
-    Replace(*this, [&](const std::vector<CPerson*>&, SlotOrder& o) {
-        const int dealt = groups * perGroup;
-        std::vector<int> order;
+    // The new order first: without memory for it nothing changes.
+    const int dealt = groups * perGroup;
+    std::vector<int> order;
+    try {
         order.reserve(static_cast<size_t>(count));
-        for (int i = dealt; i < count; ++i) order.push_back(i);
-        for (int r = 0; r < perGroup; ++r)
-            for (int k = 0; k < groups; ++k) order.push_back(k * perGroup + r);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int i = dealt; i < count; ++i) order.push_back(i);
+    for (int r = 0; r < perGroup; ++r)
+        for (int k = 0; k < groups; ++k) order.push_back(k * perGroup + r);
+    Replace(*this, [&](const std::vector<CPerson*>&, SlotOrder& o) {
         o.order = std::move(order);
         std::fill(o.moved.begin(), o.moved.begin() + dealt, 1);
     });
