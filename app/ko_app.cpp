@@ -183,6 +183,7 @@ int CKoApp::ExitInstance() {
     m_peopleClipboard.clear();
     if (!m_profile.Path().empty()) {
         m_recentFiles.WriteList(m_profile);
+        if (m_nNumPreviewPages != 0) m_profile.SetInt("Settings", "PreviewPages", m_nNumPreviewPages);
         m_profile.Save();
     }
     if (m_bInstalledPorts) {

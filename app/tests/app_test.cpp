@@ -286,7 +286,11 @@ TEST_F(AppFixture, RecentFileReopensAndTheMenuListsIt) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"b.sho", "a.sho"}));
     EXPECT_EQ(app->RecentFiles().Files(), (std::vector<std::string>{a, b}));
     ASSERT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1).size(), 1u);
-    EXPECT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1)[0]->text(), "&1 " + QString::fromStdString(a));
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1)[0]->text(),
+              "&1 " + QString::fromStdString(RecentFileDisplayName(a, home ? home : "")));
+    EXPECT_EQ(Frame().MenuActions(ID_FILE_MRU_FILE1)[0]->statusTip(),
+              "Open " + QString::fromStdString(a));
     Frame().UpdateCommandStates();
     EXPECT_FALSE(Frame().UpdateCommand(ID_FILE_MRU_FILE1 + 2).m_bEnabled);
     // A dropped file opens like any other.

@@ -1,5 +1,7 @@
 #include "platform/qt/mdi_frame.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -18,6 +20,7 @@
 
 #include "platform/base/text1252.h"
 #include "platform/qt/child_frame.h"
+#include "platform/qt/profile.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/view.h"
 
@@ -346,7 +349,8 @@ void CMDIFrameWnd::AddRecentFileItems(QMenu* menu) {
     for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i) {
         const int id = kIdFileMruFirst + static_cast<int>(i);
         QAction* a = MakeAction(id, menu);
-        QString name = FromPath(files[i]);
+        const char* home = std::getenv("HOME");
+        QString name = FromPath(RecentFileDisplayName(files[i], home ? home : ""));
         name.replace("&", "&&");
         a->setText(QString("&%1 %2").arg(i + 1).arg(name));
         a->setStatusTip(QString("Open %1").arg(FromPath(files[i])));

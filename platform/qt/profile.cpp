@@ -138,6 +138,28 @@ std::string CIniFile::ProfilePath(const std::string& programName) {
     return folder + "/" + programName + ".ini";
 }
 
+std::string RecentFileDisplayName(const std::string& path, const std::string& home,
+                                  size_t maxLength) {
+    std::string name = path;
+    if (!home.empty() && home != "/" && name.size() > home.size() &&
+        name.compare(0, home.size(), home) == 0 && name[home.size()] == '/')
+        name = "~" + name.substr(home.size());
+    if (name.size() <= maxLength) return name;
+    // The first folder ("/media" or "~"), then the last parts that fit after "...".
+    const size_t first = name.find('/', 1);
+    const size_t last = name.rfind('/');
+    if (first == std::string::npos || last <= first) return name;
+    const std::string head = name.substr(0, first);
+    size_t tail = last;
+    while (true) {
+        const size_t before = name.rfind('/', tail - 1);
+        if (before == std::string::npos || before <= first) break;
+        if (head.size() + 4 + (name.size() - before) > maxLength) break;
+        tail = before;
+    }
+    return head + "/..." + name.substr(tail);
+}
+
 std::string CRecentFileList::EntryName(int index) const {
     std::string name = m_strEntryFormat;
     const auto at = name.find("%d");

@@ -44,6 +44,12 @@ private:
     std::vector<std::pair<std::string, Keys>> m_sections;  // file order kept
 };
 
+// How a recent file is named in the File menu: the path with the home folder as "~", and a
+// path longer than `maxLength` characters shortened to its first folder, "..." and as many of
+// its last parts as fit (the file's name always stays whole).
+std::string RecentFileDisplayName(const std::string& path, const std::string& home,
+                                  size_t maxLength = 40);
+
 // The most recently used files, most recent first, at most `size`.
 class CRecentFileList {
 public:

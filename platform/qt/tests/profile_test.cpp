@@ -93,6 +93,22 @@ TEST_F(ProfileFixture, ProfilePathFollowsXdgConfigHome) {
         unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(RecentFileNames, HomeAndLongPathsAreShortened) {
+    struct Case {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/ann/shows/fall.sho", "~/shows/fall.sho"},
+        {"/home/anna/fall.sho", "/home/anna/fall.sho"},  // another user's folder
+        {"/srv/band/2026/fall/field/halftime.sho", "/srv/band/2026/fall/field/halftime.sho"},
+        {"/srv/band/2026/autumn-season/field/halftime.sho", "/srv/.../field/halftime.sho"},
+        {"/srv/a-very-long-folder-name-for-shows/halftime.sho", "/srv/.../halftime.sho"},
+        {"/a-file-name-that-is-longer-than-the-limit-of-forty.sho",
+         "/a-file-name-that-is-longer-than-the-limit-of-forty.sho"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RecentFileDisplayName(c.path, "/home/ann"), c.shown) << c.path;
+}
+
 TEST_F(ProfileFixture, UnwritableFolderFailsAndLeavesNothing) {
     CIniFile ini("/proc/ko-no-such/Ko.ini");
     ini.SetString("A", "B", "C");
