@@ -490,12 +490,20 @@ TEST_F(AppFixture, Screenshot) {
     app->OnFileNew();
     Frame().SendCommand(ID_WINDOW_CASCADE);
     StatusBar().SetPaneText(0, "Step: 0");
+    Frame().activateWindow();
+    if (CView* view = Frame().GetActiveView()) view->setFocus();
     QApplication::processEvents();
     Frame().grab().save(QString(out) + "/main.png");
     Frame().SendCommand(ID_WINDOW_TILE_HORZ);
     QMenu* file = Frame().menuBar()->actions()[0]->menu();
+    emit file->aboutToShow();
     QApplication::processEvents();
     file->grab().save(QString(out) + "/file-menu.png");
+    for (QAction* a : Frame().menuBar()->actions())
+        if (a->text() == "&View") {
+            emit a->menu()->aboutToShow();
+            a->menu()->grab().save(QString(out) + "/view-menu.png");
+        }
     CKoAboutDlg about(&Frame());
     about.show();
     QApplication::processEvents();
