@@ -42,6 +42,10 @@ void CFieldViewHost::RegisterCommands() {
     OnUpdateCommand(ID_VIEW_TIME_LINE, [this](CCmdUI& ui) { ui.SetCheck(Core().IsTimeLineChecked()); });
     OnCommand(ID_CANCEL_EDIT, [this] { Core().OnCancelEdit(); });
     OnCommand(ID_VIEW_SHOW_IDS, [this] { Core().OnShowIds(); });
+    OnUpdateCommand(ID_VIEW_SHOW_IDS, [this](CCmdUI& ui) { ui.SetCheck(Core().IsShowIdsChecked()); });
+    OnCommand(ID_VIEW_POSITION_READOUT, [this] { Core().OnTogglePositionReadout(); });
+    OnUpdateCommand(ID_VIEW_POSITION_READOUT,
+                    [this](CCmdUI& ui) { ui.SetCheck(Core().m_bShowPositionReadout); });
 }
 
 }  // namespace ko

@@ -155,8 +155,9 @@ void CMainFrame::DockTimeLine() {
     if (!host->layout()) {
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_pTimeLineWindow);
     }
+    // A window made again after the Time Line command hid the bar goes into the layout too.
+    if (host->layout()->indexOf(m_pTimeLineWindow) < 0) host->layout()->addWidget(m_pTimeLineWindow);
     m_pTimeLineWindow->show();
     m_pTimeLineWindow->update();
 }
@@ -167,11 +168,11 @@ void CMainFrame::RaiseTimeLine() {
 
 QWidget* CMainFrame::TimeLineWindow() const { return m_pTimeLineWindow.data(); }
 
-int CMainFrame::FieldViewDocumentCount() const {
+int CMainFrame::OtherFieldViewDocumentCount(const CKoDoc* doc) const {
     std::set<const CKoDoc*> docs;
     for (CMDIChildWnd* child : ChildFrames())
         if (auto* view = dynamic_cast<CFieldViewHost*>(child->GetActiveView()))
-            docs.insert(&view->GetDocument());
+            if (&view->GetDocument() != doc) docs.insert(&view->GetDocument());
     return static_cast<int>(docs.size());
 }
 

@@ -47,7 +47,7 @@ public:
     // The Time Line window fills the bottom bar while it exists and is shown.
     void DockTimeLine() override;
     void RaiseTimeLine() override;
-    int FieldViewDocumentCount() const override;
+    int OtherFieldViewDocumentCount(const CKoDoc* doc) const override;
     void StopSongSync() override;
     void CancelCurrentTool(CKoView* view) override;
 

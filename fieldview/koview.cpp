@@ -29,7 +29,7 @@ public:
     void DestroyTimeLineBar() override {}
     void DockTimeLine() override {}
     void RaiseTimeLine() override {}
-    int FieldViewDocumentCount() const override { return 0; }
+    int OtherFieldViewDocumentCount(const CKoDoc*) const override { return 0; }
     void StopSongSync() override {}
     void CancelCurrentTool(CKoView*) override {}
 };
@@ -584,7 +584,7 @@ void CKoView::OnScrolled() {
 
 void CKoView::OnDestroy() {
     IViewHost& host = ViewHost();
-    if (m_pDocument && host.FieldViewDocumentCount() == 1) {
+    if (m_pDocument && host.OtherFieldViewDocumentCount(m_pDocument) == 0) {
         const std::vector<IFieldView*> views = m_pDocument->FieldViews();
         if (views.size() == 1 && views.front() == this && host.IsTimeLineShown())
             host.DestroyTimeLineBar();

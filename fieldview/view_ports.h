@@ -8,6 +8,7 @@
 
 namespace ko {
 
+class CKoDoc;
 class CKoView;
 class CTimeLineDlg;
 
@@ -67,8 +68,9 @@ public:
     // Brings the Time Line window forward without moving, sizing or activating it.
     virtual void RaiseTimeLine() = 0;
 
-    // The shows open in field-view windows.
-    virtual int FieldViewDocumentCount() const = 0;
+    // The shows other than `doc` open in field-view windows (a window being closed may or may
+    // not be counted any more, so the show asking is left out).
+    virtual int OtherFieldViewDocumentCount(const CKoDoc* doc) const = 0;
     // Stops the main frame's song sync, when there is one.
     virtual void StopSongSync() = 0;
 

@@ -21,9 +21,12 @@
 #include "app/about_dlg.h"
 #include "app/command_line.h"
 #include "app/command_tables.h"
+#include "app/field_view_host.h"
 #include "app/icons.h"
 #include "app/ids.h"
 #include "app/main_frame.h"
+#include "fieldview/koview.h"
+#include "fieldview/timeline.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/view.h"
@@ -514,6 +517,83 @@ TEST_F(AppFixture, Screenshot) {
                 Frame().grab().toImage().pixelColor(2, 2).red(),
                 Frame().grab().toImage().pixelColor(2, 2).green(),
                 Frame().grab().toImage().pixelColor(2, 2).blue());
+}
+
+TEST_F(AppFixture, ShowsOpenInFieldViewsWithTheTimeLine) {
+    ASSERT_TRUE(Start("new"));
+    QApplication::processEvents();  // the posted maximise
+    auto* first = dynamic_cast<CFieldViewHost*>(Frame().GetActiveView());
+    ASSERT_NE(first, nullptr);
+    CTimeLineDlg* timeLine = Frame().m_pTimeLine.get();
+    ASSERT_NE(timeLine, nullptr);
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
+    EXPECT_EQ(timeLine->m_pView, &first->Core());
+    ASSERT_NE(timeLine->GetWindow(), nullptr);
+    EXPECT_TRUE(Frame().MDIGetActive()->isMaximized());
+
+    // The view's commands are on the route; the Time Line command hides and shows the bar.
+    EXPECT_TRUE(Frame().UpdateCommand(ID_VIEW_ZOOM_IN).m_bEnabled);
+    ASSERT_TRUE(Frame().SendCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(first->Core().m_nZoomWidth, 8640 - 864);
+    // Keys: 3 toggles the perspective, # the ID numbers, Esc goes back to the selection tool.
+    Frame().activateWindow();
+    first->setFocus();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_3);
+    QTest::keyClick(focus, '#');
+    QApplication::processEvents();
+    EXPECT_TRUE(first->Core().m_b3DMode);
+    EXPECT_TRUE(first->Core().GetDocument()->m_bShowIds);
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_3D).m_nCheck, 1);
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_SHOW_IDS).m_nCheck, 1);
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_TIME_LINE).m_nCheck, 1);
+    ASSERT_TRUE(Frame().SendCommand(ID_VIEW_TIME_LINE));
+    EXPECT_FALSE(Frame().m_bTimeLineShown);
+    EXPECT_EQ(timeLine->GetWindow(), nullptr);
+    ASSERT_TRUE(Frame().SendCommand(ID_VIEW_TIME_LINE));
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
+    // Shown again, the strip fills its bar.
+    QApplication::processEvents();
+    QWidget* strip = Frame().TimeLineWindow();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->size(), Frame().m_pDialogBar->Host()->size());
+    EXPECT_GT(strip->width(), 100);
+
+    // A second field view of the show; closing either keeps the bar until the last goes.
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW));
+    QApplication::processEvents();
+    CMDIChildWnd* second = Frame().MDIGetActive();
+    ASSERT_NE(second->GetActiveView(), first);
+    second->CloseQuietly();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
+    EXPECT_NE(timeLine->m_pView, nullptr);
+    messages.Answer(IDNO);
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    QApplication::processEvents();
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_FALSE(Frame().m_bTimeLineShown);
+    EXPECT_EQ(timeLine->m_pView, nullptr);
+}
+
+TEST_F(AppFixture, ClosingOneOfTwoShowsKeepsTheTimeLine) {
+    ASSERT_TRUE(Start("new"));
+    app->OnFileNew();
+    QApplication::processEvents();
+    ASSERT_EQ(Titles().size(), 2u);
+    CKoDoc* first = app->GetDocManager()->Documents().at(0);
+    CKoDoc* second = app->GetDocManager()->Documents().at(1);
+    app->GetDocManager()->CloseDocument(*first);
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
+    CTimeLineDlg* timeLine = Frame().m_pTimeLine.get();
+    EXPECT_NE(timeLine->m_pDocument, first);
+    app->GetDocManager()->CloseDocument(*second);
+    QApplication::processEvents();
+    EXPECT_FALSE(Frame().m_bTimeLineShown);
+    EXPECT_EQ(timeLine->m_pView, nullptr);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ public:
     }
     void DockTimeLine() override { ++docked; }
     void RaiseTimeLine() override { ++raised; }
-    int FieldViewDocumentCount() const override { return documents; }
+    int OtherFieldViewDocumentCount(const CKoDoc*) const override { return documents - 1; }
     void StopSongSync() override { ++syncStops; }
     void CancelCurrentTool(CKoView*) override { ++toolCancels; }
 
