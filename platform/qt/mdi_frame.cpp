@@ -182,8 +182,15 @@ void CMDIFrameWnd::UpdateCommandStates() {
         if (a) menuActions.push_back(a);
     UpdateActions(menuActions);
     if (m_pPanes) {
-        // The lock keys' states are not known to the program; the panes stay blank.
-        for (size_t i = 1; i < m_pPanes->m_panes.size(); ++i) m_pPanes->m_panes[i]->setText({});
+        // Each indicator shows its name while its key is locked; blank where the platform
+        // does not tell.
+        const std::optional<LockKeyState> keys = m_lockKeys ? m_lockKeys() : std::nullopt;
+        const bool on[3] = {keys && keys->capsLock, keys && keys->numLock, keys && keys->scrollLock};
+        for (size_t i = 1; i < m_pPanes->m_panes.size() && i <= 3; ++i) {
+            QLabel* pane = m_pPanes->m_panes[i];
+            const QString text = on[i - 1] ? pane->property("indicator").toString() : QString();
+            if (pane->text() != text) pane->setText(text);
+        }
     }
 }
 

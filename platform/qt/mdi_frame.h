@@ -16,6 +16,7 @@
 
 #include "platform/qt/accelerators.h"
 #include "platform/qt/command_target.h"
+#include "platform/qt/lock_keys.h"
 #include "platform/qt/ui_tables.h"
 
 class QLabel;
@@ -68,6 +69,10 @@ public:
     void SetDefaultMenu(const MenuSpec* menu);
     // The last target on every route (the application).
     void SetAppTarget(CCmdTarget* target) { m_pAppTarget = target; }
+    // Where the lock indicators come from (the platform's keyboard by default).
+    void SetLockKeySource(std::function<std::optional<LockKeyState>()> source) {
+        m_lockKeys = std::move(source);
+    }
     // The recent files the menu lists in place of the first recent-file item.
     void SetRecentFiles(std::function<std::vector<std::string>()> provider);
 
@@ -158,6 +163,7 @@ private:
     const AcceleratorTable* m_pAccel = nullptr;
     std::function<QIcon(int)> m_iconFor;
     std::function<std::vector<std::string>()> m_recentFiles;
+    std::function<std::optional<LockKeyState>()> m_lockKeys = &QueryLockKeys;
     const MenuSpec* m_pDefaultMenu = nullptr;
     const MenuSpec* m_pShownMenu = nullptr;
     CCmdTarget* m_pAppTarget = nullptr;

@@ -156,6 +156,22 @@ TEST_F(FrameFixture, StatusBarPanesComeAndGo) {
     EXPECT_EQ(frame.PaneText(0), "");
 }
 
+TEST_F(FrameFixture, LockIndicatorsShowTheLockedKeys) {
+    std::optional<LockKeyState> keys;
+    frame.SetLockKeySource([&] { return keys; });
+    frame.CreateStatusBarPanes();
+    frame.UpdateCommandStates();
+    EXPECT_EQ(frame.PaneText(1) + frame.PaneText(2) + frame.PaneText(3), "");  // not known
+    keys = LockKeyState{true, false, true};
+    frame.UpdateCommandStates();
+    EXPECT_EQ(frame.PaneText(1), "CAP");
+    EXPECT_EQ(frame.PaneText(2), "");
+    EXPECT_EQ(frame.PaneText(3), "SCRL");
+    keys = LockKeyState{false, true, false};
+    frame.UpdateCommandStates();
+    EXPECT_EQ(frame.PaneText(1) + "|" + frame.PaneText(2) + "|" + frame.PaneText(3), "|NUM|");
+}
+
 TEST_F(FrameFixture, CloseRequestCanRefuse) {
     bool allow = false;
     frame.onCloseRequest = [&] { return allow; };
