@@ -148,7 +148,8 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
         if (m_recentFiles.Count() > 0) {
             frame->SetPaneText(0, "Loading show...");
             frame->repaint();
-            OnOpenRecentFile(ID_FILE_MRU_FILE1);
+            // A show that cannot be opened leaves no "Loading show..." behind.
+            if (!OnOpenRecentFile(ID_FILE_MRU_FILE1)) frame->SetPaneText(0, "");
         } else {
             OnFileNew();
         }
@@ -159,7 +160,7 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     case StartupRequest::kOpenPath:
         frame->SetPaneText(0, "Loading show...");
         frame->repaint();
-        OpenDocumentFile(request.path);
+        if (!OpenDocumentFile(request.path)) frame->SetPaneText(0, "");
         break;
     }
 

@@ -264,6 +264,7 @@ TEST_F(AppFixture, OpeningAMissingFileReportsItAndKeepsItOffTheList) {
     ASSERT_TRUE(Start(""));
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{missing + " was not found."}));
     EXPECT_TRUE(Titles().empty());  // the program goes on with no show open
+    EXPECT_EQ(Frame().PaneText(0), "");
     EXPECT_EQ(app->RecentFiles().Files(), (std::vector<std::string>{good}));
     EXPECT_EQ(Frame().ShownMenu(), &MainFrameMenu());
     // The profile says so too.
