@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <cstdlib>
 #include <memory>
 
 #include "fieldview/qt/qt_field_view.h"
@@ -87,6 +88,32 @@ TEST(QtTimeLine, OutlivesItsTimeLineObject) {
     QImage image(400, 30, QImage::Format_RGB32);
     strip.render(&image);
     strip.resize(300, 30);
+}
+
+TEST(QtTimeLine, PaintsTicksTheStepAndTheMarks) {
+    App();
+    test::FakeViewHost host;
+    CKoDoc doc;
+    doc.m_nLastStep = 64;
+    doc.m_nCurrentStep = 32;
+    doc.m_songs = {"16 32 a.mid"};
+    doc.AddFormationAtStep(new CDrawRect(CRect(720, 360, 1440, 720)), 8);
+    CTimeLineDlg timeLine;
+    QtTimeLine strip(&timeLine);
+    strip.resize(640, 34);
+    timeLine.SetView(nullptr, &doc);
+    QImage image(640, 34, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    strip.render(&image);
+    if (const char* out = std::getenv("KO_SCREENSHOT_DIR"))
+        image.scaled(1280, 68).save(QString(out) + "/timeline.png");
+    // Step k of 64 stands at 10 k; the current step's red line runs up from the bottom.
+    EXPECT_EQ(QColor(image.pixel(320, 30)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(0, 1)), QColor(0, 0, 0));       // step 0: a full tick
+    EXPECT_EQ(QColor(image.pixel(80, 3)), QColor(0, 255, 0));    // the formation at step 8
+    EXPECT_EQ(QColor(image.pixel(160, 3)), QColor(0, 0, 255));   // the song from 16
+    EXPECT_EQ(QColor(image.pixel(480, 3)), QColor(255, 0, 255)); // to 48
+    EXPECT_EQ(strip.windowTitle(), "Time Line");
 }
 
 }  // namespace
