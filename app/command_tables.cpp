@@ -191,7 +191,7 @@ const MenuSpec& ShowMenu() {
         {1, "&About Korvell...", ID_APP_ABOUT},
         {1, "&Help For Korvell...", ID_HELP_KORVELL},
         {1, "&Vendrix Web Site", ID_HELP_WEB_SITE},
-    }};
+    }, 5};  // the Window menu lists the open windows
     return menu;
 }
 

@@ -318,7 +318,11 @@ void CMDIFrameWnd::BuildMenu(const MenuSpec& spec) {
         QMenu* parent = e.level > 0 ? stack.back() : nullptr;
         if (e.id == kMenuPopup) {
             QMenu* popup = parent ? parent->addMenu(FromCp1252(e.text)) : bar->addMenu(FromCp1252(e.text));
-            if (!parent) m_topMenus.push_back(popup);
+            if (!parent) {
+                m_topMenus.push_back(popup);
+                if (static_cast<int>(m_topMenus.size()) - 1 == spec.windowMenu)
+                    connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListChildWindows(popup); });
+            }
             connect(popup, &QMenu::aboutToShow, this, [this, popup] {
                 const QList<QAction*> list = popup->actions();
                 UpdateActions(std::vector<QAction*>(list.begin(), list.end()));
@@ -363,6 +367,39 @@ void CMDIFrameWnd::AddRecentFileItems(QMenu* menu) {
         a->setStatusTip(QString("Open %1").arg(FromPath(files[i])));
         menu->addAction(a);
         m_menuActions.emplace(id, a);
+    }
+}
+
+void CMDIFrameWnd::ListChildWindows(QMenu* menu) {
+    for (QAction* a : menu->actions())
+        if (a->property("childWindow").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    const std::vector<CMDIChildWnd*> children = ChildFrames();
+    if (children.empty()) return;
+    CMDIChildWnd* active = MDIGetActive();
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    separator->setProperty("childWindow", true);
+    menu->addAction(separator);
+    int n = 0;
+    for (CMDIChildWnd* child : children) {
+        if (++n > 9) break;
+        QString title = child->windowTitle();
+        title.replace("&", "&&");
+        auto* a = new QAction(QString("&%1 %2").arg(n).arg(title), menu);
+        a->setProperty("childWindow", true);
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        QPointer<CMDIChildWnd> target = child;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized()) target->showNormal();
+                MDIActivate(target);
+            }
+        });
+        menu->addAction(a);
     }
 }
 

@@ -153,6 +153,7 @@ private:
     QAction* MakeAction(int id, QObject* parent);
     void BuildMenu(const MenuSpec& spec);
     void AddRecentFileItems(QMenu* menu);
+    void ListChildWindows(QMenu* menu);
     void UpdateActions(const std::vector<QAction*>& actions);
     void OnSubWindowActivated(QMdiSubWindow* window);
     bool TranslateAccelerator(QObject* watched, QEvent* event);

@@ -20,6 +20,9 @@ struct MenuEntry {
 struct MenuSpec {
     int resourceId;
     std::vector<MenuEntry> entries;
+    // The menu bar popup (counted from 0) that lists the open child windows after its items;
+    // -1 for none.
+    int windowMenu = -1;
 };
 
 // A command's texts: the status-bar prompt and, after a line break, its tooltip

@@ -23,7 +23,7 @@ const MenuSpec kNoDocMenu{2, {{0, "&File", kMenuPopup}, {1, "&New", kNew}, {1, "
                               {1, "", kMenuSeparator}, {1, "Recent File", kMru}}};
 const MenuSpec kDocMenu{3, {{0, "&File", kMenuPopup}, {1, "&New", kNew},
                             {0, "&View", kMenuPopup}, {1, "&Zoom", kMenuPopup},
-                            {2, "Zoom &In", kZoom}, {1, "&Tool", kTool}}};
+                            {2, "Zoom &In", kZoom}, {1, "&Tool", kTool}}, 1};
 
 struct FrameFixture : testing::QtTest {
     FrameFixture() {
@@ -75,6 +75,26 @@ TEST_F(FrameFixture, MenuFollowsTheActiveChild) {
     delete child;
     EXPECT_EQ(frame.ShownMenu(), &kNoDocMenu);
     EXPECT_EQ(frame.windowTitle(), "Korvell");
+}
+
+TEST_F(FrameFixture, WindowMenuListsTheChildWindows) {
+    CMDIChildWnd* first = AddChild(new CView, &kDocMenu);
+    CMDIChildWnd* second = AddChild(new CView, &kDocMenu);
+    second->setWindowTitle("Korvell 2");
+    QMenu* view = frame.menuBar()->actions()[1]->menu();
+    auto listed = [&] {
+        emit view->aboutToShow();
+        std::vector<std::string> out;
+        for (QAction* a : view->actions())
+            if (a->property("childWindow").toBool() && !a->isSeparator())
+                out.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Korvell 1", "&2 Korvell 2 *"}));
+    for (QAction* a : view->actions())
+        if (a->text() == "&1 Korvell 1") a->trigger();
+    EXPECT_EQ(frame.MDIGetActive(), first);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Korvell 1 *", "&2 Korvell 2"}));
 }
 
 TEST_F(FrameFixture, RecentFilesReplaceTheirPlaceholder) {
