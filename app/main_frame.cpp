@@ -122,10 +122,6 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::PumpMessages() { ko::PumpMessages(); }
 
-void CMainFrame::BeginWaitCursor() { WaitCursor().BeginWaitCursor(); }
-
-void CMainFrame::EndWaitCursor() { WaitCursor().EndWaitCursor(); }
-
 // The strip's height: a tick ruler with its arrowheads and marks.
 constexpr int kTimeLineBarHeight = 44;
 

@@ -38,8 +38,6 @@ public:
     // ---- IViewHost: what the field views ask of the frame
     void PumpMessages() override;
     bool HasStatusBar() const override { return CMDIFrameWnd::HasStatusBar(); }
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
     CTimeLineDlg* TimeLine() override { return m_pTimeLine.get(); }
     bool IsTimeLineShown() const override { return m_bTimeLineShown; }
     void CreateTimeLineBar() override;

@@ -21,8 +21,6 @@ class NoViewHost : public IViewHost {
 public:
     void PumpMessages() override {}
     bool HasStatusBar() const override { return false; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
     CTimeLineDlg* TimeLine() override { return nullptr; }
     bool IsTimeLineShown() const override { return false; }
     void CreateTimeLineBar() override {}
@@ -494,9 +492,9 @@ void CKoView::SetStatusText(const std::string& text, bool stopAnimation) {
     StatusBar().SetPaneText(0, text.empty() ? StepStatusText(step) : text);
     host.PumpMessages();
     if (!text.empty())
-        host.BeginWaitCursor();
+        WaitCursor().BeginWaitCursor();
     else
-        host.EndWaitCursor();
+        WaitCursor().EndWaitCursor();
 }
 
 void CKoView::UpdateStepStatus() {

@@ -50,9 +50,6 @@ public:
     virtual void PumpMessages() = 0;
     // The main frame has its status bar (the texts go to StatusBar()).
     virtual bool HasStatusBar() const = 0;
-    // The wait cursor, counted; an End with none begun does nothing.
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
 
     // The main frame's one Time Line (null while there is no main frame).
     virtual CTimeLineDlg* TimeLine() = 0;

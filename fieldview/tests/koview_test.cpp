@@ -44,6 +44,7 @@ public:
 
 struct ViewFixture : ::testing::Test {
     FakeViewHost host;
+    testing::RecordingWaitCursor wait;
     CKoDoc doc;
     FakeViewWindow window;
     std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
@@ -472,11 +473,11 @@ TEST_F(ViewFixture, InvalObjWidensBySelectionAndMargin) {
 TEST_F(ViewFixture, WaitCursorIsBalancedAfterProgressTexts) {
     testing::RecordingStatus status;
     for (int i = 0; i < 3; ++i) view->SetStatusText("Aligning...");
-    EXPECT_EQ(host.waitDepth, 3);
+    EXPECT_EQ(wait.depth, 3);
     for (int i = 0; i < 3; ++i) view->SetStatusText("");
-    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(wait.depth, 0);
     view->SetStatusText("");
-    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(wait.depth, 0);
     EXPECT_EQ(status.Pane(0), "Step: 0");
     EXPECT_EQ(host.pumps, 14);  // before and after each text
 }
@@ -489,7 +490,7 @@ TEST_F(ViewFixture, StatusTextWithoutAStatusBar) {
     EXPECT_EQ(doc.m_bAnimating, 0);
     EXPECT_EQ(window.WholeInvals(true), 1);
     EXPECT_TRUE(status.texts.empty());
-    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(wait.depth, 0);
     EXPECT_EQ(host.pumps, 0);
 }
 
@@ -623,12 +624,12 @@ TEST_F(ViewFixture, CommandAutoSelectsThenChanges) {
         EXPECT_EQ(cmd.SelectedFormations(), std::vector<CFormation*>{f});
         EXPECT_TRUE(cmd.AskYesNo("Continue?"));
         cmd.BeginChange("Aligning...");
-        EXPECT_EQ(host.waitDepth, 1);
+        EXPECT_EQ(wait.depth, 1);
         EXPECT_EQ(status.Pane(0), "Aligning...");
         EXPECT_TRUE(doc.HasUndoSnapshot());
         cmd.Finish();
     }
-    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(wait.depth, 0);
     EXPECT_EQ(status.Pane(0), "Step: 0");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(other.hints.back(), hintAll);
@@ -640,7 +641,7 @@ TEST_F(ViewFixture, CommandLeftHalfWayEndsTheWaitCursor) {
         CViewCommand cmd(*view, "Sort");
         cmd.BeginChange("Sorting...", false);
     }
-    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(wait.depth, 0);
 }
 
 }  // namespace

@@ -92,10 +92,6 @@ public:
 
     void PumpMessages() override { ++pumps; }
     bool HasStatusBar() const override { return statusBar; }
-    void BeginWaitCursor() override { ++waitDepth; }
-    void EndWaitCursor() override {
-        if (waitDepth > 0) --waitDepth;
-    }
     CTimeLineDlg* TimeLine() override { return &timeLine; }
     bool IsTimeLineShown() const override { return shown; }
     void CreateTimeLineBar() override {
@@ -118,7 +114,6 @@ public:
     bool shown = false;
     int documents = 1;
     int pumps = 0;
-    int waitDepth = 0;
     int created = 0;
     int destroyed = 0;
     int docked = 0;
