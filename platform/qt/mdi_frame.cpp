@@ -513,6 +513,23 @@ void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool CMDIFrameWnd::event(QEvent* event) {
+    // Files dragged anywhere over the frame are the frame's; other drags (its own bars) are the
+    // main window's.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData() && drag->mimeData()->hasUrls()) {
+            if (type == QEvent::Drop)
+                dropEvent(drag);
+            else
+                drag->acceptProposedAction();
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
 void CMDIFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

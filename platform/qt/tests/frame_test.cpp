@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -190,6 +193,21 @@ TEST_F(FrameFixture, LockIndicatorsShowTheLockedKeys) {
     keys = LockKeyState{false, true, false};
     frame.UpdateCommandStates();
     EXPECT_EQ(frame.PaneText(1) + "|" + frame.PaneText(2) + "|" + frame.PaneText(3), "|NUM|");
+}
+
+TEST_F(FrameFixture, DroppedLocalFilesOpenInOrder) {
+    std::vector<std::string> opened;
+    frame.onFileDropped = [&](const std::string& path) { opened.push_back(path); };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/shows/one.sho"), QUrl("https://example.com/x.sho"),
+                  QUrl::fromLocalFile("/shows/two words.sho")});
+    // Handed straight to the frame, as a drag from another program reaches it.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(frame).event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(frame).event(&drop);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/shows/one.sho", "/shows/two words.sho"}));
 }
 
 TEST_F(FrameFixture, CloseRequestCanRefuse) {
