@@ -225,9 +225,13 @@ void CKoApp::OnAppAbout() {
 }
 
 void CKoApp::OnFilePrintSetup() {
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dlg(m_pPrinter.get(), m_pMainFrame);
+    QPageSetupDialog dlg(&Printer(), m_pMainFrame);
     dlg.exec();
+}
+
+QPrinter& CKoApp::Printer() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
 }
 
 bool CKoApp::CanCloseMainFrame() {

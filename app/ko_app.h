@@ -76,6 +76,8 @@ public:
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
     CIniFile& Profile() { return m_profile; }
     CHelpViewer* HelpViewer() const { return m_pHelp.get(); }
+    // The printer and page settings that Print Setup changes and printing uses.
+    QPrinter& Printer();
 
 private:
     void AddToRecentFileList(const std::string& path);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -477,6 +478,21 @@ TEST_F(AppFixture, AboutBox) {
 }
 
 TEST_F(AppFixture, HelpPagesAnswerTheirKeywords) {
+    // The pages built into the program, as Help For Korvell shows them.
+    settings.helpRoot = "";
+    settings.installPorts = true;
+    ASSERT_TRUE(Start("new"));
+    ASSERT_NE(app->HelpViewer(), nullptr);
+    app->HelpViewer()->ShowContents();
+    ASSERT_NE(app->HelpViewer()->Window(), nullptr);
+    EXPECT_EQ(app->HelpViewer()->ShownPage(), "index.html");
+    auto* browser = app->HelpViewer()->Window()->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Korvell designs marching-band shows"));
+    if (const char* out = std::getenv("KO_SCREENSHOT_DIR"))
+        app->HelpViewer()->Window()->grab().save(QString(out) + "/help.png");
+    app.reset();
+
     CHelpViewer viewer(KO_HELP_SOURCE_DIR);
     EXPECT_EQ(viewer.PageForKeyword("The Status Bar Command"), "window.html");
     EXPECT_EQ(viewer.PageForKeyword("Recent Files"), "shows.html");

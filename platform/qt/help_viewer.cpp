@@ -77,6 +77,10 @@ void CHelpViewer::Show(const QString& page) {
         m_pBrowser = new QTextBrowser(window);
         m_pBrowser->setOpenExternalLinks(true);
         m_pBrowser->setSearchPaths({m_strRoot});
+        // The pages' shared style sheet, "style.css" beside them.
+        QFile css(QDir(m_strRoot).filePath("style.css"));
+        if (css.open(QIODevice::ReadOnly))
+            m_pBrowser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
         layout->addWidget(m_pBrowser, 1);
         QObject::connect(contents, &QPushButton::clicked, window, [this] { ShowContents(); });
         QObject::connect(back, &QPushButton::clicked, m_pBrowser, &QTextBrowser::backward);
