@@ -328,6 +328,25 @@ TEST_F(AppFixture, RoutingDisablesWhatNoOneHandles) {
     EXPECT_EQ(Frame().ShownMenu(), &MainFrameMenu());
 }
 
+TEST_F(AppFixture, NewFieldViewOpensAnotherWindowOnTheShow) {
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW));
+    const auto frames = app->GetDocManager()->FramesOf(*doc);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->windowTitle(), "Korvell 1:1");
+    EXPECT_EQ(frames[1]->windowTitle(), "Korvell 1:2");
+    EXPECT_EQ(doc->FieldViews().size(), 2u);
+    EXPECT_EQ(Frame().windowTitle(), "Korvell - Korvell 1:2");
+    // Closing one of the two asks nothing, even with the show changed.
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(frames[1]->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(doc->FieldViews().size(), 1u);
+    EXPECT_EQ(app->GetDocManager()->FramesOf(*doc)[0]->windowTitle(), "Korvell 1");
+}
+
 TEST_F(AppFixture, KeysReachTheirCommands) {
     ASSERT_TRUE(Start("new"));
     Frame().activateWindow();
