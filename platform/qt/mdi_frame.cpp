@@ -311,18 +311,27 @@ void CMDIFrameWnd::RebuildMenu() {
 }
 
 void CMDIFrameWnd::BuildMenu(const MenuSpec& spec) {
-    QMenuBar* bar = menuBar();
-    std::vector<QMenu*> stack;  // stack[level - 1] holds the items of that level
-    for (const MenuEntry& e : spec.entries) {
-        stack.resize(static_cast<size_t>(e.level));
-        QMenu* parent = e.level > 0 ? stack.back() : nullptr;
+    AddMenuEntries(spec.entries, nullptr, true);
+    for (size_t i = 0; i < m_topMenus.size(); ++i) {
+        QMenu* popup = m_topMenus[i];
+        if (static_cast<int>(i) == spec.windowMenu)
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListChildWindows(popup); });
+    }
+}
+
+void CMDIFrameWnd::AddMenuEntries(const std::vector<MenuEntry>& entries, QMenu* root, bool track) {
+    QMenuBar* bar = root ? nullptr : menuBar();
+    // stack[k] is the popup that holds the entries of level k + 1; entries of level 0 go on
+    // the root (a shortcut menu) or are the menu bar's popups.
+    std::vector<QMenu*> stack;
+    for (const MenuEntry& e : entries) {
+        stack.resize(static_cast<size_t>(std::max(e.level, 0)), nullptr);
+        QMenu* parent = e.level > 0 ? stack.back() : root;
+        if (e.level > 0 && !parent) continue;  // a level with no popup above it
         if (e.id == kMenuPopup) {
-            QMenu* popup = parent ? parent->addMenu(FromCp1252(e.text)) : bar->addMenu(FromCp1252(e.text));
-            if (!parent) {
-                m_topMenus.push_back(popup);
-                if (static_cast<int>(m_topMenus.size()) - 1 == spec.windowMenu)
-                    connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListChildWindows(popup); });
-            }
+            QMenu* popup = parent ? parent->addMenu(FromCp1252(e.text))
+                                  : bar->addMenu(FromCp1252(e.text));
+            if (!parent) m_topMenus.push_back(popup);
             connect(popup, &QMenu::aboutToShow, this, [this, popup] {
                 const QList<QAction*> list = popup->actions();
                 UpdateActions(std::vector<QAction*>(list.begin(), list.end()));
@@ -332,7 +341,7 @@ void CMDIFrameWnd::BuildMenu(const MenuSpec& spec) {
             continue;  // items belong in a popup
         } else if (e.id == kMenuSeparator) {
             parent->addSeparator();
-        } else if (e.id == kIdFileMruFirst) {
+        } else if (e.id == kIdFileMruFirst && track) {
             AddRecentFileItems(parent);
         } else {
             QAction* a = MakeAction(e.id, parent);
@@ -343,9 +352,28 @@ void CMDIFrameWnd::BuildMenu(const MenuSpec& spec) {
             }
             a->setText(text);
             parent->addAction(a);
-            m_menuActions.emplace(e.id, a);
+            if (track) m_menuActions.emplace(e.id, a);
         }
     }
+}
+
+QMenu* CMDIFrameWnd::BuildPopupMenu(const std::vector<MenuEntry>& entries, QWidget* parent) {
+    auto* menu = new QMenu(parent ? parent : this);
+    AddMenuEntries(entries, menu, false);
+    const QList<QAction*> list = menu->actions();
+    UpdateActions(std::vector<QAction*>(list.begin(), list.end()));
+    return menu;
+}
+
+int CMDIFrameWnd::TrackPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos) {
+    QMenu* menu = BuildPopupMenu(entries, this);
+    // The chosen item's own handler is not run from inside the menu: the command goes along
+    // the route once the menu has closed.
+    for (QAction* a : menu->findChildren<QAction*>()) a->disconnect(this);
+    QAction* chosen = menu->exec(globalPos);
+    const int id = chosen ? chosen->data().toInt() : 0;
+    menu->deleteLater();
+    return id > 0 && SendCommand(id) ? id : 0;
 }
 
 void CMDIFrameWnd::AddRecentFileItems(QMenu* menu) {

@@ -113,6 +113,13 @@ public:
     // Every menu action of a command (tests and updates).
     std::vector<QAction*> MenuActions(int id) const;
 
+    // A shortcut (context) menu: entries of level 0 are its items, popups nest as in a menu bar.
+    // Its items' states come from the route, as a menu bar's do.
+    QMenu* BuildPopupMenu(const std::vector<MenuEntry>& entries, QWidget* parent);
+    // Shows the menu at a screen position and runs the command chosen (a disabled one is
+    // dropped). Returns the command run, 0 when none.
+    int TrackPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos);
+
     // A toolbar of the given layout at the top of the frame.
     QToolBar* CreateToolBar(const ToolbarSpec& spec, const QString& objectName);
     // Replaces a toolbar's buttons with another layout.
@@ -153,6 +160,8 @@ private:
     QRect CascadeRect(int n) const;
     QAction* MakeAction(int id, QObject* parent);
     void BuildMenu(const MenuSpec& spec);
+    // Adds the entries under `root` (a menu bar's popups when root is null).
+    void AddMenuEntries(const std::vector<MenuEntry>& entries, QMenu* root, bool track);
     void AddRecentFileItems(QMenu* menu);
     void ListChildWindows(QMenu* menu);
     void UpdateActions(const std::vector<QAction*>& actions);

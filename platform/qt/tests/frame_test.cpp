@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/qt/child_frame.h"
@@ -143,6 +144,36 @@ TEST_F(FrameFixture, KeysPostTheirCommands) {
     QApplication::processEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"new"}));
     EXPECT_EQ(ran, (std::vector<int>{kZoom}));
+}
+
+TEST_F(FrameFixture, ShortcutMenusRouteTheChosenCommand) {
+    const std::vector<MenuEntry> popup{{0, "&New", kNew}, {0, "", kMenuSeparator},
+                                       {0, "&More", kMenuPopup}, {1, "&Open", kOpen}};
+    std::unique_ptr<QMenu> built(frame.BuildPopupMenu(popup, nullptr));
+    ASSERT_EQ(built->actions().size(), 3);
+    EXPECT_TRUE(built->actions()[0]->isEnabled());
+    EXPECT_EQ(built->actions()[0]->text(), "&New\tCtrl+N");
+    QMenu* more = built->actions()[2]->menu();
+    ASSERT_NE(more, nullptr);
+    ASSERT_EQ(more->actions().size(), 1);
+    emit more->aboutToShow();
+    EXPECT_FALSE(more->actions()[0]->isEnabled());  // nobody opens
+    built.reset();
+
+    auto choose = [&](int id) {
+        QTimer::singleShot(0, [id] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->data().toInt() == id) menu->setActiveAction(a);
+            QTest::keyClick(menu, id ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        return frame.TrackPopupMenu(popup, frame.mapToGlobal(QPoint(50, 50)));
+    };
+    EXPECT_EQ(choose(kNew), kNew);
+    EXPECT_EQ(log, (std::vector<std::string>{"new"}));
+    EXPECT_EQ(choose(0), 0);  // dismissed
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(FrameFixture, ToolbarsFromLayouts) {
