@@ -143,13 +143,32 @@ CommandRoute CMDIFrameWnd::Route() const {
 }
 
 bool CMDIFrameWnd::SendCommand(int id) {
+    ++m_nCommandDepth;
     const bool ran = Route().Execute(id);
+    --m_nCommandDepth;
     if (ran) UpdateCommandStates();
+    // Commands posted while this one ran (and dispatched messages) come now, one at a time.
+    if (m_nCommandDepth == 0 && !m_deferred.empty()) {
+        const int next = m_deferred.front();
+        m_deferred.pop_front();
+        PostCommand(next);
+    }
     return ran;
 }
 
 void CMDIFrameWnd::PostCommand(int id) {
-    QMetaObject::invokeMethod(this, [this, id] { SendCommand(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            // A command that dispatches pending messages in its middle does not run the next
+            // key's command inside it.
+            if (m_nCommandDepth > 0) {
+                m_deferred.push_back(id);
+                return;
+            }
+            SendCommand(id);
+        },
+        Qt::QueuedConnection);
 }
 
 void CMDIFrameWnd::UpdateActions(const std::vector<QAction*>& actions) {

@@ -4,6 +4,7 @@
 // enable and check updates, dropped files and the close question.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -83,7 +84,8 @@ public:
     CCmdUI UpdateCommand(int id) const { return Route().Update(id); }
     // Runs a command along the route now; a disabled command is dropped. True when it ran.
     bool SendCommand(int id);
-    // Runs a command from the event loop (what keys and posted commands do).
+    // Runs a command from the event loop (what keys and posted commands do); a command posted
+    // while another runs waits until that one has returned.
     void PostCommand(int id);
     // Brings every menu item, toolbar button and indicator up to date.
     void UpdateCommandStates();
@@ -183,6 +185,8 @@ private:
     QPointer<QMdiSubWindow> m_pLastActive;  // the child the program treats as active
     CStatusBarPanes* m_pPanes = nullptr;
     QTimer* m_pIdleTimer;
+    int m_nCommandDepth = 0;     // commands running now (a command may dispatch messages)
+    std::deque<int> m_deferred;  // posted commands that came while one ran
 };
 
 }  // namespace ko

@@ -176,6 +176,20 @@ TEST_F(FrameFixture, ShortcutMenusRouteTheChosenCommand) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(FrameFixture, PostedCommandsWaitForTheRunningOne) {
+    std::vector<std::string> order;
+    app.OnCommand(kOpen, [&] {
+        order.push_back("open begins");
+        frame.PostCommand(kNew);          // a key typed before this command began
+        QApplication::processEvents();    // the command dispatches pending messages
+        order.push_back("open ends");
+    });
+    app.OnCommand(kNew, [&] { order.push_back("new"); });
+    frame.PostCommand(kOpen);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"open begins", "open ends", "new"}));
+}
+
 TEST_F(FrameFixture, ToolbarsFromLayouts) {
     const ToolbarSpec full{2, "Main", {kNew, kOpen, kToolbarSeparator, kZoom}};
     const ToolbarSpec shortSpec{131, "Main", {kZoom}};
