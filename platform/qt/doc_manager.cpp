@@ -1,5 +1,7 @@
 #include "platform/qt/doc_manager.h"
 
+#include <sys/stat.h>
+
 namespace ko {
 
 std::string DocStringPart(const std::string& docString, int index) {
@@ -11,6 +13,12 @@ std::string DocStringPart(const std::string& docString, int index) {
     }
     const size_t end = docString.find('\n', begin);
     return docString.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string FullPath(const std::string& path) {

@@ -46,6 +46,9 @@ enum DocStringIndex {
 
 std::string DocStringPart(const std::string& docString, int index);
 
+// The file exists and no one may write it (no write permission bits).
+bool IsReadOnlyFile(const std::string& path);
+
 // A path as the document manager keeps it: absolute, with "." and ".." resolved.
 std::string FullPath(const std::string& path);
 // The title of a document read from or saved to `path`: its file name.
@@ -175,10 +178,12 @@ public:
         }
     }
 
-    // File Save: to the document's file, or Save As when it has none.
+    // File Save: to the document's file, or Save As when it has none or its file is read-only.
     bool DoFileSave(TDoc& doc) {
-        if (doc.GetPathName().empty()) return DoSave(doc, nullptr);
-        return DoSave(doc, &doc.GetPathName());
+        if (doc.GetPathName().empty() || IsReadOnlyFile(doc.GetPathName()))
+            return DoSave(doc, nullptr);
+        const std::string path = doc.GetPathName();
+        return DoSave(doc, &path);
     }
 
     // Save As (path null: the Save As dialog first). The document then has the new path and

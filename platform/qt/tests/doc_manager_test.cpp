@@ -197,6 +197,22 @@ TEST_F(DocFixture, ClosingTheLastFrameAsksAndOtherFramesDoNot) {
     EXPECT_EQ(FakeDoc::alive, 0);
 }
 
+TEST_F(DocFixture, SavingAReadOnlyFileAsksForAnotherName) {
+    const std::string locked = MakeShow("locked.sho");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    FakeDoc* doc = manager.OpenDocumentFile(&locked);
+    ASSERT_NE(doc, nullptr);
+    const std::string other = (dir / "copy.sho").string();
+    files.Answer(other);
+    EXPECT_TRUE(manager.DoFileSave(*doc));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].suggested, locked);
+    EXPECT_EQ(doc->saved, (std::vector<std::string>{other}));
+    EXPECT_EQ(doc->GetTitle(), "copy.sho");
+}
+
 TEST_F(DocFixture, SaveAllModifiedStopsAtCancel) {
     FakeDoc* one = manager.OnFileNew();
     FakeDoc* two = manager.OnFileNew();
