@@ -409,7 +409,7 @@ const std::vector<CommandText>& CommandTexts() {
 }
 
 const ToolbarSpec& MainToolbarFull() {
-    static const ToolbarSpec spec{IDR_MAINFRAME, "Toolbar", {
+    static const ToolbarSpec bar{IDR_MAINFRAME, "Toolbar", {
         ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, kToolbarSeparator,
         ID_FORMATION_SELECT, ID_FORMATION_ROTATE, ID_FORMATION_SKEW, ID_PEOPLE_SELECT,
         ID_PEOPLE_ORDER, ID_PEOPLE_LASSO, kToolbarSeparator,
@@ -420,11 +420,11 @@ const ToolbarSpec& MainToolbarFull() {
         ID_ANIMATE_NEXT_STEP, ID_ANIMATE_PREVIOUS_STEP, ID_ANIMATE_NEXT_PICTURE,
         ID_ANIMATE_PREVIOUS_PICTURE, kToolbarSeparator,
         ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_3D}};
-    return spec;
+    return bar;
 }
 
 const ToolbarSpec& MainToolbarShort() {
-    static const ToolbarSpec spec{IDB_SHORT_TOOLBAR, "Toolbar", {
+    static const ToolbarSpec bar{IDB_SHORT_TOOLBAR, "Toolbar", {
         ID_FORMATION_SELECT, ID_FORMATION_ROTATE, ID_PEOPLE_SELECT, ID_PEOPLE_LASSO,
         kToolbarSeparator,
         ID_DRAW_POINT, ID_DRAW_LINE, ID_DRAW_RECTANGLE, ID_DRAW_ELLIPSE, ID_DRAW_POLYGON,
@@ -433,33 +433,33 @@ const ToolbarSpec& MainToolbarShort() {
         ID_ANIMATE_PREVIOUS_STEP, ID_ANIMATE_NEXT_PICTURE, ID_ANIMATE_PREVIOUS_PICTURE,
         kToolbarSeparator,
         ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_3D}};
-    return spec;
+    return bar;
 }
 
 const ToolbarSpec& DrawingToolbar() {
-    static const ToolbarSpec spec{IDB_DRAWING_TOOLBAR, "Drawing", {
+    static const ToolbarSpec bar{IDB_DRAWING_TOOLBAR, "Drawing", {
         ID_DRAW_POINT, ID_DRAW_LINE, ID_DRAW_RECTANGLE, ID_DRAW_ELLIPSE, ID_DRAW_POLYGON,
         ID_DRAW_CLOSED_POLYGON, ID_DRAW_CURVE, ID_DRAW_ARC}};
-    return spec;
+    return bar;
 }
 
 const ToolbarSpec& PointerToolbar() {
-    static const ToolbarSpec spec{IDB_POINTER_TOOLBAR, "Pointer", {
+    static const ToolbarSpec bar{IDB_POINTER_TOOLBAR, "Pointer", {
         ID_FORMATION_SELECT, ID_FORMATION_ROTATE, ID_PEOPLE_SELECT, ID_PEOPLE_LASSO}};
-    return spec;
+    return bar;
 }
 
 const ToolbarSpec& AnimationToolbar() {
-    static const ToolbarSpec spec{IDB_ANIMATION_TOOLBAR, "Animation", {
+    static const ToolbarSpec bar{IDB_ANIMATION_TOOLBAR, "Animation", {
         ID_ANIMATE_START, ID_ANIMATE_STOP, ID_ANIMATE_REWIND, ID_ANIMATE_NEXT_STEP,
         ID_ANIMATE_PREVIOUS_STEP, ID_ANIMATE_NEXT_PICTURE, ID_ANIMATE_PREVIOUS_PICTURE}};
-    return spec;
+    return bar;
 }
 
 const ToolbarSpec& ZoomToolbar() {
-    static const ToolbarSpec spec{IDB_ZOOM_TOOLBAR, "Zoom / 3D", {
+    static const ToolbarSpec bar{IDB_ZOOM_TOOLBAR, "Zoom / 3D", {
         ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_3D}};
-    return spec;
+    return bar;
 }
 
 }  // namespace ko

@@ -201,8 +201,8 @@ void CMainFrame::OnToggleBar(int id) {
         bar = nullptr;
         return;
     }
-    const ToolbarSpec& spec = OptionalBarSpec(id);
-    bar = CreateToolBar(spec, QString::fromUtf8(spec.title) + "ToolBar");
+    const ToolbarSpec& layout = OptionalBarSpec(id);
+    bar = CreateToolBar(layout, QString::fromUtf8(layout.title) + "ToolBar");
 }
 
 void CMainFrame::OnShortToolbar() {

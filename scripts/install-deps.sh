@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6
   libfluidsynth-dev libasound2-dev fluid-soundfont-gm
-  zlib1g-dev
+  zlib1g-dev libx11-dev
   xvfb xauth
 )
 

@@ -289,16 +289,16 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* option = nullptr;
             for (const OptionSpec& s : OptionSpecs())
-                if (s.name == arg) spec = &s;
-            if (!spec) return false;
-            if (!spec->takesValue) {
-                spec->set(options, {});
+                if (s.name == arg) option = &s;
+            if (!option) return false;
+            if (!option->takesValue) {
+                option->set(options, {});
                 continue;
             }
             if (i + 1 >= argc) return false;
-            spec->set(options, argv[++i]);
+            option->set(options, argv[++i]);
         } else if (options.file.empty()) {
             options.file = arg;
         } else {

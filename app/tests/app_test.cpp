@@ -84,8 +84,8 @@ TEST(CommandTables, EveryButtonHasAnIconATooltipAndAPrompt) {
     for (const CommandText& t : CommandTexts()) {
         EXPECT_TRUE(texts.emplace(t.id, t.text).second) << "twice: " << t.id;
     }
-    for (const ToolbarSpec* spec : {&MainToolbarFull(), &MainToolbarShort()})
-        for (int id : spec->layout) {
+    for (const ToolbarSpec* bar : {&MainToolbarFull(), &MainToolbarShort()})
+        for (int id : bar->layout) {
             if (id == kToolbarSeparator) continue;
             EXPECT_FALSE(CommandIcon(id).isNull()) << id;
             ASSERT_TRUE(texts.count(id)) << id;

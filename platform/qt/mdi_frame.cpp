@@ -329,11 +329,11 @@ void CMDIFrameWnd::RebuildMenu() {
     if (menu) BuildMenu(*menu);
 }
 
-void CMDIFrameWnd::BuildMenu(const MenuSpec& spec) {
-    AddMenuEntries(spec.entries, nullptr, true);
+void CMDIFrameWnd::BuildMenu(const MenuSpec& table) {
+    AddMenuEntries(table.entries, nullptr, true);
     for (size_t i = 0; i < m_topMenus.size(); ++i) {
         QMenu* popup = m_topMenus[i];
-        if (static_cast<int>(i) == spec.windowMenu)
+        if (static_cast<int>(i) == table.windowMenu)
             connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListChildWindows(popup); });
     }
 }
@@ -458,22 +458,22 @@ std::vector<QAction*> CMDIFrameWnd::MenuActions(int id) const {
     return out;
 }
 
-QToolBar* CMDIFrameWnd::CreateToolBar(const ToolbarSpec& spec, const QString& objectName) {
-    auto* bar = new QToolBar(QString::fromUtf8(spec.title), this);
+QToolBar* CMDIFrameWnd::CreateToolBar(const ToolbarSpec& table, const QString& objectName) {
+    auto* bar = new QToolBar(QString::fromUtf8(table.title), this);
     bar->setObjectName(objectName);
     bar->setIconSize(QSize(16, 16));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
-    LoadToolBar(bar, spec);
+    LoadToolBar(bar, table);
     addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
 
-void CMDIFrameWnd::LoadToolBar(QToolBar* bar, const ToolbarSpec& spec) {
+void CMDIFrameWnd::LoadToolBar(QToolBar* bar, const ToolbarSpec& table) {
     for (QAction* a : bar->actions()) {
         bar->removeAction(a);
         if (a->parent() == bar) delete a;
     }
-    for (int id : spec.layout) {
+    for (int id : table.layout) {
         if (id == kToolbarSeparator) {
             bar->addSeparator();
             continue;
@@ -485,7 +485,7 @@ void CMDIFrameWnd::LoadToolBar(QToolBar* bar, const ToolbarSpec& spec) {
         if (m_iconFor) a->setIcon(m_iconFor(id));
         bar->addAction(a);
     }
-    bar->setProperty("bitmapId", spec.bitmapId);
+    bar->setProperty("bitmapId", table.bitmapId);
     UpdateActions([&] {
         const QList<QAction*> list = bar->actions();
         return std::vector<QAction*>(list.begin(), list.end());

@@ -123,9 +123,9 @@ public:
     int TrackPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos);
 
     // A toolbar of the given layout at the top of the frame.
-    QToolBar* CreateToolBar(const ToolbarSpec& spec, const QString& objectName);
+    QToolBar* CreateToolBar(const ToolbarSpec& table, const QString& objectName);
     // Replaces a toolbar's buttons with another layout.
-    void LoadToolBar(QToolBar* bar, const ToolbarSpec& spec);
+    void LoadToolBar(QToolBar* bar, const ToolbarSpec& table);
     // The commands of a toolbar's buttons, with 0 for each separator.
     static std::vector<int> ToolBarLayout(const QToolBar* bar);
 
@@ -161,7 +161,7 @@ protected:
 private:
     QRect CascadeRect(int n) const;
     QAction* MakeAction(int id, QObject* parent);
-    void BuildMenu(const MenuSpec& spec);
+    void BuildMenu(const MenuSpec& table);
     // Adds the entries under `root` (a menu bar's popups when root is null).
     void AddMenuEntries(const std::vector<MenuEntry>& entries, QMenu* root, bool track);
     void AddRecentFileItems(QMenu* menu);

@@ -171,21 +171,21 @@ void QPainterDC::DoSetPixel(CPoint p, COLORREF color) {
     m_painter->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(color));
 }
 
-QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& spec) const {
-    std::string key = spec.face;
-    key += '|' + std::to_string(spec.height) + '|' + std::to_string(spec.width) + '|' +
-           std::to_string(spec.weight) + (spec.italic ? "|i" : "|n");
+QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
+    std::string key = want.face;
+    key += '|' + std::to_string(want.height) + '|' + std::to_string(want.width) + '|' +
+           std::to_string(want.weight) + (want.italic ? "|i" : "|n");
     FontEntry& e = m_fonts[key];
     if (!e.metrics) {
-        e.logical = QFont(QString::fromStdString(spec.face));
-        e.logical.setPixelSize(std::max(1, std::abs(spec.height)));
-        e.logical.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
-        e.logical.setItalic(spec.italic);
+        e.logical = QFont(QString::fromStdString(want.face));
+        e.logical.setPixelSize(std::max(1, std::abs(want.height)));
+        e.logical.setWeight(want.weight >= 600 ? QFont::Bold : QFont::Normal);
+        e.logical.setItalic(want.italic);
         e.logical.setStyleStrategy(QFont::PreferDefault);
-        if (spec.width > 0) {
+        if (want.width > 0) {
             const int natural = QFontMetrics(e.logical).averageCharWidth();
             if (natural > 0)
-                e.logical.setStretch(std::clamp(spec.width * 100 / natural, 1, 4000));
+                e.logical.setStretch(std::clamp(want.width * 100 / natural, 1, 4000));
         }
         e.metrics = std::make_unique<QFontMetrics>(e.logical);
     }
@@ -193,7 +193,7 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& spec) const {
     if (e.scale != scale) {
         e.scale = scale;
         e.device = e.logical;
-        e.device.setPixelSize(std::max(1, TruncToInt(std::abs(spec.height) * scale + 0.5)));
+        e.device.setPixelSize(std::max(1, TruncToInt(std::abs(want.height) * scale + 0.5)));
         e.ascent = QFontMetrics(e.device).ascent();
     }
     return e;

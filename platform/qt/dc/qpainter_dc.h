@@ -54,7 +54,7 @@ private:
     QRect DeviceRect(const CRect& logical) const;
     // Selects the pen and brush for a rectangle or ellipse on the box; false when nothing shows.
     bool PrepareShape(const CRect& box, QRect& out);
-    FontEntry& Font(const FontSpec& spec) const;
+    FontEntry& Font(const FontSpec& want) const;
     void ApplyTextFont();
 
     QPainter* m_painter;
