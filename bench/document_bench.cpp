@@ -1,20 +1,13 @@
 // Loading and saving a large show: 500 members with 200 places each on 200 formations.
 #include <benchmark/benchmark.h>
 
+#include "bench/large_show.h"
 #include "model/document.h"
-#include "model/tests/show_generator.h"
 
 namespace ko {
 namespace {
 
-const std::vector<uint8_t>& LargeShowBytes() {
-    static const std::vector<uint8_t> bytes = [] {
-        CKoDoc doc;
-        test::GenerateShow(doc, 2024, 200, 500, 200);
-        return doc.SaveShow();
-    }();
-    return bytes;
-}
+using bench::LargeShowBytes;
 
 void BM_LoadShow(benchmark::State& state) {
     const std::vector<uint8_t>& bytes = LargeShowBytes();

@@ -2,20 +2,13 @@
 // places each on 200 formations, in memory and through the scratch file.
 #include <benchmark/benchmark.h>
 
+#include "bench/large_show.h"
 #include "model/document.h"
-#include "model/tests/show_generator.h"
 
 namespace ko {
 namespace {
 
-const std::vector<uint8_t>& LargeShowBytes() {
-    static const std::vector<uint8_t> bytes = [] {
-        CKoDoc doc;
-        test::GenerateShow(doc, 2024, 200, 500, 200);
-        return doc.SaveShow();
-    }();
-    return bytes;
-}
+using bench::LargeShowBytes;
 
 void BM_SaveUndo(benchmark::State& state) {
     CKoDoc doc;

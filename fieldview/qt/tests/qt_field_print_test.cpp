@@ -9,18 +9,11 @@
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_print.h"
 #include "model/document.h"
+#include "platform/qt/tests/qt_app.h"
 
 namespace ko {
 namespace {
 
-QApplication& PrintApp() {
-    static int argc = 1;
-    static char name[] = "fieldview_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? static_cast<QApplication*>(qApp)
-                                    : new QApplication(argc, argv);
-    return *app;
-}
 
 // The pages of a PDF file.
 int PdfPages(const QString& path) {
@@ -33,7 +26,7 @@ int PdfPages(const QString& path) {
 class FieldPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrintApp();
+        testing::TestApp();
         for (int step : {0, 16, 40}) {
             auto* f = new CDrawRect(CRect(1440, 1440, 2880, 2160));
             f->m_nKind = kindRectangle;

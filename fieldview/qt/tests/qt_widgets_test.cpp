@@ -13,18 +13,10 @@
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"
+#include "platform/qt/tests/qt_app.h"
 
 namespace ko {
 namespace {
-
-// Made once and kept to the end: Qt's input devices must not outlive it at exit.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "fieldview_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void Click(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), Qt::LeftButton, buttons,
@@ -33,7 +25,7 @@ void Click(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
 }
 
 TEST(QtFieldView, ScrollsPaintsAndTellsTheCore) {
-    App();
+    testing::TestApp();
     test::FakeViewHost host;
     CKoDoc doc;
     QtFieldView widget(&doc);
@@ -55,7 +47,7 @@ TEST(QtFieldView, ScrollsPaintsAndTellsTheCore) {
 }
 
 TEST(QtTimeLine, DragPastBothEndsAndCloseIgnored) {
-    App();
+    testing::TestApp();
     test::FakeViewHost host;
     testing::RecordingStatus status;
     CKoDoc doc;
@@ -80,7 +72,7 @@ TEST(QtTimeLine, DragPastBothEndsAndCloseIgnored) {
 }
 
 TEST(QtTimeLine, OutlivesItsTimeLineObject) {
-    App();
+    testing::TestApp();
     auto timeLine = std::make_unique<CTimeLineDlg>();
     QtTimeLine strip(timeLine.get());
     strip.resize(400, 30);
@@ -91,7 +83,7 @@ TEST(QtTimeLine, OutlivesItsTimeLineObject) {
 }
 
 TEST(QtTimeLine, PaintsTicksTheStepAndTheMarks) {
-    App();
+    testing::TestApp();
     test::FakeViewHost host;
     CKoDoc doc;
     doc.m_nLastStep = 64;

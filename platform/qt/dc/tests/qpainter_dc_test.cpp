@@ -5,22 +5,16 @@
 #include <QPainter>
 
 #include "platform/qt/dc/qpainter_dc.h"
+#include "platform/qt/tests/qt_app.h"
 
 namespace ko {
 namespace {
 
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "qtdc_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 class QPainterDCTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        testing::TestApp();
         image = QImage(200, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
     }

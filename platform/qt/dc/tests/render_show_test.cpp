@@ -12,17 +12,11 @@
 #include "model/document.h"
 #include "platform/qt/dc/qpainter_dc.h"
 #include "platform/qt/dc/qt_picture_loader.h"
+#include "platform/qt/tests/qt_app.h"
 
 namespace ko {
 namespace {
 
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "qtdc_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 QImage Render(CKoDoc& doc, CKoView& view, QSize size, bool printing = false) {
     QImage image(size, QImage::Format_RGB32);
@@ -48,7 +42,7 @@ int Count(const QImage& image, QRect area, QRgb colour) {
 class RenderShow : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        testing::TestApp();
         BuildDemoShow(doc, DemoShowOptions{64, 64, 16});
         doc.m_bShowIds = 1;
         doc.SetCurrentStep(16);
@@ -106,7 +100,7 @@ TEST_F(RenderShow, BlackAndWhitePageOfTheSecondPicture) {
 }
 
 TEST(RenderShowPictures, ThreeDPeopleAsPicturesWithFlags) {
-    App();
+    testing::TestApp();
     QtPictureLoader loader(KO_RESOURCES_DIR);
     SetPictureLoader(&loader);
     {
