@@ -240,8 +240,8 @@ void ZFile::Delete(const char* name, bool mustExist) {
 
 void ZFile::MakeDir(const char* path, const char* permission, const ZUser* user) {
     ZASSERT( path );
-    ZPermission modes(permission);
-    ZImpersonate impersonate(user);
+    const ZWinSecAttrs security(permission, user);
+    const ZPermission& modes = security.Modes();
     const ZString where = "New directory <" + ZString(path) + ">";
     if (::mkdir(path, modes.CreateDirMode()) != 0) {
         const int err = errno;
@@ -324,5 +324,42 @@ void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable)
         const int err = errno;
         ::unlink(temp.c_str());
         ThrowCantOpen("rename", err, name, "CT");
+    }
+}
+
+bool FileExists(const char* path) { return ZFile::Type(path) != ZFile::TypeNone; }
+
+namespace {
+
+// The path without trailing '/' (but "/" stays "/").
+ZString TrimSeparators(ZString path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The folder above a path: up to its last '/', without trailing '/'; empty when there is none
+// ("name", "/name" and "/" have nothing above that can be made).
+ZString ParentOf(const ZString& path) {
+    const size_t p = path.rfind('/');
+    if (p == ZString::npos || p == 0) return ZString();
+    return TrimSeparators(ZString(path.substr(0, p)));
+}
+
+}  // namespace
+
+void CreateDirsAsNeeded(const char* path, const char* permission, bool isFile) {
+    ZASSERT( path );
+    ZString folder = TrimSeparators(ZString(path));
+    if (isFile) {
+        folder = ParentOf(folder);
+    }
+    if (folder.empty() || folder == "/") return;
+    // The chain of missing folders, deepest first, then made from the top down.
+    std::vector<ZString> missing;
+    for (ZString f = folder; !f.empty() && ZFile::Type(f) != ZFile::TypeFolder; f = ParentOf(f)) {
+        missing.push_back(f);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        ZFile::MakeDir(*it, permission, nullptr);
     }
 }

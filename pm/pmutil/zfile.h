@@ -89,3 +89,16 @@ void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable 
 inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name, bool executable = false) {
     WriteBufferToFile(buffer, name.c_str(), executable);
 }
+
+// Whether anything (a file, a folder, a device) has this name.
+bool FileExists(const char* path);
+inline bool FileExists(const ZString& path) { return FileExists(path.c_str()); }
+
+// Makes the folder and every missing folder above it, parents first, each with MakeDir and the
+// permission. With isFile the path names a file and its folder is made (a name with no '/', or
+// only a leading one, has nothing to make). Trailing and doubled '/' are ignored. Failures
+// propagate; a file in the way is CantMakeDir.
+void CreateDirsAsNeeded(const char* path, const char* permission, bool isFile);
+inline void CreateDirsAsNeeded(const ZString& path, const char* permission, bool isFile) {
+    CreateDirsAsNeeded(path.c_str(), permission, isFile);
+}

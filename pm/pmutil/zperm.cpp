@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "pm/pmutil/zos.h"
+
 ZPermission::ZPermission(const char* permission) {
     if (!permission) return;
     if (std::strcmp(permission, "*PUBLIC*") == 0) {
@@ -22,4 +24,8 @@ bool ZPermission::IsKeyword(const char* permission) {
         if (std::strcmp(permission, keyword) == 0) return true;
     }
     return false;
+}
+
+ZWinSecAttrs::ZWinSecAttrs(const char* permission, const ZUser* user) : modes_(permission) {
+    ZImpersonate impersonate(user);
 }

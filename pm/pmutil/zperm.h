@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+class ZUser;
+
 class ZPermission {
 public:
     // Null counts as "*PROTECTED*".
@@ -29,4 +31,20 @@ private:
     bool useDefault_ = false;
     mode_t fileMode_ = 0644;
     mode_t dirMode_ = 0755;
+};
+
+// The security given to what a call creates: the permission's modes for the user the process
+// runs as (acting as another user is refused, see ZImpersonate). Not active for "*NULL*", where
+// the object gets the default modes.
+class ZWinSecAttrs {
+public:
+    ZWinSecAttrs(const char* permission, const ZUser* user);
+
+    bool IsActive() const { return !modes_.UsesDefault(); }
+    // The modes when active, otherwise none.
+    const ZPermission* Get() const { return IsActive() ? &modes_ : nullptr; }
+    const ZPermission& Modes() const { return modes_; }
+
+private:
+    ZPermission modes_;
 };

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zexcept.h"
 #include "pm/pmutil/zfile.h"
+#include "pm/pmutil/zperm.h"
 #include "pm/pmutil/tests/pmutil_testing.h"
 
 namespace {
@@ -395,6 +397,62 @@ TEST_F(ZFileTest, DestructorClosesWithoutThrowing) {
         file.Write("ab", 2);
     }
     EXPECT_EQ(ReadAll(name), "ab");
+}
+
+TEST_F(ZFileTest, CreateDirsAsNeeded) {
+    struct Case {
+        std::string path;
+        bool isFile;
+        std::vector<std::string> made;  // folders that exist afterwards, each 0755
+    } cases[] = {
+        {P("a/b/c"), false, {P("a"), P("a/b"), P("a/b/c")}},
+        {P("t/u/"), false, {P("t"), P("t/u")}},
+        {P("d//e"), false, {P("d"), P("d/e")}},
+        {P("f/g/file.txt"), true, {P("f"), P("f/g")}},
+        {P("a/b"), false, {P("a/b")}},  // an existing folder: nothing to do
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_NO_THROW(CreateDirsAsNeeded(c.path, "*PROTECTED*", c.isFile));
+        for (const std::string& folder : c.made) {
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+            EXPECT_EQ(ModeOf(folder), 0755u) << folder;
+        }
+    }
+    EXPECT_FALSE(fs::exists(P("f/g/file.txt")));
+    // Names without a folder to make.
+    ASSERT_NO_THROW(CreateDirsAsNeeded("name.txt", "*PROTECTED*", true));
+    ASSERT_NO_THROW(CreateDirsAsNeeded("/name.txt", "*PROTECTED*", true));
+    ASSERT_NO_THROW(CreateDirsAsNeeded("/", "*PROTECTED*", false));
+    // A file in the way, at the folder itself and above it.
+    WriteText(P("plain"), "x");
+    for (const std::string& path : {P("plain"), P("plain/below")}) {
+        try {
+            CreateDirsAsNeeded(path, "*PROTECTED*", false);
+            ADD_FAILURE() << "made " << path;
+        } catch (const ZCommonEx& ex) {
+            EXPECT_EQ(ex.Code(), &ZErrCode::CantMakeDir) << path;
+        }
+    }
+    EXPECT_TRUE(FileExists(P("plain")));
+    EXPECT_TRUE(FileExists(P("a")));
+    EXPECT_FALSE(FileExists(P("nothing")));
+}
+
+TEST_F(ZFileTest, SecurityAttributesOfThePermissionWords) {
+    struct Case {
+        const char* permission;
+        bool active;
+        unsigned dirMode;
+    } cases[] = {{"*PUBLIC*", true, 0775}, {"*PROTECTED*", true, 0755}, {"*PRIVATE*", true, 0700},
+                 {"*NULL*", false, 0}, {"other", true, 0755}, {nullptr, true, 0755}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.permission ? c.permission : "none");
+        const ZWinSecAttrs attrs(c.permission, nullptr);
+        EXPECT_EQ(attrs.IsActive(), c.active);
+        EXPECT_EQ(attrs.Get() != nullptr, c.active);
+        if (c.active) EXPECT_EQ(attrs.Get()->DirMode(), c.dirMode);
+    }
 }
 
 }  // namespace

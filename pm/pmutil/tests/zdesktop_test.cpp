@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/zdesktop.h"
+#include "pm/pmutil/zexcept.h"
+#include "pm/pmutil/zfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pmutil_testing::ReadAll;
+
+// A reader of the Exec key as a launcher reads it: the string escapes first, then "%%", then the
+// quoting rules. Returns the argument vector.
+std::vector<std::string> ReadExec(const std::string& value) {
+    std::string unescaped;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char n = value[++i];
+            unescaped += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    std::string line;
+    for (size_t i = 0; i < unescaped.size(); ++i) {
+        line += unescaped[i];
+        if (unescaped[i] == '%') {
+            EXPECT_TRUE(i + 1 < unescaped.size() && unescaped[i + 1] == '%') << "field code in " << value;
+            ++i;
+        }
+    }
+    std::vector<std::string> args;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string arg;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                arg += line[i++];
+            }
+            EXPECT_LT(i, line.size()) << "unterminated quote in " << value;
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ') {
+                EXPECT_EQ(std::string("\t\n\"'\\><~|&;$*?#()`").find(line[i]), std::string::npos)
+                    << "reserved character outside quotes in " << value;
+                arg += line[i++];
+            }
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+TEST(DesktopEntry, QuotingOfOneArgument) {
+    struct Case {
+        const char* argument;
+        const char* quoted;  // before the string escaping
+    } cases[] = {
+        {"/opt/Korvell2/Ko", "/opt/Korvell2/Ko"},
+        {"/opt/My Programs/Ko", "\"/opt/My Programs/Ko\""},
+        {"say\"hi", "\"say\\\"hi\""},
+        {"it's", "\"it's\""},
+        {"a`b", "\"a\\`b\""},
+        {"$HOME", "\"\\$HOME\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"100%", "100%"},
+        {"~/x", "\"~/x\""},
+        {"a;b", "\"a;b\""},
+        {"", "\"\""},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a=b", "a=b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(DesktopQuoteArgument(c.argument), c.quoted);
+    }
+}
+
+TEST(DesktopEntry, ExecValueReadsBackAsTheArguments) {
+    struct Case {
+        const char* program;
+        std::vector<ZString> arguments;
+        const char* exec;
+    } cases[] = {
+        {"/opt/Korvell2/Ko", {}, "/opt/Korvell2/Ko"},
+        {"/opt/My Programs/Ko", {}, "\"/opt/My Programs/Ko\""},
+        // A literal backslash in a quoted argument takes four.
+        {"/opt/a\\b/Ko", {}, "\"/opt/a\\\\\\\\b/Ko\""},
+        {"/opt/50%/Ko", {"100% sure"}, "/opt/50%%/Ko \"100%% sure\""},
+        {"/opt/$x/Ko", {"`id`", "\"q\""}, "\"/opt/\\\\$x/Ko\" \"\\\\`id\\\\`\" \"\\\\\"q\\\\\"\""},
+        {"/opt/Ko", {""}, "/opt/Ko \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const ZString exec = DesktopExecValue(c.program, c.arguments);
+        EXPECT_EQ(exec, c.exec);
+        std::vector<std::string> expected{c.program};
+        for (const ZString& a : c.arguments) expected.push_back(a);
+        EXPECT_EQ(ReadExec(exec), expected);
+    }
+}
+
+TEST(DesktopEntry, ControlCharactersAndBrokenTextAreRefused) {
+    const char* bad[] = {"/opt/a\nb", "/opt/a\rb", "/opt/a\tb", "x\x7f", "\x01", "caf\xe9",
+                         "\xc3", "\xed\xa0\x80", "\xc0\xaf"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        for (int which = 0; which < 3; ++which) {
+            try {
+                if (which == 0) DesktopQuoteArgument(text);
+                if (which == 1) DesktopEscapeString(text);
+                if (which == 2) DesktopExecValue("/opt/Ko", {text});
+                ADD_FAILURE() << "accepted by " << which;
+            } catch (const ZCommonEx& ex) {
+                EXPECT_EQ(ex.Code(), &ZErrCode::BadParam);
+            }
+        }
+    }
+}
+
+TEST(DesktopEntry, StringEscapes) {
+    EXPECT_EQ(DesktopEscapeString("/opt/a\\b"), "/opt/a\\\\b");
+    EXPECT_EQ(DesktopEscapeString(" lead"), "\\slead");
+    EXPECT_EQ(DesktopEscapeString("in side "), "in side ");
+    EXPECT_EQ(DesktopEscapeString("50%"), "50%");
+}
+
+TEST(DesktopEntry, FileIds) {
+    struct Case {
+        const char* name;
+        const char* id;
+    } cases[] = {{"Korvell 2", "korvell-2"}, {"Korvell", "korvell"}, {"  A -- b!", "a-b"},
+                 {"..", ""},                 {"caf\xc3\xa9 X", "caf-x"}};
+    for (const Case& c : cases) EXPECT_EQ(DesktopFileId(c.name), c.id) << c.name;
+}
+
+TEST(Shortcut, WorkingFolderAndIcon) {
+    ZShortcut plain("Korvell", "/opt/K/Ko", {}, "", "", 0);
+    EXPECT_EQ(plain.WorkingFolder(), "/opt/K");
+    EXPECT_EQ(plain.Text("X-Korvell-2"),
+              "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\nComment=Korvell\n"
+              "Exec=/opt/K/Ko\nPath=/opt/K\nTerminal=false\nCategories=X-Korvell-2;\n");
+    EXPECT_EQ(ZShortcut("K", "/Ko", {}, "", "", 0).WorkingFolder(), "/");
+    const ZString withIcon = ZShortcut("K", "/opt/K/Ko", {}, "/w", "/opt/K/ko.PNG", 3).Text("X");
+    EXPECT_NE(withIcon.find("\nIcon=/opt/K/ko.PNG\n"), ZString::npos);
+    EXPECT_NE(withIcon.find("\nPath=/w\n"), ZString::npos);
+    try {
+        ZShortcut("K", "Ko", {}, "", "", 0);
+        ADD_FAILURE() << "a target without a folder";
+    } catch (const ZInternalEx& ex) {
+        EXPECT_NE(ex.Where().back().text.find("ZASSERT( p != -1 );"), ZString::npos);
+    }
+}
+
+class ProgramGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override { oldMask_ = umask(022); }
+    void TearDown() override { umask(oldMask_); }
+    XdgDirs Dirs() const {
+        return XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
+                       (root_ / "usr/share").string(), (root_ / "etc/xdg").string()};
+    }
+    static unsigned ModeOf(const fs::path& p) {
+        struct stat info {};
+        EXPECT_EQ(lstat(p.c_str(), &info), 0) << p;
+        return info.st_mode & 07777;
+    }
+
+    pmutil_testing::TempFolder temp_;
+    const fs::path root_ = temp_.Path();
+    mode_t oldMask_ = 0;
+};
+
+TEST_F(ProgramGroupTest, TheGroupsThreeFilesForAUserAndForAnAdministrator) {
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin ? "admin" : "user");
+        ZProgramGroup group("Korvell 2", Dirs(), admin);
+        const fs::path data = admin ? root_ / "usr/share" : root_ / "home/.local/share";
+        const fs::path config = admin ? root_ / "etc/xdg" : root_ / "home/.config";
+        EXPECT_EQ(group.ProgramsFolder(), (data / "applications").string());
+        group.Create();
+        group.Create();  // a second time changes nothing and raises nothing
+        group.AddShortcut("Korvell", "/opt/Korvell2/Ko", {}, "/opt/Korvell2", "", 0);
+
+        EXPECT_TRUE(fs::is_directory(data / "applications/korvell-2"));
+        EXPECT_EQ(ModeOf(data / "applications/korvell-2"), 0755u);
+        EXPECT_EQ(ModeOf(data), admin ? 0755u : 0700u);
+        EXPECT_EQ(ReadAll(data / "desktop-directories/korvell-2.directory"),
+                  "[Desktop Entry]\nVersion=1.5\nType=Directory\nName=Korvell 2\n");
+        const std::string menu = ReadAll(config / "menus/applications-merged/korvell-2.menu");
+        EXPECT_EQ(menu.rfind("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"", 0), 0u);
+        EXPECT_NE(menu.find("<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Korvell 2</Name>\n"
+                            "    <Directory>korvell-2.directory</Directory>\n    <Include>\n"
+                            "      <Category>X-Korvell-2</Category>\n    </Include>\n  </Menu>\n</Menu>\n"),
+                  std::string::npos);
+        const fs::path entry = data / "applications/korvell-2/korvell.desktop";
+        EXPECT_EQ(ReadAll(entry),
+                  "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\nComment=Korvell\n"
+                  "Exec=/opt/Korvell2/Ko\nPath=/opt/Korvell2\nTerminal=false\n"
+                  "Categories=X-Korvell-2;\n");
+        EXPECT_EQ(ModeOf(entry), 0644u);
+        // Nothing is left beside the files that were written.
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(data / "applications/korvell-2")) {
+            (void)e;
+            ++files;
+        }
+        EXPECT_EQ(files, 1u);
+    }
+}
+
+TEST_F(ProgramGroupTest, FailuresAreThrown) {
+    // No folder for the programs: the assertion of an empty programs folder.
+    EXPECT_THROW(ZProgramGroup("Korvell 2", XdgDirs{}, false), ZInternalEx);
+    // Something that is not a folder where the applications folder belongs.
+    fs::create_directories(root_ / "home/.local/share");
+    std::ofstream(root_ / "home/.local/share/applications") << "x";
+    ZProgramGroup group("Korvell 2", Dirs(), false);
+    try {
+        group.Create();
+        ADD_FAILURE() << "created under a file";
+    } catch (const ZCommonEx& ex) {
+        EXPECT_EQ(ex.Code(), &ZErrCode::CantMakeDir);
+    }
+    // A description that is not a plain name.
+    for (const char* description : {"", "..", "a/b", "\n"}) {
+        EXPECT_THROW(group.AddShortcut(description, "/opt/K/Ko", {}, "", "", 0), ZCommonEx)
+            << description;
+    }
+}
+
+}  // namespace
