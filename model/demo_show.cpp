@@ -29,23 +29,6 @@ CFormation* Rect(int kind, CRect rc) {
     return f;
 }
 
-CFormation* Poly(int kind, std::vector<CPoint> vertices) {
-    CRect box(vertices[0], vertices[0]);
-    for (CPoint v : vertices) {
-        box.left = std::min(box.left, v.x);
-        box.top = std::min(box.top, v.y);
-        box.right = std::max(box.right, v.x);
-        box.bottom = std::max(box.bottom, v.y);
-    }
-    CFormation* f = new CDrawPoly(box);
-    f->m_nKind = kind;
-    f->m_nPoints = static_cast<int>(vertices.size());
-    f->m_nAllocPoints = f->m_nPoints + 10;
-    vertices.resize(static_cast<size_t>(f->m_nAllocPoints));
-    f->m_points = std::move(vertices);
-    return f;
-}
-
 void Centre(CFormation* f) { f->m_ptPivot = f->m_rcPosition.CenterPoint(); }
 
 std::vector<Picture> Pictures() {
@@ -109,7 +92,7 @@ std::vector<Picture> Pictures() {
          },
          modeArcExpand, [](CPlace& p, int, int) { p.m_bEndClockwise = true; }},
         {"Zigzag", [](int s) {
-             return Poly(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
+             return NewPolyFormation(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
                                        {5760 + s, 1440}, {7200 + s, 3240}});
          },
          modeFloat,
@@ -118,19 +101,19 @@ std::vector<Picture> Pictures() {
              p.m_bAnchor = member == people / 2;
          }},
         {"Zigzag skewed", [](int s) {
-             CFormation* f = Poly(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
+             CFormation* f = NewPolyFormation(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
                                                 {5760 + s, 1440}, {7200 + s, 3240}});
              f->m_dSkew = 0.15;
              return f;
          },
          modeSkew, none},
         {"Wave", [](int s) {
-             return Poly(kindCurve, {{1440 + s, 2880}, {3240 + s, 720}, {5400 + s, 3960},
+             return NewPolyFormation(kindCurve, {{1440 + s, 2880}, {3240 + s, 720}, {5400 + s, 3960},
                                      {7200 + s, 1440}});
          },
          modeFloat, [](CPlace& p, int, int) { p.m_nWaitBefore = 4; }},
         {"Hexagon", [](int s) {
-             return Poly(kindClosedPolygon, {{5720 + s, 2340}, {5020 + s, 3552}, {3620 + s, 3552},
+             return NewPolyFormation(kindClosedPolygon, {{5720 + s, 2340}, {5020 + s, 3552}, {3620 + s, 3552},
                                              {2920 + s, 2340}, {3620 + s, 1128}, {5020 + s, 1128}});
          },
          modeFollowLeader,
@@ -145,20 +128,41 @@ std::vector<Picture> Pictures() {
 
 }  // namespace
 
+CFormation* NewPolyFormation(int kind, std::vector<CPoint> vertices) {
+    CRect box(vertices[0], vertices[0]);
+    for (CPoint v : vertices) {
+        box.left = std::min(box.left, v.x);
+        box.top = std::min(box.top, v.y);
+        box.right = std::max(box.right, v.x);
+        box.bottom = std::max(box.bottom, v.y);
+    }
+    CFormation* f = new CDrawPoly(box);
+    f->m_nKind = kind;
+    f->m_nPoints = static_cast<int>(vertices.size());
+    f->m_nAllocPoints = f->m_nPoints + 10;
+    vertices.resize(static_cast<size_t>(f->m_nAllocPoints));
+    f->m_points = std::move(vertices);
+    return f;
+}
+
+void AddBandMembers(CKoDoc& doc, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto p = std::make_unique<CPerson>();
+        p->m_nIdNumber = static_cast<int>(doc.m_people.size()) + 1;
+        p->m_nGroup = i % kPersonGroupCount;
+        p->m_strName = "Member " + IntToStr(p->m_nIdNumber);
+        p->m_pDocument = &doc;
+        doc.m_people.push_back(std::move(p));
+    }
+}
+
 void BuildDemoShow(CKoDoc& doc, const DemoShowOptions& options) {
     const int people = std::max(options.people, 1);
     const int spacing = std::max(options.spacing, 1);
     doc.m_strInfo[7] = "Demo show";
     doc.m_strInfo[4] = "Ko";
 
-    for (int i = 0; i < people; ++i) {
-        auto p = std::make_unique<CPerson>();
-        p->m_nIdNumber = i + 1;
-        p->m_nGroup = i % kPersonGroupCount;
-        p->m_strName = "Member " + IntToStr(i + 1);
-        p->m_pDocument = &doc;
-        doc.m_people.push_back(std::move(p));
-    }
+    AddBandMembers(doc, people);
 
     const std::vector<Picture> pictures = Pictures();
     const int count = std::max(options.steps / spacing + 1, 2);

@@ -4,6 +4,8 @@
 // Used for the demo show file, tests and benchmarks.
 #pragma once
 
+#include <vector>
+
 #include "model/document.h"
 
 namespace ko {
@@ -14,6 +16,14 @@ struct DemoShowOptions {
     int steps = 192;
     int spacing = 16;
 };
+
+// A new poly formation of the kind with the vertices (room for 10 more), its rectangle their
+// bounds; not yet in any show.
+CFormation* NewPolyFormation(int kind, std::vector<CPoint> vertices);
+
+// Adds count members to the show's people, numbered on from the last, named "Member n", in the
+// groups in turn.
+void AddBandMembers(CKoDoc& doc, int count);
 
 // Builds the show into an empty document (formations, people, places and settings); positions
 // are left to be computed.

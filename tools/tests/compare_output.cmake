@@ -1,0 +1,22 @@
+# Runs PROGRAM with ARGS (a ;-list) and compares what it prints with the file EXPECTED: the test
+# fails on a failing exit status or on the first line that differs, which it names.
+#   cmake -DPROGRAM=... -DARGS=... -DEXPECTED=... -DACTUAL=... -P compare_output.cmake
+execute_process(COMMAND ${PROGRAM} ${ARGS} OUTPUT_FILE ${ACTUAL} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} ${ARGS} failed: ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ACTUAL} ${EXPECTED} RESULT_VARIABLE differs)
+if(differs)
+  file(STRINGS ${ACTUAL} actual)
+  file(STRINGS ${EXPECTED} expected)
+  list(LENGTH actual actualCount)
+  list(LENGTH expected expectedCount)
+  set(line 0)
+  foreach(a e IN ZIP_LISTS actual expected)
+    math(EXPR line "${line} + 1")
+    if(NOT "${a}" STREQUAL "${e}")
+      message(FATAL_ERROR "line ${line} differs: expected '${e}', got '${a}' (output in ${ACTUAL})")
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${expectedCount} lines expected, ${actualCount} printed (output in ${ACTUAL})")
+endif()
