@@ -1,0 +1,220 @@
+#include "setup/install.h"
+
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <optional>
+
+#include "pm/pmutil/zbuffer.h"
+#include "pm/pmutil/zdesktop.h"
+#include "pm/pmutil/zfile.h"
+#include "pm/pmutil/zlog.h"
+#include "pm/pmutil/zos.h"
+
+#ifndef SETUP_MAKER_ADDRESS
+#define SETUP_MAKER_ADDRESS "www.vendrix.example"
+#endif
+
+namespace setup {
+
+namespace {
+
+constexpr const char* kErrorCaption = "Error Detected";
+
+constexpr const char* kOpeningA =
+    "An error occurred while installing Korvell\n"
+    "If you are using Windows 2000 or XP, It may be necessary to login as an administrator in "
+    "order to install this program.\n"
+    "If you are already logged in as admin, The following information should help resolve the "
+    "problem:\n"
+    "The following information should help resolve the problem:\n";
+constexpr const char* kOpeningB =
+    "An error occurred while installing Korvell\n"
+    "If you are using Windows 2000, 2003, or XP, It is necessary to login as an administrator in "
+    "order to install this program.\n"
+    "If you are already logged in as admin, The following information should help resolve the "
+    "problem:\n"
+    "The following information should help resolve the problem:\n";
+constexpr const char* kOpeningC =
+    "An error occurred while installing Korvell\n"
+    "If you are using Windows 2000 or XP, It is necessary to login as an administrator in order "
+    "to install this program.\n"
+    "If you are already logged in as admin, The following information should help resolve the "
+    "problem:\n";
+
+// Runs one stage; any failure comes back as a ZFatalEx kind (anything else the stage throws is
+// turned into one, so no stage can end the program).
+std::optional<ZFatalEx> Guarded(const std::function<void()>& stage) {
+    try {
+        stage();
+        return std::nullopt;
+    } catch (const ZFatalEx& ex) {
+        return ex;
+    } catch (const std::bad_alloc&) {
+        return ZRareEx(&ZErrCode::CantDynAlloc, "operator new", -1, "", __FILE__, __LINE__,
+                       "Memory for the installation");
+    } catch (const std::exception& ex) {
+        return ZRareEx(&ZErrCode::Unexpected, "std::exception", -1, ZString(ex.what()), __FILE__,
+                       __LINE__, "Installation step");
+    }
+}
+
+// The wait cursor for a scope, restored however the scope ends.
+class WaitCursor {
+public:
+    explicit WaitCursor(InstallPage& page) : page_(page) { page_.BeginWaitCursor(); }
+    ~WaitCursor() { page_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    InstallPage& page_;
+};
+
+}  // namespace
+
+std::string MakerAddress() { return SETUP_MAKER_ADDRESS; }
+
+std::string DefaultDestination(SetupEnv& env) {
+    if (env.IsAdmin()) return "/opt/Korvell2";
+    const ZString data = env.Folders().userData;
+    if (data.empty()) return "/opt/Korvell2";
+    return ZOS::Host().JoinPath(data, ZString("Korvell2"));
+}
+
+ZString NormalizeDestination(const std::string& text, const std::string& current) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    if (trimmed.empty()) {
+        ZTHROW(ZCommonEx, BadParam, "NormalizeDestination", 0, "An empty destination",
+               "Destination <" + ZString(text) + ">");
+    }
+    DesktopEscapeString(ZString(trimmed));  // refuses what a shortcut could not name
+    std::filesystem::path path(trimmed);
+    if (path.is_relative()) path = std::filesystem::path(current) / path;
+    std::string normal = path.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return ZString(normal);
+}
+
+void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
+                         const ZString& path, bool overwrite) {
+    const PayloadEntry* entry = payload.Find(resourceName);
+    if (!entry) {
+        ZTHROW(ZCommonEx, CantOpenFile, "FindResource", 0, "No payload entry <" + resourceName + ">",
+               "Payload entry <" + ZString(resourceName) + ">");
+    }
+    ZBuffer buffer(entry->block, entry->blockSize);
+    buffer.Expand(0);
+    if (overwrite || !FileExists(path)) {
+        ZFile::Delete(path);
+        WriteBufferToFile(buffer, path, entry->executable);
+    }
+}
+
+std::string InstallErrorText(InstallMessage which, const ZFatalEx& ex, const std::string& address) {
+    const char* opening = which == InstallMessage::A   ? kOpeningA
+                          : which == InstallMessage::B ? kOpeningB
+                                                       : kOpeningC;
+    return opening + ex.Format() + "\nIf the problem cannot be resolved, contact\nVendrix (" +
+           address + ") for additional assistance";
+}
+
+InstallSequence::InstallSequence(SetupEnv& env, const Payload& payload, InstallPage& page,
+                                 std::string makerAddress)
+    : env_(env), payload_(payload), page_(page), address_(std::move(makerAddress)) {}
+
+void InstallSequence::ShowError(InstallMessage which, const ZFatalEx& ex) {
+    ZLog::Default().WriteLine("E", "Installation failed:" + ex.Format());
+    env_.MessageBox(InstallErrorText(which, ex, address_), kErrorCaption, MsgIcon::Error,
+                    MsgButtons::Ok);
+}
+
+void InstallSequence::ExtractFile(const std::string& name, bool overwrite) {
+    page_.SetMinor(name);
+    page_.Repaint();
+    page_.SetProgress(0);
+    ExtractResourceFile(payload_, name, ZOS::Host().JoinPath(destination_, ZString(name)), overwrite);
+    for (int percent = 0; percent <= 100; percent += 10) {
+        page_.SetProgress(percent);
+        page_.Repaint();
+        env_.Sleep(0.02);
+    }
+}
+
+InstallResult InstallSequence::Run(const std::string& destination) {
+    InstallResult result;
+    result.destination = destination;
+
+    // 1. The page.
+    if (auto failure = Guarded([&] {
+            WaitCursor wait(page_);
+            page_.SetCaption(std::string("Installing ") + kProductName + "...");
+            page_.SetMajor("");
+            page_.SetMinor("");
+            page_.Repaint();
+        })) {
+        ShowError(InstallMessage::A, *failure);
+    }
+
+    // 2. The folders.
+    if (auto failure = Guarded([&] {
+            page_.SetMajor("Creating Directories...");
+            page_.Repaint();
+            destination_ = NormalizeDestination(destination, env_.CurrentFolder());
+            result.destination = destination_;
+            CreateDirsAsNeeded(destination_, "*PROTECTED*", false);
+        })) {
+        ZLog::Default().WriteLine("E", "Destination failed:" + failure->Format());
+        env_.MessageBox(
+            "The directory entered was an invalid one.  Please run the installation again and "
+            "specify a valid directory.",
+            "Invalid Directory", MsgIcon::Error, MsgButtons::Ok);
+        result.outcome = InstallOutcome::FolderFailed;
+        return result;
+    }
+
+    // 3. The files. A file that fails stops the installation: the program group would name a
+    // program that may not be there.
+    if (auto failure = Guarded([&] {
+            page_.SetMajor("Copying Files...");
+            page_.Repaint();
+            for (size_t i = 0; i < payload_.count; ++i) ExtractFile(payload_.entries[i].name, true);
+        })) {
+        ShowError(InstallMessage::B, *failure);
+        result.outcome = InstallOutcome::FilesFailed;
+        return result;
+    }
+
+    // 4. The program group and its shortcut.
+    if (auto failure = Guarded([&] {
+            page_.SetMinor("");
+            page_.ShowProgress(false);
+            page_.Repaint();
+            page_.SetMajor("Creating Program Groups and Icons");
+            page_.Repaint();
+            const PayloadEntry* main = payload_.MainProgram();
+            ZASSERT( main != nullptr );
+            ZProgramGroup group(kGroupName, env_.Folders(), env_.IsAdmin());
+            group.Create();
+            group.AddShortcut(kShortcutName, ZOS::Host().JoinPath(destination_, ZString(main->name)),
+                              {}, destination_, "", 0);
+            env_.Sleep(0.25);
+            page_.SetMajor(
+                "Installation is complete.  To start Korvell, click the Windows Start button at "
+                "the lower left of your screen, click on the Programs folder, and select Korvell.");
+            page_.SetMinor("Press CLOSE to exit");
+            page_.MarkCompleted();
+            page_.Repaint();
+        })) {
+        ShowError(InstallMessage::C, *failure);
+        result.outcome = InstallOutcome::GroupFailed;
+        return result;
+    }
+    ZLog::Default().WriteLine("I", "Installed into <" + destination_ + ">");
+    result.outcome = InstallOutcome::Completed;
+    return result;
+}
+
+}  // namespace setup

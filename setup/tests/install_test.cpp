@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/zexcept.h"
+#include "setup/install.h"
+#include "setup/tests/fake_setup_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pmutil_testing::ReadAll;
+using setup::InstallOutcome;
+using setup_testing::FakeSetupEnv;
+using setup_testing::TestPayload;
+
+unsigned ModeOf(const fs::path& p) {
+    struct stat info {};
+    EXPECT_EQ(lstat(p.c_str(), &info), 0) << p;
+    return info.st_mode & 07777;
+}
+
+// Records what the sequence does to its page, one text per call.
+class RecordingPage : public setup::InstallPage {
+public:
+    void SetCaption(const std::string& t) override { events.push_back("caption " + t); }
+    void SetMajor(const std::string& t) override {
+        major = t;
+        events.push_back("major " + t);
+    }
+    void SetMinor(const std::string& t) override {
+        minor = t;
+        events.push_back("minor " + t);
+    }
+    void SetProgress(int p) override { progress.push_back(p); }
+    void ShowProgress(bool shown) override { events.push_back(shown ? "show bar" : "hide bar"); }
+    void Repaint() override { ++repaints; }
+    void BeginWaitCursor() override { ++waitDepth; }
+    void EndWaitCursor() override { --waitDepth; }
+    void MarkCompleted() override { completed = true; }
+
+    std::vector<std::string> events;
+    std::vector<int> progress;
+    std::string major;
+    std::string minor;
+    int repaints = 0;
+    int waitDepth = 0;
+    bool completed = false;
+};
+
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldMask_ = umask(077);  // so every mode below was set exactly
+        env_.folders = XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
+                               (root_ / "usr/share").string(), (root_ / "etc/xdg").string()};
+        env_.current = root_.string();
+    }
+    void TearDown() override { umask(oldMask_); }
+
+    setup::InstallResult Install(const std::string& destination) {
+        setup::InstallSequence sequence(env_, test_.payload, page_, "www.maker.test");
+        return sequence.Run(destination);
+    }
+    fs::path Dest() const { return root_ / "a/b/c"; }
+    // One "Error Detected" box whose opening goes on with `opening` and whose report has `code`.
+    void ExpectOneError(const std::string& opening, const std::string& code) {
+        ASSERT_EQ(env_.boxes.size(), 1u);
+        EXPECT_EQ(env_.boxes[0].caption, "Error Detected");
+        EXPECT_EQ(env_.boxes[0].icon, setup::MsgIcon::Error);
+        const std::string& text = env_.boxes[0].text;
+        EXPECT_EQ(text.rfind("An error occurred while installing Korvell\nIf you are " + opening, 0), 0u)
+            << text;
+        EXPECT_NE(text.find(code), std::string::npos) << text;
+    }
+
+    pmutil_testing::TempFolder temp_;
+    const fs::path root_ = temp_.Path();
+    mode_t oldMask_ = 0;
+    FakeSetupEnv env_;
+    TestPayload test_;
+    RecordingPage page_;
+};
+
+TEST_F(InstallTest, AFullInstallation) {
+    const setup::InstallResult result = Install(Dest().string());
+    EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+    EXPECT_EQ(result.destination, Dest().string());
+    EXPECT_TRUE(env_.boxes.empty());
+    // Every file byte for byte, with its mode; the missing parents made, parents first, 0755.
+    for (size_t i = 0; i < test_.names.size(); ++i) {
+        const fs::path file = Dest() / test_.names[i];
+        EXPECT_EQ(ReadAll(file), test_.contents[i]) << file;
+        EXPECT_EQ(ModeOf(file), test_.executable[i] ? 0755u : 0644u) << file;
+    }
+    for (const fs::path& folder : {root_ / "a", root_ / "a/b", Dest()}) {
+        EXPECT_EQ(ModeOf(folder), 0755u) << folder;
+    }
+    size_t count = 0;
+    for (const auto& e : fs::directory_iterator(Dest())) {
+        (void)e;
+        ++count;
+    }
+    EXPECT_EQ(count, 17u);  // no temporary file left behind
+    // The user's menu.
+    const fs::path entry = root_ / "home/.local/share/applications/korvell-2/korvell.desktop";
+    EXPECT_EQ(ReadAll(entry), "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\n"
+                              "Comment=Korvell\nExec=" + (Dest() / "korvell").string() +
+                              "\nPath=" + Dest().string() +
+                              "\nTerminal=false\nCategories=X-Korvell-2;\n");
+    EXPECT_TRUE(fs::is_regular_file(root_ / "home/.local/share/desktop-directories/korvell-2.directory"));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "home/.config/menus/applications-merged/korvell-2.menu"));
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/applications"));
+    // The page: caption, stages, each file's name, its progress in steps of ten, the end texts.
+    EXPECT_EQ(page_.events.front(), "caption Installing Korvell...");
+    EXPECT_NE(std::find(page_.events.begin(), page_.events.end(), "major Copying Files..."),
+              page_.events.end());
+    EXPECT_NE(std::find(page_.events.begin(), page_.events.end(), "minor demo-4.sho"), page_.events.end());
+    EXPECT_NE(std::find(page_.events.begin(), page_.events.end(), "hide bar"), page_.events.end());
+    ASSERT_EQ(page_.progress.size(), 17u * 12u);
+    const std::vector<int> oneFile(page_.progress.begin(), page_.progress.begin() + 12);
+    EXPECT_EQ(oneFile, (std::vector<int>{0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(page_.major,
+              "Installation is complete.  To start Korvell, click the Windows Start button at the "
+              "lower left of your screen, click on the Programs folder, and select Korvell.");
+    EXPECT_EQ(page_.minor, "Press CLOSE to exit");
+    EXPECT_TRUE(page_.completed);
+    EXPECT_EQ(page_.waitDepth, 0);
+    // 0.02 s after each of 11 progress values of 17 files, then 0.25 s.
+    ASSERT_EQ(env_.sleeps.size(), 17u * 11u + 1u);
+    EXPECT_EQ(env_.sleeps.front(), 0.02);
+    EXPECT_EQ(env_.sleeps.back(), 0.25);
+}
+
+TEST_F(InstallTest, AnAdministratorInstallsTheMenuForEveryUser) {
+    env_.admin = true;
+    EXPECT_EQ(Install(Dest().string()).outcome, InstallOutcome::Completed);
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/applications/korvell-2/korvell.desktop"));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/desktop-directories/korvell-2.directory"));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "etc/xdg/menus/applications-merged/korvell-2.menu"));
+    EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications"));
+}
+
+TEST_F(InstallTest, InstallingAgainReplacesEveryFile) {
+    ASSERT_EQ(Install(Dest().string()).outcome, InstallOutcome::Completed);
+    for (size_t i = 0; i < test_.contents.size(); ++i) {
+        test_.contents[i] += "-new";
+        test_.blocks[i] = setup_testing::Block(test_.contents[i]);
+    }
+    test_.Rebuild();
+    ASSERT_EQ(Install(Dest().string() + "/").outcome, InstallOutcome::Completed);
+    for (size_t i = 0; i < test_.names.size(); ++i) {
+        EXPECT_EQ(ReadAll(Dest() / test_.names[i]), test_.contents[i]);
+    }
+}
+
+TEST_F(InstallTest, DestinationsAreMadeAbsoluteAndNormalised) {
+    struct Case {
+        const char* text;
+        const char* normal;  // null: refused
+    } cases[] = {
+        {"/opt/Korvell2", "/opt/Korvell2"},  {"  /opt/Korvell2/  ", "/opt/Korvell2"},
+        {"/opt//x///y", "/opt/x/y"},         {"rel/dir", "/cur/rel/dir"},
+        {"/opt/a/../b/./c", "/opt/b/c"},     {"/", "/"},
+        {"/opt/My Programs", "/opt/My Programs"},
+        {"", nullptr},                       {"   ", nullptr},
+        {"/opt/a\nb", nullptr},              {"/opt/\x1b", nullptr},
+        {"/opt/caf\xe9", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        if (c.normal) {
+            EXPECT_EQ(setup::NormalizeDestination(c.text, "/cur"), c.normal);
+        } else {
+            EXPECT_THROW(setup::NormalizeDestination(c.text, "/cur"), ZCommonEx);
+        }
+    }
+}
+
+TEST_F(InstallTest, ARelativeDestinationIsTakenFromTheCurrentFolder) {
+    const setup::InstallResult result = Install("x/y");
+    EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+    EXPECT_EQ(result.destination, (root_ / "x/y").string());
+    EXPECT_TRUE(fs::is_regular_file(root_ / "x/y/korvell"));
+}
+
+TEST_F(InstallTest, AFolderThatCannotBeMadeStopsAtTheFolders) {
+    std::ofstream(root_ / "plain") << "a file";
+    const std::string bad[] = {(root_ / "plain").string(), (root_ / "plain/below").string(), "",
+                               (root_ / "new\nline").string()};
+    for (const std::string& destination : bad) {
+        SCOPED_TRACE(destination);
+        env_.boxes.clear();
+        page_ = RecordingPage();
+        const setup::InstallResult result = Install(destination);
+        EXPECT_EQ(result.outcome, InstallOutcome::FolderFailed);
+        ASSERT_EQ(env_.boxes.size(), 1u);
+        EXPECT_EQ(env_.boxes[0].caption, "Invalid Directory");
+        EXPECT_EQ(env_.boxes[0].text,
+                  "The directory entered was an invalid one.  Please run the installation again "
+                  "and specify a valid directory.");
+        EXPECT_EQ(env_.boxes[0].icon, setup::MsgIcon::Error);
+        EXPECT_EQ(page_.major, "Creating Directories...");
+        EXPECT_FALSE(page_.completed);
+    }
+    EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications"));
+}
+
+TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
+    struct Case {
+        const char* what;
+        std::function<void(TestPayload&, const fs::path&)> damage;
+        const char* code;
+        const char* where;  // in the report
+    } cases[] = {
+        {"a damaged entry",
+         [](TestPayload& t, const fs::path&) {
+             t.blocks[4][t.blocks[4].size() - 2] ^= 0x55;  // the stream's checksum
+             t.Rebuild();
+         },
+         "ERROR [Unexpected]", "Inflate a block"},
+        {"an entry cut short",
+         [](TestPayload& t, const fs::path&) {
+             t.blocks[4].resize(t.blocks[4].size() / 2);
+             t.Rebuild();
+         },
+         "ERROR [Unexpected]", "ZASSERT( exp == origExpandedSize );"},
+        {"a folder in the way of a file",
+         [](TestPayload&, const fs::path& dest) { fs::create_directories(dest / "defaults.xml/x"); },
+         "ERROR [CantDeleteFile]", "Tried to delete <"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_ = TestPayload();
+        env_.boxes.clear();
+        page_ = RecordingPage();
+        std::error_code ignored;
+        fs::remove_all(root_ / "a", ignored);
+        fs::remove_all(root_ / "home", ignored);
+        fs::create_directories(Dest());
+        c.damage(test_, Dest());
+        const setup::InstallResult result = Install(Dest().string());
+        EXPECT_EQ(result.outcome, InstallOutcome::FilesFailed);
+        ExpectOneError("using Windows 2000, 2003, or XP", c.code);
+        if (!env_.boxes.empty()) {
+            EXPECT_NE(env_.boxes[0].text.find(c.where), std::string::npos) << env_.boxes[0].text;
+        }
+        // The files before it are there; the rest, the menu and the completion are not.
+        EXPECT_TRUE(fs::is_regular_file(Dest() / "shows.html"));
+        EXPECT_FALSE(fs::exists(Dest() / "korvell.db"));
+        EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications/korvell-2"));
+        EXPECT_FALSE(page_.completed);
+        EXPECT_NE(page_.major, "Creating Program Groups and Icons");
+    }
+}
+
+TEST_F(InstallTest, AnEntryThatIsNotInThePayloadIsAnErrorNotAnEmptyFile) {
+    fs::create_directories(Dest());
+    try {
+        setup::ExtractResourceFile(test_.payload, "missing.dat", (Dest() / "missing.dat").string(), true);
+        ADD_FAILURE() << "no error";
+    } catch (const ZCommonEx& ex) {
+        EXPECT_EQ(ex.Code(), &ZErrCode::CantOpenFile);
+        EXPECT_NE(ex.Format().find("missing.dat"), ZString::npos);
+    }
+    EXPECT_FALSE(fs::exists(Dest() / "missing.dat"));
+    // An existing file is kept without overwrite, replaced with it.
+    std::ofstream(Dest() / "INDEX.HTML") << "old";
+    setup::ExtractResourceFile(test_.payload, "index.html", (Dest() / "INDEX.HTML").string(), false);
+    EXPECT_EQ(ReadAll(Dest() / "INDEX.HTML"), "old");
+    setup::ExtractResourceFile(test_.payload, "index.html", (Dest() / "INDEX.HTML").string(), true);
+    EXPECT_EQ(ReadAll(Dest() / "INDEX.HTML"), test_.contents[2]);
+}
+
+TEST_F(InstallTest, AMenuThatCannotBeMadeShowsCAndIsNotCompleted) {
+    // The applications folder is a file; as another user, also a folder that cannot be written.
+    std::vector<std::function<void()>> blockers = {[this] {
+        fs::create_directories(root_ / "home/.local/share");
+        std::ofstream(root_ / "home/.local/share/applications") << "x";
+    }};
+    if (geteuid() != 0) {
+        blockers.push_back([this] {
+            fs::create_directories(root_ / "home/.local/share/applications");
+            fs::permissions(root_ / "home/.local/share/applications", fs::perms::owner_read | fs::perms::owner_exec);
+        });
+    }
+    for (auto& block : blockers) {
+        std::error_code ignored;
+        fs::permissions(root_ / "home/.local/share/applications", fs::perms::owner_all,
+                        fs::perm_options::add, ignored);
+        fs::remove_all(root_ / "home", ignored);
+        block();
+        env_.boxes.clear();
+        page_ = RecordingPage();
+        const setup::InstallResult result = Install(Dest().string());
+        EXPECT_EQ(result.outcome, InstallOutcome::GroupFailed);
+        ExpectOneError("using Windows 2000 or XP, It is necessary", "ERROR [CantMakeDir]");
+        EXPECT_FALSE(page_.completed);
+        EXPECT_EQ(page_.major, "Creating Program Groups and Icons");
+        EXPECT_TRUE(fs::is_regular_file(Dest() / "korvell.db"));  // the files stay
+    }
+    std::error_code ignored;
+    fs::permissions(root_ / "home/.local/share/applications", fs::perms::owner_all,
+                    fs::perm_options::add, ignored);
+}
+
+TEST(InstallMessages, TheirOpeningsReportAndAddress) {
+    ZCommonEx ex(&ZErrCode::DiskFull, "write", 28, "No space left on device", "pm/x.cpp", 12,
+                 "Write of 10");
+    ex.SetDateTime(ZDate(), ZTime());
+    const std::string report = ex.Format();
+    const std::string tail =
+        "\nIf the problem cannot be resolved, contact\nVendrix (www.maker.test) for additional "
+        "assistance";
+    const std::string admin =
+        "If you are already logged in as admin, The following information should help resolve "
+        "the problem:\n";
+    const std::string twice = "The following information should help resolve the problem:\n";
+    struct Case {
+        setup::InstallMessage which;
+        std::string text;
+    } cases[] = {
+        {setup::InstallMessage::A,
+         "An error occurred while installing Korvell\nIf you are using Windows 2000 or XP, It may "
+         "be necessary to login as an administrator in order to install this program.\n" +
+             admin + twice + report + tail},
+        {setup::InstallMessage::B,
+         "An error occurred while installing Korvell\nIf you are using Windows 2000, 2003, or XP, "
+         "It is necessary to login as an administrator in order to install this program.\n" +
+             admin + twice + report + tail},
+        {setup::InstallMessage::C,
+         "An error occurred while installing Korvell\nIf you are using Windows 2000 or XP, It is "
+         "necessary to login as an administrator in order to install this program.\n" +
+             admin + report + tail},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(setup::InstallErrorText(c.which, ex, "www.maker.test"), c.text);
+    }
+    EXPECT_NE(report.find("ERROR [DiskFull] The output disk drive is full"), std::string::npos);
+}
+
+TEST(InstallDefaults, TheDestinationOfferedFirst) {
+    FakeSetupEnv env;
+    env.folders.userData = "/home/u/.local/share";
+    EXPECT_EQ(setup::DefaultDestination(env), "/home/u/.local/share/Korvell2");
+    env.admin = true;
+    EXPECT_EQ(setup::DefaultDestination(env), "/opt/Korvell2");
+}
+
+}  // namespace
