@@ -169,13 +169,19 @@ MidiEvent* CMidiTrack::GetEvent(int i) {
 }
 
 std::vector<MidiEvent> CMidiTrack::CopyEvents(int position, int& n) const {
+    uint64_t time = 0;
+    for (int i = 0; i < std::min(position, m_nCount); ++i)
+        time += m_events[static_cast<size_t>(i)].time;
+    return CopyEvents(position, n, time);
+}
+
+std::vector<MidiEvent> CMidiTrack::CopyEvents(int position, int& n, uint64_t timeBefore) const {
     if (position < 0 || position >= m_nCount || n <= 0) {
         n = 0;
         return {};
     }
     n = std::min(n, m_nCount - position);
-    uint64_t time = 0;
-    for (int i = 0; i < position; ++i) time += m_events[static_cast<size_t>(i)].time;
+    uint64_t time = timeBefore;
     std::vector<MidiEvent> copy(m_events.begin() + position, m_events.begin() + position + n);
     for (MidiEvent& e : copy) {
         time += e.time;

@@ -106,6 +106,8 @@ public:
     // Up to `n` events from `position` with absolute times (the first is the sum of the times of
     // events 0..position). `n` is cut to what there is; empty with n = 0 past the end.
     std::vector<MidiEvent> CopyEvents(int position, int& n) const;
+    // The same when the caller knows the sum of the times of events 0..position-1.
+    std::vector<MidiEvent> CopyEvents(int position, int& n, uint64_t timeBefore) const;
     // The data of the track's first meta event of type 3, read once while its file is open.
     const std::string& GetName();
 

@@ -1,0 +1,140 @@
+// The song clock and the output: one sync period with sixteen tracks' events due, merging a long
+// song of sixteen tracks, and the timer thread's schedule over a minute of real periods.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "midi/midi_file.h"
+#include "midi/out/midi_engine.h"
+#include "midi/out/midi_out.h"
+#include "midi/out/sync_timer.h"
+#include "midi/tests/smf_bytes.h"
+
+namespace ko {
+namespace {
+
+class NullSink : public IMidiSink {
+public:
+    void SendShort(uint32_t message) override { benchmark::DoNotOptimize(sent += message); }
+    void Reset() override {}
+    uint64_t sent = 0;
+};
+
+class NullCatalog : public IMidiDeviceCatalog {
+public:
+    NullCatalog() { SetMidiDevices(this); }
+    ~NullCatalog() override { SetMidiDevices(nullptr); }
+    int Count() override { return 1; }
+    bool Name(int, std::string& name) override {
+        name = "null";
+        return true;
+    }
+    std::unique_ptr<IMidiSink> Open(int) override { return std::make_unique<NullSink>(); }
+};
+
+// One period in which one event of each of 16 tracks comes due (queued, then played).
+void BM_SyncTickSixteenTracksDue(benchmark::State& state) {
+    CManualTimerService timers;
+    NullCatalog devices;
+    CPostQueue queue;
+    SyncState* sync = AsSync(CreateSync(nullptr, {&queue, 1}, 0, 10));
+    MidiOutState* out = AsMidiOut(OpenMidiOut({&queue, 2}, 0, sync, kProgramMidiOutFlags));
+    StartSync(sync);
+    for (auto _ : state) {
+        for (int t = 0; t < 16; ++t)
+            PutMidiOut(out, MidiEvent{0, static_cast<uint8_t>(0x90 | t), {60, 100, 0}});
+        SyncTick(sync);
+        if (queue.Pending() > 1000) queue.Dispatch();
+    }
+    CloseMidiOut(out);
+    DestroySync(sync);
+}
+BENCHMARK(BM_SyncTickSixteenTracksDue)->Unit(benchmark::kMicrosecond);
+
+// 16 tracks of 20,000 events each, merged from the start to the end (a closed output steps over
+// every merged event, so Start merges the whole song).
+void BM_MergeSixteenLongTracks(benchmark::State& state) {
+    using test::TrackBytes;
+    using test::operator+=;
+    test::ByteVec bytes = test::Header(1, 16, 480);
+    for (int t = 0; t < 16; ++t) {
+        TrackBytes track;
+        for (int i = 0; i < 10000; ++i) {
+            track.on(i == 0 ? static_cast<uint32_t>(t) : 120, static_cast<uint8_t>(40 + t), 90,
+                     static_cast<uint8_t>(t));
+            track.off(120, static_cast<uint8_t>(40 + t), static_cast<uint8_t>(t));
+        }
+        bytes += test::Chunk("MTrk", track.end().v);
+    }
+    CMidiFile file;
+    file.OpenMemory(bytes, 'r', 1);
+    std::vector<std::unique_ptr<CMidiTrack>> tracks;
+    CMidiOut out;
+    for (int t = 0; t < 16; ++t) {
+        tracks.push_back(std::make_unique<CMidiTrack>());
+        file.AddTrack(tracks.back().get());
+        out.AttachTrack(tracks.back().get());
+    }
+    PrepareSongRead(0);
+    file.ReadAll();
+    for (auto _ : state) {
+        out.Start();
+        benchmark::DoNotOptimize(out.MergedCount());
+    }
+    state.SetItemsProcessed(state.iterations() * 16 * 20000);
+}
+BENCHMARK(BM_MergeSixteenLongTracks)->Unit(benchmark::kMillisecond);
+
+// Real periods of the timer thread for KO_TIMER_SECONDS (60 by default): the song clock must
+// stay exactly on the integer schedule (drift_ticks 0: the ticks counted equal the ticks that
+// the elapsed periods are worth), and the lateness of the periods is reported as percentiles.
+void BM_TimerScheduleRealPeriods(benchmark::State& state) {
+    const char* env = std::getenv("KO_TIMER_SECONDS");
+    const int seconds = env ? std::max(1, std::atoi(env)) : 60;
+    CManualTimerService manual;  // the sync's own timer stays idle; the thread below drives it
+    CPostQueue queue;
+    struct BeatCounter : IPostReceiver {
+        void OnPosted(int message, uintptr_t) override { beats += message == WM_SYNC_BEAT; }
+        int beats = 0;
+    } counter;
+    const int id = queue.Register(&counter);
+    for (auto _ : state) {
+        SyncState* sync = AsSync(CreateSync(nullptr, {&queue, id}, 0, 10));
+        StartSync(sync);
+        CThreadTimer::Lateness lateness;
+        lateness.reserve(static_cast<size_t>(seconds) * 110);
+        {
+            CThreadTimer timer(10, [sync] { SyncTimerProc(sync); }, &lateness);
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        }
+        const uint64_t periods = sync->msRun / 10;
+        // Every period is worth 10 ms x 480 ticks / 0.5 s: 9.6 ticks, carried exactly.
+        const uint64_t expected = periods * 10 * 480 * 1000 / 500000;
+        const uint64_t beats = periods * 10 * 1000 / 500000;
+        state.counters["periods"] = static_cast<double>(periods);
+        state.counters["drift_ticks"] =
+            static_cast<double>(static_cast<int64_t>(sync->songTick) - static_cast<int64_t>(expected));
+        queue.Dispatch();
+        state.counters["beats_posted"] = counter.beats;
+        state.counters["beats_expected"] = static_cast<double>(beats);
+        std::vector<std::chrono::nanoseconds> sorted = lateness;
+        std::sort(sorted.begin(), sorted.end());
+        auto percentile = [&sorted](double p) {
+            if (sorted.empty()) return 0.0;
+            const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()));
+            return std::chrono::duration<double, std::milli>(sorted[i]).count();
+        };
+        state.counters["late_p50_ms"] = percentile(0.50);
+        state.counters["late_p99_ms"] = percentile(0.99);
+        state.counters["late_max_ms"] = percentile(1.0);
+        DestroySync(sync);
+    }
+}
+BENCHMARK(BM_TimerScheduleRealPeriods)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace ko

@@ -1,0 +1,224 @@
+#include "midi/out/midi_out.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ko {
+
+// ---- CMidiOut
+
+CMidiOut::~CMidiOut() {
+    Close();
+    for (Entry& entry : m_tracks)
+        if (entry.track->GetOutput() == this) entry.track->SetOutput(nullptr);
+    m_tracks.clear();
+}
+
+bool CMidiOut::Open(int device, uint32_t flags) {
+    if (!GetMidiOutDescription(device, m_strName)) m_strName.clear();
+    if (m_bOpen) return true;
+    SyncState* sync = m_pSync ? m_pSync->GetHandle() : nullptr;
+    const uintptr_t handle = OpenMidiOut(m_window.Target(), device, sync, flags);
+    if (IsMidiError(handle)) return false;
+    m_hMidiOut = AsMidiOut(handle);
+    m_nDevice = device;
+    m_nFlags = flags;
+    m_bOpen = true;
+    return true;
+}
+
+void CMidiOut::Close() {
+    if (!m_bOpen) return;
+    ResetMidiOut(m_hMidiOut);
+    CloseMidiOut(m_hMidiOut);
+    m_hMidiOut = nullptr;
+    m_bOpen = false;
+}
+
+void CMidiOut::Reset() {
+    if (m_bOpen) ResetMidiOut(m_hMidiOut);
+}
+
+void CMidiOut::AttachTrack(CMidiTrack* track) {
+    if (!track) return;
+    Entry entry;
+    entry.track = track;
+    m_tracks.push_back(std::move(entry));
+    track->SetOutput(this);
+}
+
+void CMidiOut::DetachTrack(CMidiTrack* track) {
+    auto it = std::find_if(m_tracks.begin(), m_tracks.end(),
+                           [track](const Entry& e) { return e.track == track; });
+    if (it == m_tracks.end()) return;
+    m_tracks.erase(it);
+    if (track->GetOutput() == this) track->SetOutput(nullptr);
+}
+
+IMidiSyncResolution* CMidiOut::GetSync() const { return m_pSync; }
+
+void CMidiOut::SetExhausted(bool exhausted) {
+    if (m_bOpen) SetMidiOutSourceExhausted(m_hMidiOut, exhausted);
+}
+
+int CMidiOut::MergeTracks() {
+    if (m_merged.empty()) m_merged.resize(kBatch);
+    // A copy used up is followed by the track's next events.
+    auto refill = [](Entry& entry) {
+        if (entry.next < entry.copied) return true;
+        if (entry.copied > 0) {
+            entry.timeAtPosition = entry.copy[entry.copied - 1].time;
+            entry.position += entry.copied;
+        }
+        int n = kBatch;
+        entry.copy = entry.track->CopyEvents(entry.position, n, entry.timeAtPosition);
+        entry.copied = n;
+        entry.next = 0;
+        return n > 0;
+    };
+    for (Entry& entry : m_tracks) refill(entry);
+    int count = 0;
+    while (count < kBatch) {
+        Entry* best = nullptr;
+        uint32_t bestTime = 0;
+        for (Entry& entry : m_tracks) {
+            if (entry.next >= entry.copied) continue;
+            const uint32_t time = entry.copy[entry.next].time;
+            if (!best || time < bestTime) {
+                best = &entry;
+                bestTime = time;
+            }
+        }
+        if (!best) break;
+        m_merged[count++] = best->copy[best->next++];
+        if (best->next >= best->copied) refill(*best);
+    }
+    if (count > 0) {
+        const uint64_t lastAbs = m_merged[count - 1].time;
+        for (int i = count - 1; i >= 1; --i) {
+            const uint32_t prev = m_merged[i - 1].time;
+            m_merged[i].time = m_merged[i].time >= prev ? m_merged[i].time - prev : 0;
+        }
+        m_merged[0].time = m_merged[0].time >= m_lastAbsTime
+                               ? static_cast<uint32_t>(m_merged[0].time - m_lastAbsTime)
+                               : 0;
+        m_lastAbsTime = lastAbs;
+    }
+    m_nMerged = count;
+    m_nNext = 0;
+    return count;
+}
+
+void CMidiOut::QueueEvents() {
+    for (;;) {
+        while (m_nNext < m_nMerged) {
+            if (m_bOpen && PutMidiOut(m_hMidiOut, m_merged[m_nNext]) != 0) return;
+            ++m_nNext;
+        }
+        if (MergeTracks() == 0) {
+            SetExhausted(true);
+            return;
+        }
+    }
+}
+
+void CMidiOut::Start() {
+    for (Entry& entry : m_tracks) {
+        entry.copy.clear();
+        entry.copied = 0;
+        entry.next = 0;
+        entry.position = 0;
+        entry.timeAtPosition = 0;
+        entry.sysexLock = false;
+    }
+    m_lastAbsTime = 0;
+    m_nMerged = 0;
+    m_nNext = 0;
+    if (m_tracks.empty()) {
+        SetExhausted(true);
+        return;
+    }
+    SetExhausted(false);
+    MergeTracks();
+    QueueEvents();
+}
+
+int CMidiOut::OnRefill() {
+    // A request from a song that has been stopped since is stale.
+    const bool stale = m_pSync && !m_pSync->IsRunning();
+    if (!m_tracks.empty() && !stale) QueueEvents();
+    OnAfterRefill();
+    return 0;
+}
+
+void CMidiOut::OnPosted(int message, uintptr_t) {
+    if (message == WM_MIDIOUT_REFILL) OnRefill();
+}
+
+// ---- CMidiSync
+
+CMidiSync::~CMidiSync() {
+    if (m_bOpen) {
+        StopSync(m_hSync);
+        DestroySync(m_hSync);
+    }
+}
+
+bool CMidiSync::Open(int mode, int period) {
+    if (m_bOpen) return true;
+    const uintptr_t handle = CreateSync(nullptr, m_window.Target(), mode, period);
+    if (IsMidiError(handle)) return false;
+    m_hSync = AsSync(handle);
+    m_nMode = mode;
+    m_nPeriod = period;
+    m_bOpen = true;
+    return true;
+}
+
+void CMidiSync::Start() {
+    if (!m_bOpen) return;
+    StartSync(m_hSync);
+    m_bRunning = true;
+}
+
+void CMidiSync::Stop() {
+    if (!m_bOpen) return;
+    StopSync(m_hSync);
+    m_bRunning = false;
+}
+
+bool CMidiSync::SetTempo(uint32_t microsecondsPerQuarter) {
+    return m_bOpen && SetSyncTempo(m_hSync, microsecondsPerQuarter) == 0;
+}
+
+void CMidiSync::SetResolution(int ticksPerQuarter) {
+    if (m_bOpen) SetSyncResolution(m_hSync, ticksPerQuarter);
+}
+
+uint32_t CMidiSync::BpmToTempo(double bpm) {
+    if (!(bpm > 0.0)) bpm = 120.0;
+    const double tempo = std::trunc(60000000.0 / bpm);
+    if (tempo >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(tempo);
+}
+
+void CMidiSync::OnPosted(int message, uintptr_t) {
+    if (message == WM_SYNC_BEAT)
+        OnBeat();
+    else if (message == WM_SYNC_END)
+        OnSyncEnd();
+}
+
+// ---- CSongSync
+
+void CSongSync::OnBeat() {
+    ++m_nBeatCount;
+    ++m_nBeatNumber;
+    if (m_pView) m_pView->OnMidiBeat(m_nBeatNumber);
+}
+
+void CSongSync::OnSyncEnd() { Stop(); }
+
+}  // namespace ko

@@ -1,0 +1,67 @@
+// What the MIDI engine asks of the system: output devices that take short messages, and a
+// periodic timer that calls the sync clock on a thread of its own. midi/devices/ has the real
+// devices (the built-in synthesizer, the ALSA sequencer ports) and a recording device for tests;
+// midi/out/sync_timer.h has the timer thread and a timer that tests fire by hand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ko {
+
+// The device id that stands for the default output, which always opens. -1 means the same.
+constexpr int kMidiMapper = 0xFFFF;
+
+inline bool IsMidiMapperId(int device) { return device == kMidiMapper || device == -1; }
+
+// An open output device. Called with the sync's lock held, from the timer thread or the
+// user-interface thread; an implementation never blocks for long.
+class IMidiSink {
+public:
+    virtual ~IMidiSink() = default;
+    // One short message: the status byte in bits 0-7, data 1 in bits 8-15, data 2 in bits
+    // 16-23 (no running status: every message carries its status).
+    virtual void SendShort(uint32_t message) = 0;
+    // Silences the device and returns it to its initial state.
+    virtual void Reset() = 0;
+};
+
+// The output devices: ids 0..Count()-1, and the mapper.
+class IMidiDeviceCatalog {
+public:
+    virtual ~IMidiDeviceCatalog() = default;
+    virtual int Count() = 0;
+    // The device's name; false for an id that does not exist. The mapper's name for kMidiMapper.
+    virtual bool Name(int device, std::string& name) = 0;
+    // Opens a device; null when it cannot be opened. The mapper always opens.
+    virtual std::unique_ptr<IMidiSink> Open(int device) = 0;
+};
+
+// The program-wide catalogue. Until the application installs the system's, there are no devices
+// and the mapper is a silent device.
+IMidiDeviceCatalog& MidiDevices();
+void SetMidiDevices(IMidiDeviceCatalog* catalog);  // nullptr restores the default
+
+// A running periodic timer; destroying it stops it, and once the destructor has returned the
+// callback is not running and never runs again.
+class IPeriodicTimer {
+public:
+    virtual ~IPeriodicTimer() = default;
+};
+
+class IPeriodicTimerService {
+public:
+    virtual ~IPeriodicTimerService() = default;
+    // The shortest period granted, in milliseconds.
+    virtual int MinPeriod() const = 0;
+    // Calls `tick` every `periodMs` milliseconds until the timer is destroyed; null when refused.
+    virtual std::unique_ptr<IPeriodicTimer> Start(int periodMs, std::function<void()> tick) = 0;
+};
+
+// The program-wide timer service; the default runs each timer on a thread of its own.
+IPeriodicTimerService& SyncTimers();
+void SetSyncTimers(IPeriodicTimerService* service);  // nullptr restores the default
+
+}  // namespace ko
