@@ -1,30 +1,13 @@
-// Reads arbitrary bytes as a formation list followed by a people list: every input must load or
-// fail with an archive cause, never crash, hang or leak.
-#include <cstddef>
-#include <cstdint>
+// libFuzzer target: arbitrary bytes as a formation list followed by a people list.
+#include <cstdio>
+#include <cstdlib>
 
-#include "model/archive.h"
-#include "model/formation.h"
-#include "model/person.h"
+#include "fuzz/show_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace ko;
-    MemorySource source(data, size);
-    CArchive ar(source);
-    OwnedList<CFormation> formations;
-    OwnedList<CPerson> people;
-    try {
-        SerializeObjectList(ar, formations,
-                            {RUNTIME_CLASS(CFormation), RUNTIME_CLASS(CDrawRect),
-                             RUNTIME_CLASS(CDrawPoly)});
-        SerializeObjectList(ar, people, {RUNTIME_CLASS(CPerson)});
-    } catch (const CArchiveException&) {
+    if (const char* problem = ko::fuzz::CheckRecordsInput(data, size)) {
+        std::fprintf(stderr, "records_fuzz: %s\n", problem);
+        std::abort();
     }
-    // What loaded must store again.
-    MemorySink sink;
-    CArchive out(sink);
-    SerializeObjectList(out, formations, {});
-    SerializeObjectList(out, people, {});
-    out.Flush();
     return 0;
 }

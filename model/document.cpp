@@ -452,6 +452,10 @@ void CKoDoc::RelinkPlaces() {
             place->m_nStep = f->m_nStep;  // a place stands on its formation's step
         }
         KeepOnePlaceAStep(*person);
+        // The engine reads a member's step instructions in ascending count; a file may hold
+        // them in any order (equal counts keep theirs).
+        std::stable_sort(person->m_stepInsts.begin(), person->m_stepInsts.end(),
+                         [](const auto& a, const auto& b) { return a->m_nCount < b->m_nCount; });
     }
     CompactSlots();
 }

@@ -891,6 +891,28 @@ TEST(PositionOrder, ASavedShowLoadsWithTheSamePositions) {
     EXPECT_EQ(Compute(loaded, false, 0, 0), before);
 }
 
+TEST(PositionOrder, StepInstructionsStoredOutOfOrderAreReadInOrder) {
+    // A file may hold a member's step instructions in any order: they are read in ascending
+    // count, so the positions are those of the show in order, with Save Steps on and off.
+    CKoDoc built;
+    BuildDemoShow(built, DemoShowOptions{12, 400, 16});  // two rounds of step instructions
+    const Table before = Compute(built, false, 0, 0);
+    int reversed = 0;
+    for (auto& p : built.m_people) {
+        std::reverse(p->m_stepInsts.begin(), p->m_stepInsts.end());
+        reversed += p->m_stepInsts.size() > 1;
+    }
+    ASSERT_GT(reversed, 0);
+    CKoDoc loaded;
+    loaded.LoadShow(built.SaveShow());
+    for (auto& p : loaded.m_people)
+        EXPECT_TRUE(std::is_sorted(p->m_stepInsts.begin(), p->m_stepInsts.end(),
+                                   [](const auto& a, const auto& b) { return a->m_nCount < b->m_nCount; }))
+            << p->m_nIdNumber;
+    EXPECT_EQ(Compute(loaded, false, 0, 0), before);
+    ExpectIndependent(loaded, 5);
+}
+
 // The show file's bytes with what computing is there to fill in (the places' cached slot
 // positions, each member's current position and marker) set aside.
 std::vector<uint8_t> StoredApartFromPositions(CKoDoc& doc) {
