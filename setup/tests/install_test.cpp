@@ -17,16 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pmutil_testing::ModeOf;
 using pmutil_testing::ReadAll;
 using setup::InstallOutcome;
 using setup_testing::FakeSetupEnv;
 using setup_testing::TestPayload;
-
-unsigned ModeOf(const fs::path& p) {
-    struct stat info {};
-    EXPECT_EQ(lstat(p.c_str(), &info), 0) << p;
-    return info.st_mode & 07777;
-}
 
 // Records what the sequence does to its page, one text per call.
 class RecordingPage : public setup::InstallPage {

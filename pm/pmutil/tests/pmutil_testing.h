@@ -1,7 +1,9 @@
 // Helpers shared by the library's tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,13 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The permission bits of a file or folder (not following a link).
+inline unsigned ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
 }
 
 // A fresh folder under /tmp, removed with everything in it when the holder goes.

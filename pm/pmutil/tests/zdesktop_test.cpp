@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pmutil_testing::ModeOf;
 using pmutil_testing::ReadAll;
 
 // A reader of the Exec key as a launcher reads it: the string escapes first, then "%%", then the
@@ -174,11 +175,6 @@ protected:
     XdgDirs Dirs() const {
         return XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
                        (root_ / "usr/share").string(), (root_ / "etc/xdg").string()};
-    }
-    static unsigned ModeOf(const fs::path& p) {
-        struct stat info {};
-        EXPECT_EQ(lstat(p.c_str(), &info), 0) << p;
-        return info.st_mode & 07777;
     }
 
     pmutil_testing::TempFolder temp_;

@@ -18,16 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using pmutil_testing::ModeOf;
 using pmutil_testing::ReadAll;
 
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-unsigned ModeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // A temporary folder under a restrictive umask, so that every mode a test sees was set exactly.
@@ -451,7 +446,9 @@ TEST_F(ZFileTest, SecurityAttributesOfThePermissionWords) {
         const ZWinSecAttrs attrs(c.permission, nullptr);
         EXPECT_EQ(attrs.IsActive(), c.active);
         EXPECT_EQ(attrs.Get() != nullptr, c.active);
-        if (c.active) EXPECT_EQ(attrs.Get()->DirMode(), c.dirMode);
+        if (c.active) {
+            EXPECT_EQ(attrs.Get()->DirMode(), c.dirMode);
+        }
     }
 }
 

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/qt/tests/qt_app.h"
+#include "pm/pmutil/tests/pmutil_testing.h"
+#include "setup/qt/qt_setup_env.h"
+#include "setup/qt/setup_main.h"
+#include "setup/tests/fake_setup_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pmutil_testing::ModeOf;
+using pmutil_testing::ReadAll;
+using setup::MsgAnswer;
+
+// The installer's window on the offscreen screen, with a fake environment over a temporary tree.
+class WizardTest : public ko::testing::QtTest {
+protected:
+    WizardTest() {
+        env_.folders = XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
+                               (root_ / "usr/share").string(), (root_ / "etc/xdg").string()};
+        env_.current = root_.string();
+    }
+    ~WizardTest() override { Settle(); }
+
+    void Open(const setup::Payload& payload) {
+        main_ = std::make_unique<setup::CSetupMain>(env_, payload);
+        main_->show();
+        main_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    }
+    void Open() { Open(test_.payload); }
+    // Lets deferred deletions and posted calls run.
+    static void Settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setup::CWizardDlg* Wizard() const { return main_->Wizard(); }
+    int Page() const { return Wizard()->CurrentPage()->Id(); }
+    template <class T>
+    T* In(const char* name) const {
+        return Wizard()->CurrentPage()->findChild<T*>(QString::fromUtf8(name));
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+        Settle();
+    }
+    // Through the first three pages to the installation into `destination`.
+    void InstallInto(const std::string& destination) {
+        Wizard()->NextButton()->click();
+        In<QCheckBox>("accept")->click();
+        Wizard()->NextButton()->click();
+        Settle();
+        In<QLineEdit>("destination")->setText(setup::FromPath(destination));
+        Wizard()->NextButton()->click();
+        Settle();
+    }
+    QString Text(const char* name) const { return In<QLabel>(name)->text(); }
+
+    pmutil_testing::TempFolder temp_;
+    const fs::path root_ = temp_.Path();
+    setup_testing::FakeSetupEnv env_;
+    setup_testing::TestPayload test_;
+    std::unique_ptr<setup::CSetupMain> main_;
+};
+
+TEST_F(WizardTest, TheMainWindowCoversTheDesktopInsetByATenthWithTheGradient) {
+    Open();
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const int inset = desk.width() / 10;
+    EXPECT_EQ(main_->geometry(), desk.adjusted(inset, inset, -inset, -inset));
+    EXPECT_EQ(main_->windowTitle(), "Korvell Installation");
+    const QImage image = main_->grab().toImage();
+    const int h = image.height();
+    for (int k = 0; k < 160; ++k) {
+        const int y0 = h * k / 160;
+        const int y1 = h * (k + 1) / 160;
+        if (y1 <= y0) continue;
+        EXPECT_EQ(image.pixelColor(2, y0), QColor(0, 255 - 255 * k / 160, 0)) << "band " << k;
+        EXPECT_EQ(image.pixelColor(2, y1 - 1), QColor(0, 255 - 255 * k / 160, 0)) << "band " << k;
+    }
+    // The wizard sits in the middle.
+    const QRect w = Wizard()->geometry();
+    EXPECT_LE(std::abs(w.center().x() - main_->width() / 2), 1);
+    EXPECT_LE(std::abs(w.center().y() - main_->height() / 2), 1);
+}
+
+TEST_F(WizardTest, NextFollowsTheAcceptanceBoxAndTheDefaultButtonFollowsNext) {
+    Open();
+    EXPECT_EQ(Page(), 10);
+    EXPECT_FALSE(Wizard()->BackButton()->isEnabled());
+    EXPECT_TRUE(Wizard()->NextButton()->isEnabled());
+    EXPECT_TRUE(Wizard()->NextButton()->isDefault());
+    EXPECT_EQ(Wizard()->NextButton()->text(), "&Next >>");
+    EXPECT_EQ(Wizard()->BackButton()->text(), "<< &Back");
+    Wizard()->NextButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 20);
+    // The whole licence, the caret at its start, the focus in it.
+    auto* license = In<QPlainTextEdit>("license");
+    EXPECT_EQ(license->toPlainText().toStdString(), test_.license);
+    EXPECT_EQ(license->textCursor().position(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), license);
+    EXPECT_EQ(In<QGroupBox>("group")->title(), "License Agreement");
+    struct Step {
+        bool checked;
+        bool nextEnabled;
+    } steps[] = {{false, false}, {true, true}, {false, false}, {true, true}};
+    auto* accept = In<QCheckBox>("accept");
+    EXPECT_EQ(accept->text(), "Check here to indicate that you accept the above terms");
+    for (const Step& s : steps) {
+        if (accept->isChecked() != s.checked) accept->click();
+        EXPECT_EQ(Wizard()->NextButton()->isEnabled(), s.nextEnabled);
+        EXPECT_EQ(Wizard()->NextButton()->isDefault(), s.nextEnabled);
+        EXPECT_EQ(Wizard()->CancelButton()->isDefault(), !s.nextEnabled);
+        EXPECT_FALSE(Wizard()->BackButton()->isDefault());
+        EXPECT_TRUE(Wizard()->BackButton()->isEnabled());
+    }
+}
+
+TEST_F(WizardTest, EnterOnEachPage) {
+    Open();
+    // Page 10: Enter is Next.
+    Wizard()->CurrentPage()->setFocus();
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Page(), 20);
+    // Page 20, box clear: Enter in the licence does nothing; with the box checked it goes on.
+    In<QPlainTextEdit>("license")->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Page(), 20);
+    In<QCheckBox>("accept")->click();
+    In<QCheckBox>("accept")->setFocus();
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(Page(), 30);
+    // Page 30: Enter in the folder's edit installs into the folder typed.
+    const std::string dest = (root_ / "typed").string();
+    auto* edit = In<QLineEdit>("destination");
+    edit->setFocus();
+    edit->setText(setup::FromPath(dest));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Page(), 40);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dest) / "korvell"));
+    // Page 40: Enter does nothing; Enter on the frame does nothing either.
+    Wizard()->CurrentPage()->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Page(), 40);
+    EXPECT_TRUE(env_.boxes.empty());
+    EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(WizardTest, BackToTheLicenceAndNextShowsTheDefaultFolderAgain) {
+    Open();
+    Wizard()->NextButton()->click();
+    In<QCheckBox>("accept")->click();
+    Wizard()->NextButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 30);
+    const QString defaultFolder = setup::FromPath((root_ / "home/.local/share/Korvell2").string());
+    EXPECT_EQ(In<QLineEdit>("destination")->text(), defaultFolder);
+    In<QLineEdit>("destination")->setText("/somewhere/else");
+    Wizard()->BackButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 20);
+    EXPECT_EQ(main_->State().destination, "/somewhere/else");
+    EXPECT_FALSE(In<QCheckBox>("accept")->isChecked());  // a new page
+    EXPECT_FALSE(Wizard()->NextButton()->isEnabled());
+    In<QCheckBox>("accept")->click();
+    Wizard()->NextButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 30);
+    EXPECT_EQ(In<QLineEdit>("destination")->text(), defaultFolder);
+    // An administrator is offered /opt.
+    env_.admin = true;
+    Wizard()->BackButton()->click();
+    In<QCheckBox>("accept")->click();
+    Wizard()->NextButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 30);
+    EXPECT_EQ(In<QLineEdit>("destination")->text(), "/opt/Korvell2");
+}
+
+TEST_F(WizardTest, CancelAndEscapeAsk) {
+    Open();
+    struct Case {
+        const char* what;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"Cancel", [this] { Wizard()->CancelButton()->click(); }},
+        {"Escape in a page", [this] {
+             Wizard()->CurrentPage()->setFocus();
+             Key(Qt::Key_Escape);
+         }},
+        {"Escape on the frame", [this] {
+             Wizard()->NextButton()->setFocus();
+             Key(Qt::Key_Escape);
+         }},
+        {"closing the window", [this] { main_->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env_.boxes.clear();
+        env_.answers = {MsgAnswer::No};
+        c.cancel();
+        Settle();
+        ASSERT_EQ(env_.boxes.size(), 1u);
+        EXPECT_EQ(env_.boxes[0].caption, "Confirm Cancel");
+        EXPECT_EQ(env_.boxes[0].text, "Are you sure you want to cancel the installation of the software?");
+        EXPECT_EQ(env_.boxes[0].icon, setup::MsgIcon::Question);
+        EXPECT_EQ(env_.boxes[0].buttons, setup::MsgButtons::YesNo);
+        EXPECT_TRUE(main_->isVisible());
+        ASSERT_NE(Wizard(), nullptr);
+        EXPECT_EQ(Page(), 10);
+    }
+    env_.boxes.clear();
+    env_.answers = {MsgAnswer::Yes};
+    Wizard()->CancelButton()->click();
+    Settle();
+    EXPECT_EQ(env_.boxes.size(), 1u);
+    EXPECT_EQ(Wizard(), nullptr);
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(main_->result(), QDialog::Rejected);
+    EXPECT_TRUE(env_.starts.empty());
+}
+
+TEST_F(WizardTest, TabCrossesBetweenTheFrameAndThePage) {
+    Open();
+    Wizard()->NextButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 20);
+    auto* license = In<QPlainTextEdit>("license");
+    auto* accept = In<QCheckBox>("accept");
+    struct Move {
+        QWidget* from;
+        Qt::KeyboardModifiers mods;
+        QWidget* to;
+    } moves[] = {
+        {Wizard()->CancelButton(), Qt::NoModifier, license},     // frame's last -> page's first
+        {accept, Qt::NoModifier, Wizard()->BackButton()},        // page's last -> frame's first
+        {Wizard()->BackButton(), Qt::ShiftModifier, accept},     // frame's first -> page's last
+        {license, Qt::ShiftModifier, Wizard()->CancelButton()},  // page's first -> frame's last
+        {license, Qt::NoModifier, accept},
+    };
+    for (const Move& m : moves) {
+        m.from->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), m.from);
+        QTest::keyClick(m.from, Qt::Key_Tab, m.mods);
+        EXPECT_EQ(QApplication::focusWidget(), m.to)
+            << m.from->objectName().toStdString() << " -> "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+}
+
+TEST_F(WizardTest, TheFolderButtonOffersTheChooser) {
+    Open();
+    Wizard()->NextButton()->click();
+    In<QCheckBox>("accept")->click();
+    Wizard()->NextButton()->click();
+    Settle();
+    fs::create_directories(root_ / "exists");
+    In<QLineEdit>("destination")->setText(setup::FromPath((root_ / "exists/not/yet").string()));
+    env_.chooserStarts.clear();
+    env_.chosenFolders = {std::string("/chosen/folder"), std::nullopt};
+    auto* browse = In<QPushButton>("browse");
+    browse->click();
+    EXPECT_EQ(In<QLineEdit>("destination")->text(), "/chosen/folder");
+    browse->click();  // cancelled: the text stays
+    EXPECT_EQ(In<QLineEdit>("destination")->text(), "/chosen/folder");
+    ASSERT_EQ(env_.chooserStarts.size(), 2u);
+    EXPECT_EQ(env_.chooserStarts[0], "Choose Destination Directory|" + (root_ / "exists").string());
+    EXPECT_EQ(env_.chooserStarts[1], "Choose Destination Directory|/");  // /chosen is not there
+}
+
+TEST_F(WizardTest, AnInstallationAndCloseStartingTheProgramInItsFolder) {
+    Open();
+    const fs::path dest = root_ / "a/b/c";
+    InstallInto(dest.string() + "/");
+    ASSERT_EQ(Page(), 40);
+    EXPECT_TRUE(env_.boxes.empty());
+    EXPECT_EQ(In<QGroupBox>("group")->title(), "Installing Korvell...");
+    EXPECT_EQ(Text("major"),
+              "Installation is complete.  To start Korvell, click the Windows Start button at the "
+              "lower left of your screen, click on the Programs folder, and select Korvell.");
+    EXPECT_EQ(Text("minor"), "Press CLOSE to exit");
+    EXPECT_FALSE(In<QProgressBar>("progress")->isVisible());
+    EXPECT_EQ(Wizard()->CancelButton()->text(), "Close");
+    EXPECT_TRUE(Wizard()->IsCompleted());
+    EXPECT_FALSE(Wizard()->BackButton()->isEnabled());
+    EXPECT_FALSE(Wizard()->NextButton()->isEnabled());
+    EXPECT_TRUE(Wizard()->CancelButton()->isDefault());
+    for (size_t i = 0; i < test_.names.size(); ++i) {
+        EXPECT_EQ(ReadAll(dest / test_.names[i]), test_.contents[i]);
+        EXPECT_EQ(ModeOf(dest / test_.names[i]) & 0111, test_.executable[i] ? 0111u : 0u);
+    }
+    // Close starts the main program in the folder, without a question, and ends the installer.
+    Wizard()->CancelButton()->click();
+    Settle();
+    EXPECT_TRUE(env_.boxes.empty());
+    ASSERT_EQ(env_.starts.size(), 1u);
+    EXPECT_EQ(env_.starts[0].program, (dest / "korvell").string());
+    EXPECT_TRUE(env_.starts[0].arguments.empty());
+    EXPECT_EQ(env_.starts[0].folder, dest.string());
+    EXPECT_FALSE(main_->isVisible());
+}
+
+TEST_F(WizardTest, TheRealStarterRunsTheInstalledProgramInItsFolder) {
+    Open();
+    const fs::path dest = root_ / "My Programs/Korvell2";
+    InstallInto(dest.string());
+    ASSERT_TRUE(Wizard()->IsCompleted());
+    setup::QtSetupEnv real;
+    ASSERT_TRUE(real.StartProgram(main_->State().destination + "/korvell", {}, main_->State().destination));
+    const fs::path started = dest / "started.txt";
+    for (int i = 0; i < 200 && ReadAll(started).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(ReadAll(started), dest.string() + "\n");
+}
+
+TEST_F(WizardTest, AnInvalidFolderKeepsTheWizardUncompleted) {
+    Open();
+    std::ofstream(root_ / "plain") << "x";
+    InstallInto((root_ / "plain").string());
+    ASSERT_EQ(Page(), 40);
+    ASSERT_EQ(env_.Captions(), std::vector<std::string>{"Invalid Directory"});
+    EXPECT_EQ(Text("major"), "Creating Directories...");
+    EXPECT_EQ(Wizard()->CancelButton()->text(), "Cancel");
+    EXPECT_FALSE(Wizard()->IsCompleted());
+    env_.answers = {MsgAnswer::No};
+    Wizard()->CancelButton()->click();
+    EXPECT_EQ(env_.Captions(), (std::vector<std::string>{"Invalid Directory", "Confirm Cancel"}));
+    EXPECT_TRUE(env_.starts.empty());
+}
+
+TEST_F(WizardTest, NothingInterruptsTheInstallation) {
+    Open();
+    int checked = 0;
+    env_.onSleep = [&] {
+        if (checked++ != 5) return;
+        // In the middle of the files: Cancel, Close, Back and Next are refused.
+        EXPECT_TRUE(Wizard()->IsBusy());
+        EXPECT_FALSE(Wizard()->BackButton()->isEnabled());
+        EXPECT_FALSE(Wizard()->NextButton()->isEnabled());
+        main_->OnCancel();
+        main_->close();
+        Wizard()->OnBack();
+        Wizard()->OnNext();
+        EXPECT_TRUE(env_.boxes.empty());
+        EXPECT_EQ(Page(), 40);
+    };
+    InstallInto((root_ / "busy").string());
+    EXPECT_GT(checked, 5);
+    EXPECT_FALSE(Wizard()->IsBusy());
+    EXPECT_TRUE(Wizard()->IsCompleted());
+    EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(WizardTest, TheAboutBox) {
+    Open();
+    EXPECT_EQ(main_->AboutAction()->text(), "&About SETUP...");
+    QString title, note, version, font;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        note = box->findChild<QLabel*>("note")->text();
+        auto* v = box->findChild<QLabel*>("version");
+        version = v->text();
+        font = v->font().family();
+        static_cast<QDialog*>(box)->accept();
+    });
+    main_->AboutAction()->trigger();
+    EXPECT_EQ(title, "Korvell");
+    EXPECT_EQ(note, "Korvell");
+    EXPECT_EQ(version, "");
+    EXPECT_EQ(font, "Courier");
+}
+
+// The payload the build made: every file as its source, the menu files readable.
+TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
+    const setup::Payload& payload = setup::BuiltInPayload();
+    ASSERT_EQ(payload.count, 17u);
+    ASSERT_STREQ(payload.MainProgram()->name, "Ko");
+    Open(payload);
+    const fs::path dest = root_ / "Korvell2";
+    InstallInto(dest.string());
+    ASSERT_TRUE(Wizard()->IsCompleted()) << (env_.boxes.empty() ? "" : env_.boxes[0].text);
+    std::istringstream sources(ReadAll(SETUP_PAYLOAD_SOURCES));
+    std::string line;
+    int files = 0;
+    while (std::getline(sources, line)) {
+        const size_t a = line.find('|');
+        const size_t b = line.find('|', a + 1);
+        const std::string name = line.substr(0, a);
+        const std::string kind = line.substr(a + 1, b - a - 1);
+        const std::string source = line.substr(b + 1);
+        if (kind == "text") {
+            EXPECT_EQ(std::string(payload.License()), ReadAll(source));
+            continue;
+        }
+        ++files;
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ReadAll(dest / name) == ReadAll(source));
+        EXPECT_EQ(ModeOf(dest / name), kind == "exec" ? 0755u : 0644u);
+    }
+    EXPECT_EQ(files, 17);
+    // The menu file is well-formed XML naming the submenu; the entry starts Ko from the folder.
+    QFile menu(QString::fromStdString((root_ / "home/.config/menus/applications-merged/korvell-2.menu").string()));
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&menu);
+    QStringList names;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Name")) {
+            names << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names, (QStringList{"Applications", "Korvell 2"}));
+    const std::string entry = ReadAll(root_ / "home/.local/share/applications/korvell-2/korvell.desktop");
+    EXPECT_NE(entry.find("\nExec=" + (dest / "Ko").string() + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nName=Korvell\n"), std::string::npos);
+    Wizard()->CancelButton()->click();
+    ASSERT_EQ(env_.starts.size(), 1u);
+    EXPECT_EQ(env_.starts[0].program, (dest / "Ko").string());
+}
+
+// Pictures of every page for a person to look at (KO_SCREENSHOTS=1).
+TEST_F(WizardTest, Screenshots) {
+    if (!std::getenv("KO_SCREENSHOTS")) GTEST_SKIP() << "set KO_SCREENSHOTS to write the pictures";
+    QDir().mkpath(SETUP_SCREENSHOT_DIR);
+    const QString dir = QStringLiteral(SETUP_SCREENSHOT_DIR) + "/";
+    Open();
+    main_->grab().save(dir + "main.png");
+    Wizard()->grab().save(dir + "page10.png");
+    Wizard()->NextButton()->click();
+    Settle();
+    Wizard()->grab().save(dir + "page20.png");
+    In<QCheckBox>("accept")->click();
+    Wizard()->NextButton()->click();
+    Settle();
+    Wizard()->grab().save(dir + "page30.png");
+    env_.onSleep = [&, shot = 0]() mutable {
+        if (++shot == 40) Wizard()->grab().save(dir + "page40-copying.png");
+    };
+    In<QLineEdit>("destination")->setText(setup::FromPath((root_ / "shots").string()));
+    Wizard()->NextButton()->click();
+    Settle();
+    Wizard()->grab().save(dir + "page40-done.png");
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        box->grab().save(dir + "about.png");
+        static_cast<QDialog*>(box)->accept();
+    });
+    main_->AboutAction()->trigger();
+}
+
+}  // namespace
