@@ -118,6 +118,7 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
         SetMessagePort(&m_messages);
         SetWaitCursorPort(&m_waitCursor);
         SetFileChooserPort(&m_fileChooser);
+        dlg::SetDialogHost(&m_dialogHost);
         m_pHelp = std::make_unique<CHelpViewer>(
             QString::fromStdString(m_settings.helpRoot.empty() ? ":/help" : m_settings.helpRoot),
             "Korvell Help");
@@ -191,6 +192,7 @@ int CKoApp::ExitInstance() {
         SetMessagePort(nullptr);
         SetWaitCursorPort(nullptr);
         SetFileChooserPort(nullptr);
+        dlg::SetDialogHost(nullptr);
         SetHelpPort(nullptr);
         m_bInstalledPorts = false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/clipboards.h"
+#include "dialogs/qt/qt_dialog_host.h"
 #include "model/document.h"
 #include "platform/qt/command_target.h"
 #include "platform/qt/doc_manager.h"
@@ -95,6 +96,7 @@ private:
     QtMessagePort m_messages;
     QtWaitCursor m_waitCursor;
     QtFileChooser m_fileChooser;
+    dlg::QtDialogHost m_dialogHost;  // every command dialog runs here
     bool m_bInstalledPorts = false;
     bool m_bExited = false;
 };

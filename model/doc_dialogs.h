@@ -1,6 +1,7 @@
-// The dialogs that document operations open (Go To Step, View Options), as a port: the dialog
-// layer installs the real ones, tests install scripted ones. The document fills the values in,
-// the dialog edits them, and the document applies them after OK; a dialog never changes the show.
+// The dialogs the model itself opens (Formation Properties, Go To Step, View Options), as one
+// port: installing the program's dialog host (dialogs/engine/dialog_host.h) answers it with the
+// real dialogs; model tests install scripted ones. The model fills the values in, the dialog
+// edits them, and the model applies them after OK; a dialog never changes the show.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 namespace ko {
 
 class CKoDoc;
+struct FormationPropsValues;
 
 // The View Options dialog's bound values, named as the dialog names them.
 struct ViewOptionsValues {
@@ -59,18 +61,22 @@ struct ViewOptionsValues {
     COLORREF m_crSelected = 0;
 };
 
-class IDocumentDialogs {
+// Every dialog is cancelled unless an implementation answers it.
+class IModelDialogs {
 public:
-    virtual ~IDocumentDialogs() = default;
+    virtual ~IModelDialogs() = default;
+    // The Formation Properties dialog preset with `values`; true on OK (its checks passed) with
+    // the edited values.
+    virtual bool RunFormationProps(FormationPropsValues& values) { return false; }
     // The Go To Step dialog preset with `step`; true on OK, with the step chosen in `step`.
-    virtual bool RunGoToStep(int& step) = 0;
+    virtual bool RunGoToStep(int& step) { return false; }
     // The View Options dialog preset with `values` for `doc` (its "Bitmaps" button stores
     // picture paths in the document at once); true on OK, with the edited values.
-    virtual bool RunViewOptions(CKoDoc& doc, ViewOptionsValues& values) = 0;
+    virtual bool RunViewOptions(CKoDoc& doc, ViewOptionsValues& values) { return false; }
 };
 
 // The program-wide dialogs; until the dialog layer installs its own, every dialog is cancelled.
-IDocumentDialogs& DocumentDialogs();
-void SetDocumentDialogs(IDocumentDialogs* dialogs);  // nullptr restores the default
+IModelDialogs& ModelDialogs();
+void SetModelDialogs(IModelDialogs* dialogs);  // nullptr restores the default
 
 }  // namespace ko

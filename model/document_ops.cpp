@@ -29,20 +29,14 @@ constexpr int kMaxTypedStep = 30000;
 // is text and can name any end; counted beyond this it would size every member's step cache.
 constexpr int kMaxShowStep = 65535;
 
-class CancelAllDialogs : public IDocumentDialogs {
-public:
-    bool RunGoToStep(int&) override { return false; }
-    bool RunViewOptions(CKoDoc&, ViewOptionsValues&) override { return false; }
-};
-
-CancelAllDialogs g_cancelAll;
-IDocumentDialogs* g_dialogs = &g_cancelAll;
+IModelDialogs g_cancelAll;  // answers nothing: every dialog is cancelled
+IModelDialogs* g_dialogs = &g_cancelAll;
 
 }  // namespace
 
-IDocumentDialogs& DocumentDialogs() { return *g_dialogs; }
+IModelDialogs& ModelDialogs() { return *g_dialogs; }
 
-void SetDocumentDialogs(IDocumentDialogs* dialogs) { g_dialogs = dialogs ? dialogs : &g_cancelAll; }
+void SetModelDialogs(IModelDialogs* dialogs) { g_dialogs = dialogs ? dialogs : &g_cancelAll; }
 
 std::string StepStatusText(int step) { return "Step: " + IntToStr(step); }
 
@@ -136,7 +130,7 @@ void CKoDoc::GoToEnd() {
 
 void CKoDoc::DoGoToStep() {
     int step = m_nCurrentStep;
-    if (DocumentDialogs().RunGoToStep(step)) ApplyGoToStep(step);
+    if (ModelDialogs().RunGoToStep(step)) ApplyGoToStep(step);
 }
 
 void CKoDoc::ApplyGoToStep(int step) {
@@ -304,7 +298,7 @@ void CKoDoc::ApplyViewOptions(const ViewOptionsValues& v) {
 
 void CKoDoc::DoViewOptions() {
     ViewOptionsValues values = LoadViewOptions();
-    if (DocumentDialogs().RunViewOptions(*this, values)) ApplyViewOptions(values);
+    if (ModelDialogs().RunViewOptions(*this, values)) ApplyViewOptions(values);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
-// The Formation Properties values, their load and apply steps, the dialog port and the
-// formation's own properties command.
+// The Formation Properties values, their load and apply steps, and the formation's own
+// properties command.
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/doc_dialogs.h"
 #include "model/docview.h"
 #include "model/document.h"
 #include "model/formation.h"
@@ -25,14 +26,6 @@ constexpr double kMaxSkew = 6.0;
 // People filling the area need at least this interval (half-inches), else they get the default.
 constexpr double kMinFillInterval = 22.0;
 constexpr double kFillInterval = 90.0;
-
-class CancelFormationProps : public IFormationPropsDialog {
-public:
-    bool RunFormationProps(FormationPropsValues&) override { return false; }
-};
-
-CancelFormationProps g_cancel;
-IFormationPropsDialog* g_dialog = &g_cancel;
 
 int AbsSide(int a, int b) {
     const long long d = static_cast<long long>(b) - a;
@@ -93,12 +86,6 @@ void PivotAt(CFormation& f, CPoint shapePoint, IFieldView* view) {
 }
 
 }  // namespace
-
-IFormationPropsDialog& FormationPropsDialog() { return *g_dialog; }
-
-void SetFormationPropsDialog(IFormationPropsDialog* dialog) {
-    g_dialog = dialog ? dialog : &g_cancel;
-}
 
 void FormationPropsValues::LoadFromFormation(const CFormation& f) {
     const CRect& r = f.m_rcPosition;
@@ -180,7 +167,7 @@ BOOL CFormation::OnEditProperties(IFieldView* view) {
     values.m_nSides = 0;
     values.m_strStar = "0.0";
     values.LoadFromFormation(*this);
-    if (!FormationPropsDialog().RunFormationProps(values)) {
+    if (!ModelDialogs().RunFormationProps(values)) {
         if (view) view->UpdateStepStatus();
         return FALSE;
     }

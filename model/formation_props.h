@@ -1,7 +1,7 @@
 // The Formation Properties dialog as the model sees it: the dialog's bound values, how they are
-// filled from a formation and written back, and the port that runs the dialog. The dialog layer
-// installs the real dialog; tests install scripted ones. The dialog itself never changes the
-// show: the caller loads the values, runs the dialog and applies them after OK.
+// filled from a formation and written back. The dialog runs through the model's dialog port
+// (model/doc_dialogs.h). The dialog itself never changes the show: the caller loads the values,
+// runs the dialog and applies them after OK.
 #pragma once
 
 #include <string>
@@ -53,16 +53,5 @@ private:
     // The texts LoadFromFormation wrote.
     std::string m_loadedWidth, m_loadedHeight, m_loadedInterval, m_loadedSkew, m_loadedRotation;
 };
-
-class IFormationPropsDialog {
-public:
-    virtual ~IFormationPropsDialog() = default;
-    // The dialog preset with `values`; true on OK (its checks passed) with the edited values.
-    virtual bool RunFormationProps(FormationPropsValues& values) = 0;
-};
-
-// The program-wide dialog; until the dialog layer installs its own, it is always cancelled.
-IFormationPropsDialog& FormationPropsDialog();
-void SetFormationPropsDialog(IFormationPropsDialog* dialog);  // nullptr restores the default
 
 }  // namespace ko

@@ -169,17 +169,16 @@ TEST_F(DocOpsTest, MovingTheStepParksRedrawsAndShowsTheStep) {
 }
 
 TEST_F(DocOpsTest, GoToStepAsksTheDialogAndAppliesOnlyOnOk) {
-    struct ScriptedDialogs : IDocumentDialogs {
+    struct ScriptedDialogs : IModelDialogs {
         bool RunGoToStep(int& step) override {
             shown = step;
             step = answer;
             return ok;
         }
-        bool RunViewOptions(CKoDoc&, ViewOptionsValues&) override { return false; }
         int shown = -1, answer = 0;
         bool ok = false;
     } dialogs;
-    SetDocumentDialogs(&dialogs);
+    SetModelDialogs(&dialogs);
     CFormation* f = AddRect(doc, 0);
     CPerson* p = AddMember(doc, 1, {f});
     doc.m_nCurrentStep = 7;
@@ -195,7 +194,7 @@ TEST_F(DocOpsTest, GoToStepAsksTheDialogAndAppliesOnlyOnOk) {
     EXPECT_EQ(doc.m_nCurrentStep, 30);
     EXPECT_EQ(p->m_places[0]->m_ptPos.x == 5, false);  // positions were forgotten
     EXPECT_EQ(status.Pane(0), "Step: 30");
-    SetDocumentDialogs(nullptr);
+    SetModelDialogs(nullptr);
 }
 
 TEST_F(DocOpsTest, StepQueriesFindFormations) {
@@ -316,10 +315,9 @@ TEST_F(DocOpsTest, AStepCommentIsFoundAtItsStepOnly) {
 // ---------------------------------------------------------------------------------------------
 // View Options and help
 
-struct ViewOptionsScript : IDocumentDialogs {
-    ViewOptionsScript() { SetDocumentDialogs(this); }
-    ~ViewOptionsScript() override { SetDocumentDialogs(nullptr); }
-    bool RunGoToStep(int&) override { return false; }
+struct ViewOptionsScript : IModelDialogs {
+    ViewOptionsScript() { SetModelDialogs(this); }
+    ~ViewOptionsScript() override { SetModelDialogs(nullptr); }
     bool RunViewOptions(CKoDoc& doc, ViewOptionsValues& values) override {
         shownTo = &doc;
         shown = values;

@@ -10,6 +10,7 @@
 #include "model/docview.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "model/doc_dialogs.h"
 #include "model/formation_props.h"
 #include "model/geometry.h"
 #include "model/person.h"
@@ -707,10 +708,10 @@ TEST_F(EditTest, EveryOperationKeepsTheSlotArrays) {
 
 // Answers the properties dialog from a script: each entry edits the values and says OK, or
 // Cancel when empty.
-class ScriptedProps : public IFormationPropsDialog {
+class ScriptedProps : public IModelDialogs {
 public:
-    ScriptedProps() { SetFormationPropsDialog(this); }
-    ~ScriptedProps() override { SetFormationPropsDialog(nullptr); }
+    ScriptedProps() { SetModelDialogs(this); }
+    ~ScriptedProps() override { SetModelDialogs(nullptr); }
     bool RunFormationProps(FormationPropsValues& values) override {
         shown.push_back(values);
         if (script.empty()) return false;

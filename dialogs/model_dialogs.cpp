@@ -1,0 +1,43 @@
+// The program's dialog host, and the model's dialog port answered with the real dialogs that
+// host runs.
+#include "dialogs/engine/dialog_base.h"
+#include "dialogs/engine/dialog_host.h"
+#include "dialogs/formation_props_dlg.h"
+#include "model/doc_dialogs.h"
+
+namespace ko::dlg {
+
+namespace {
+
+class CancelEveryDialog : public IDialogHost {
+public:
+    int DoModal(DialogBase&) override { return IDCANCEL; }
+};
+
+CancelEveryDialog g_cancel;
+IDialogHost* g_host = &g_cancel;
+
+// What the model opens, as the dialogs of this layer.
+class RealModelDialogs : public IModelDialogs {
+public:
+    bool RunFormationProps(FormationPropsValues& values) override {
+        CFormationPropsDlg dlg;
+        static_cast<FormationPropsValues&>(dlg) = values;
+        if (dlg.DoModal() != IDOK) return false;
+        values = dlg;
+        return true;
+    }
+};
+
+RealModelDialogs g_modelDialogs;
+
+}  // namespace
+
+IDialogHost& DialogHost() { return *g_host; }
+
+void SetDialogHost(IDialogHost* host) {
+    g_host = host ? host : &g_cancel;
+    SetModelDialogs(host ? &g_modelDialogs : nullptr);
+}
+
+}  // namespace ko::dlg

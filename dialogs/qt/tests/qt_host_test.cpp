@@ -1,0 +1,259 @@
+// The Qt host on the offscreen platform: focus, Enter, click and spin order as a user meets
+// them, and every dialog laid out without cut-off texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "dialogs/align_formations_dlg.h"
+#include "dialogs/enter_number_dlg.h"
+#include "dialogs/formation_props_dlg.h"
+#include "dialogs/mirror_dlg.h"
+#include "dialogs/paste_formations_dlg.h"
+#include "dialogs/qt/qt_dialog_host.h"
+#include "dialogs/reassign_people_dlg.h"
+#include "dialogs/step_calculator_dlg.h"
+#include "platform/qt/tests/qt_app.h"
+
+namespace ko::dlg {
+namespace {
+
+enum : int { kField = 10, kOther = 11, kButton = 12, kSpin = 13, kRadioA = 14, kRadioB = 15 };
+
+const DialogTemplate kTemplate = [] {
+    DialogTemplate t;
+    t.templateId = 901;
+    t.caption = "Order";
+    t.messageCaption = "Order";
+    t.controls = {
+        {kField, Ctl::Edit, "&Field:"},
+        {kSpin, Ctl::Spin, "", -1, kSameRow, 0, kField},
+        {kOther, Ctl::Edit, "&Other:"},
+        {kButton, Ctl::Push, "&Go"},
+        {kRadioA, Ctl::Radio, "&A", -1, kGroupStart},
+        {kRadioB, Ctl::Radio, "&B"},
+    };
+    t.spins = {{kSpin, kField, SpinRule::IntNoLimit}};
+    return t;
+}();
+
+// Records what reaches its handlers; its field is floored at 1 when it loses the focus.
+class OrderDlg : public DialogBase {
+public:
+    OrderDlg() : DialogBase(kTemplate) {}
+    int m_nField = 5;
+    std::string m_strOther;
+    int m_nRadio = -1;
+    std::vector<std::string> events;
+
+protected:
+    void DeclareBindings(Bindings& b) override {
+        b.Int(kField, m_nField);
+        b.Text(kOther, m_strOther);
+        b.Radio(kRadioA, m_nRadio);
+    }
+    void OnNotify(int id, Event event) override {
+        if (event == Event::Changed) return;
+        events.push_back(std::to_string(id) + (event == Event::KillFocus ? " left"
+                                               : event == Event::Clicked ? " clicked"
+                                               : event == Event::SpinUp  ? " up"
+                                                                         : " down"));
+        if (id == kField && event == Event::KillFocus && UpdateDataQuietly()) {
+            if (m_nField < 1) m_nField = 1;
+            UpdateData(false);
+        }
+    }
+    std::vector<OkCheck> Checks() override {
+        return {OkCheck::Refuse([this] { return m_nField < 1; }, "Field must be at least 1.")};
+    }
+};
+
+struct QtHostTest : ko::testing::QtTest {
+    QtHostTest() {
+        // A box that a fault opens must not hang the test: record it and close it.
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(20);
+    }
+    QLineEdit* Edit(QtDialogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.Control(id)); }
+    QTimer closer;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(QtHostTest, FocusLossRunsBeforeTheClickThatTookTheFocus) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* field = Edit(w, kField);
+    ASSERT_EQ(QApplication::focusWidget(), field);  // the first field has the focus
+    field->selectAll();
+    QTest::keyClicks(field, "0");
+    QTest::mouseClick(w.Control(kButton), Qt::LeftButton);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"10 left", "12 clicked"}));
+    EXPECT_EQ(field->text(), "1");
+}
+
+TEST_F(QtHostTest, EnterChecksWhatAClickOnOkWouldAndLeavesTheFocus) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* field = Edit(w, kField);
+    field->selectAll();
+    QTest::keyClicks(field, "0");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dlg.events.front(), "10 left");
+    EXPECT_TRUE(dlg.Ended());
+    EXPECT_EQ(dlg.Result(), IDOK);
+    EXPECT_EQ(dlg.m_nField, 1);
+}
+
+TEST_F(QtHostTest, EscapeAndTheCloseBoxCancelWithoutChecks) {
+    for (bool escape : {true, false}) {
+        OrderDlg dlg;
+        QtDialogWindow w(dlg, nullptr);
+        w.Prepare();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        Edit(w, kOther)->setFocus();
+        if (escape)
+            QTest::keyClick(Edit(w, kOther), Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_EQ(dlg.Result(), IDCANCEL) << escape;
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(QtHostTest, SpinArrowsReportOnlyTheirDirectionAndKeepTheFocus) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Edit(w, kOther)->setFocus();
+    dlg.events.clear();
+    auto* spin = qobject_cast<QAbstractSpinBox*>(w.Control(kSpin));
+    ASSERT_NE(spin, nullptr);
+    spin->stepBy(5);
+    spin->stepDown();
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"13 up", "13 down"}));
+    EXPECT_EQ(Edit(w, kField)->text(), "5");  // 5 + 1 - 1
+    EXPECT_EQ(QApplication::focusWidget(), Edit(w, kOther));
+}
+
+TEST_F(QtHostTest, RadioGroupsStartWithNoneAndAClickChecksOnlyOne) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    auto* a = qobject_cast<QAbstractButton*>(w.Control(kRadioA));
+    auto* b = qobject_cast<QAbstractButton*>(w.Control(kRadioB));
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_FALSE(b->isChecked());
+    QTest::mouseClick(a, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton);  // a checked radio stays checked
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+}
+
+TEST(QtFileFilterTest, BothLetterCasesMatch) {
+    EXPECT_EQ(QtFileFilter("MIDI File (*.MID;*.RMI)|*.MID;*.RMI|All Files (*.*)|*.*").toStdString(),
+              "MIDI File (*.MID *.mid *.RMI *.rmi);;All Files (*)");
+    EXPECT_EQ(QtFileFilter("Bitmap File (*.BMP)|*.BMP;|All Files (*.*)|*.*").toStdString(),
+              "Bitmap File (*.BMP *.bmp);;All Files (*)");
+}
+
+// Every dialog laid out from its table: no text is cut off, no field narrower than it asks for.
+// With KO_DIALOG_PICTURES set to a folder, each is also saved there as a PNG.
+TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
+    struct Entry {
+        const char* name;
+        std::function<std::unique_ptr<DialogBase>()> make;
+    };
+    const std::vector<Entry> dialogs = {
+        {"step_calculator", [] { return std::make_unique<CStepCalculatorDlg>(); }},
+        {"enter_number",
+         [] { return std::make_unique<CEnterNumberDlg>(10, "Add People", "Number:"); }},
+        {"formation_props",
+         [] {
+             auto d = std::make_unique<CFormationPropsDlg>();
+             d->m_strName = "Company Front";
+             d->m_nStep = 16;
+             d->m_strWidth = "3600";
+             d->m_strHeight = "1900";
+             d->m_strInterval = "22.50";
+             d->m_strPeopleCount = "24";
+             d->m_nShape = 0;
+             d->m_strStar = "0.0";
+             d->m_strSkew = "0.00";
+             d->m_strRotation = "359";
+             return d;
+         }},
+        {"align_formations", [] { return std::make_unique<CAlignFormationsDlg>(); }},
+        {"mirror", [] { return std::make_unique<CMirrorDlg>(); }},
+        {"reassign_people",
+         [] {
+             auto d = std::make_unique<CReassignPeopleDlg>();
+             d->m_nShift = 1;
+             d->m_nInterleave = 2;
+             return d;
+         }},
+        {"paste_formations", [] { return std::make_unique<CPasteFormationsDlg>(); }},
+    };
+    const char* folder = std::getenv("KO_DIALOG_PICTURES");
+    for (const Entry& e : dialogs) {
+        std::unique_ptr<DialogBase> dlg = e.make();
+        QtDialogWindow w(*dlg, nullptr);
+        w.Prepare();
+        w.show();
+        QApplication::processEvents();
+        for (QLabel* label : w.findChildren<QLabel*>())
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << e.name << ": " << label->text().toStdString();
+            }
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+            // A push button is as wide as its text; check boxes and radios as they ask.
+            const QString text = QString(b->text()).remove('&');
+            const int needed = qobject_cast<QPushButton*>(b)
+                                   ? b->fontMetrics().horizontalAdvance(text) + 8
+                                   : b->sizeHint().width();
+            if (b->isVisible()) {
+                EXPECT_GE(b->width(), needed) << e.name << ": " << text.toStdString();
+            }
+        }
+        for (QLineEdit* edit : w.findChildren<QLineEdit*>())
+            if (edit->isVisible() && !edit->text().isEmpty()) {
+                EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 6)
+                    << e.name << ": " << edit->text().toStdString();
+            }
+        if (folder) w.grab().save(QDir(folder).filePath(QString(e.name) + ".png"));
+    }
+}
+
+}  // namespace
+}  // namespace ko::dlg
