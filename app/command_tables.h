@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/qt/accelerators.h"
-#include "platform/qt/ui_tables.h"
+#include "platform/base/accelerators.h"
+#include "platform/base/ui_tables.h"
 
 namespace ko {
 
@@ -17,6 +17,11 @@ const MenuSpec& ShowMenu();
 const AcceleratorTable& ShowAccelerators();
 // Every command's "prompt\ntooltip".
 const std::vector<CommandText>& CommandTexts();
+
+// The commands that a menu, a key or a toolbar sends but no target answers yet: they show grey
+// and do nothing. The one list of them; a command leaves it when its handler is registered
+// (the command-table test holds both sides to it).
+const std::vector<int>& CommandsNotBuiltYet();
 
 // The toolbar layouts.
 const ToolbarSpec& MainToolbarFull();

@@ -1,5 +1,5 @@
-// The field view in a child frame: the field view's widget inside the frame's view, with the
-// view commands the field view core answers so far.
+// The field view in a child frame: the field view's widget inside the frame's view. The field
+// view core answers the commands (CKoView registers them); the host only connects it.
 #pragma once
 
 #include "platform/qt/view.h"
@@ -21,9 +21,9 @@ public:
 
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
+    CCmdTarget* CommandCore() const override;
 
 private:
-    void RegisterCommands();
 
     CKoDoc& m_doc;
     QtFieldView* m_pWidget;

@@ -9,7 +9,7 @@
 #include "app/clipboards.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "model/document.h"
-#include "platform/qt/command_target.h"
+#include "platform/base/command_target.h"
 #include "platform/qt/doc_manager.h"
 #include "platform/qt/profile.h"
 #include "platform/qt/qt_ports.h"

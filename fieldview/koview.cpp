@@ -63,6 +63,7 @@ CKoView::CKoView(CKoDoc* doc, IViewWindow* window) : m_pDocument(doc), m_pWnd(wi
     if (m_pDocument) m_pDocument->AddView(this);
     if (CTimeLineDlg* timeLine = ViewHost().TimeLine(); timeLine && timeLine->GetWindow())
         timeLine->SetView(this, nullptr);
+    RegisterCommands();
 }
 
 CKoView::~CKoView() {

@@ -13,6 +13,7 @@
 #include "fieldview/view_ports.h"
 #include "model/docview.h"
 #include "platform/base/command_ids.h"
+#include "platform/base/command_target.h"
 #include "platform/base/dc.h"
 #include "platform/base/geometry.h"
 
@@ -38,7 +39,9 @@ struct CPrintInfo {
     int m_nCurPage = 1;
 };
 
-class CKoView : public IDocView, public IFieldView {
+// The view is the first command target on a command's route while its frame is active: it
+// registers its command and update handlers itself, one file per menu (fieldview/commands/).
+class CKoView : public IDocView, public IFieldView, public CCmdTarget {
 public:
     // A view of the show, among the show's views until it is destroyed; the window may come
     // later (SetWindow). With a Time Line in the main frame the view binds it to itself, with no
@@ -197,6 +200,11 @@ public:
     FieldPaintState PaintState();
 
 private:
+    // The command map, family by family; each Register...Commands lives in the family's file
+    // under fieldview/commands/ and is called once, from the constructor.
+    void RegisterCommands();
+    void RegisterViewCommands();  // fieldview/commands/view_cmds.cpp
+
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();
     // Zoom to `width`, scrolling by the given share of the growth (dy share 0: no vertical).

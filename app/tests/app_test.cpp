@@ -119,43 +119,43 @@ TEST(CommandTables, AcceleratorsOfTheShowMenu) {
         char32_t ch;
         int id;
     } cases[] = {
-        {Qt::Key_N, kAccelCtrl, 0, ID_FILE_NEW},
-        {Qt::Key_N, kAccelNone, 'n', ID_PEOPLE_MANEUVER},
-        {Qt::Key_N, kAccelShift, 'N', ID_PEOPLE_MANEUVER},
-        {Qt::Key_S, kAccelCtrl, 0, ID_FILE_SAVE},
-        {Qt::Key_S, kAccelNone, 's', ID_ANIMATE_STOP},
-        {Qt::Key_S, kAccelShift, 'S', ID_ANIMATE_STOP},
-        {Qt::Key_I, kAccelShift, 'I', ID_EDIT_INSERT_STEPS},
-        {Qt::Key_I, kAccelCtrl | kAccelShift, 0, 0},
-        {Qt::Key_Delete, kAccelNone, 0, ID_EDIT_CLEAR},
-        {Qt::Key_Delete, kAccelShift, 0, ID_EDIT_CUT},
-        {Qt::Key_Insert, kAccelCtrl, 0, ID_EDIT_COPY},
-        {Qt::Key_Insert, kAccelShift, 0, ID_EDIT_PASTE},
-        {Qt::Key_Backspace, kAccelAlt, 0, ID_EDIT_UNDO},
-        {Qt::Key_Return, kAccelNone, 0, ID_FORMATION_PROPERTIES},
-        {Qt::Key_Return, kAccelAlt, 0, ID_FORMATION_PROPERTIES},
-        {Qt::Key_Return, kAccelShift, 0, ID_PEOPLE_PROPERTIES},
-        {Qt::Key_A, kAccelCtrl, 0, ID_EDIT_SELECT_ALL},
-        {Qt::Key_A, kAccelCtrl | kAccelShift, 0, ID_PEOPLE_SELECT_ALL},
-        {Qt::Key_A, kAccelShift, 'A', ID_ANIMATE_OPTIONS},
-        {Qt::Key_O, kAccelNone, 'o', ID_PEOPLE_MARCH_MODE},
-        {Qt::Key_O, kAccelShift, 'O', 0},
-        {Qt::Key_R, kAccelShift, 'R', ID_ANIMATE_PREVIOUS_STEP},
-        {Qt::Key_R, kAccelNone, 'r', ID_ANIMATE_PREVIOUS_STEP},
-        {Qt::Key_U, kAccelShift, 'U', ID_ANIMATE_START},
-        {Qt::Key_8, kAccelShift, '*', ID_VIEW_TIME_LINE},
-        {Qt::Key_3, kAccelNone, '3', ID_VIEW_3D},
-        {Qt::Key_3, kAccelShift, '#', ID_VIEW_SHOW_IDS},
-        {Qt::Key_4, kAccelNone, '4', ID_VIEW_3D_HEIGHT_UP},
-        {Qt::Key_9, kAccelShift, '(', ID_ANIMATE_NEXT_SONG},
-        {Qt::Key_Period, kAccelShift, '>', ID_PEOPLE_SHIFT},
-        {Qt::Key_Comma, kAccelNone, ',', ID_ANIMATE_PREVIOUS_PICTURE},
-        {Qt::Key_QuoteLeft, kAccelNone, '`', ID_ANIMATE_PREVIOUS_COMMENT},
-        {Qt::Key_Escape, kAccelNone, 0, ID_CANCEL_EDIT},
-        {Qt::Key_F1, kAccelNone, 0, ID_HELP_KORVELL},
-        {Qt::Key_F10, kAccelNone, 0, ID_PEOPLE_LASSO},
-        {Qt::Key_F, kAccelCtrl, 0, ID_VIEW_FIELD_OPTIONS},
-        {Qt::Key_F, kAccelAlt, 0, 0},
+        {'N', kAccelCtrl, 0, ID_FILE_NEW},
+        {'N', kAccelNone, 'n', ID_PEOPLE_MANEUVER},
+        {'N', kAccelShift, 'N', ID_PEOPLE_MANEUVER},
+        {'S', kAccelCtrl, 0, ID_FILE_SAVE},
+        {'S', kAccelNone, 's', ID_ANIMATE_STOP},
+        {'S', kAccelShift, 'S', ID_ANIMATE_STOP},
+        {'I', kAccelShift, 'I', ID_EDIT_INSERT_STEPS},
+        {'I', kAccelCtrl | kAccelShift, 0, 0},
+        {kKeyDelete, kAccelNone, 0, ID_EDIT_CLEAR},
+        {kKeyDelete, kAccelShift, 0, ID_EDIT_CUT},
+        {kKeyInsert, kAccelCtrl, 0, ID_EDIT_COPY},
+        {kKeyInsert, kAccelShift, 0, ID_EDIT_PASTE},
+        {kKeyBackspace, kAccelAlt, 0, ID_EDIT_UNDO},
+        {kKeyReturn, kAccelNone, 0, ID_FORMATION_PROPERTIES},
+        {kKeyReturn, kAccelAlt, 0, ID_FORMATION_PROPERTIES},
+        {kKeyReturn, kAccelShift, 0, ID_PEOPLE_PROPERTIES},
+        {'A', kAccelCtrl, 0, ID_EDIT_SELECT_ALL},
+        {'A', kAccelCtrl | kAccelShift, 0, ID_PEOPLE_SELECT_ALL},
+        {'A', kAccelShift, 'A', ID_ANIMATE_OPTIONS},
+        {'O', kAccelNone, 'o', ID_PEOPLE_MARCH_MODE},
+        {'O', kAccelShift, 'O', 0},
+        {'R', kAccelShift, 'R', ID_ANIMATE_PREVIOUS_STEP},
+        {'R', kAccelNone, 'r', ID_ANIMATE_PREVIOUS_STEP},
+        {'U', kAccelShift, 'U', ID_ANIMATE_START},
+        {'8', kAccelShift, '*', ID_VIEW_TIME_LINE},
+        {'3', kAccelNone, '3', ID_VIEW_3D},
+        {'3', kAccelShift, '#', ID_VIEW_SHOW_IDS},
+        {'4', kAccelNone, '4', ID_VIEW_3D_HEIGHT_UP},
+        {'9', kAccelShift, '(', ID_ANIMATE_NEXT_SONG},
+        {'.', kAccelShift, '>', ID_PEOPLE_SHIFT},
+        {',', kAccelNone, ',', ID_ANIMATE_PREVIOUS_PICTURE},
+        {'`', kAccelNone, '`', ID_ANIMATE_PREVIOUS_COMMENT},
+        {kKeyEscape, kAccelNone, 0, ID_CANCEL_EDIT},
+        {FunctionKey(1), kAccelNone, 0, ID_HELP_KORVELL},
+        {FunctionKey(10), kAccelNone, 0, ID_PEOPLE_LASSO},
+        {'F', kAccelCtrl, 0, ID_VIEW_FIELD_OPTIONS},
+        {'F', kAccelAlt, 0, 0},
     };
     for (const Case& c : cases) {
         AccelKeyPress press;
@@ -326,6 +326,42 @@ TEST_F(AppFixture, RoutingDisablesWhatNoOneHandles) {
     EXPECT_FALSE(Frame().UpdateCommand(ID_WINDOW_CASCADE).m_bEnabled);
     EXPECT_FALSE(Frame().UpdateCommand(ID_FILE_SAVE).m_bEnabled);
     EXPECT_EQ(Frame().ShownMenu(), &MainFrameMenu());
+}
+
+// Every command a menu, a key or a toolbar button sends is answered by some target on the route
+// of a field view, or waits on the one list of commands not built yet; a command that gets its
+// handler leaves that list.
+TEST_F(AppFixture, EveryCommandOfTheTablesHasAHandlerOrIsListedAsNotBuilt) {
+    ASSERT_TRUE(Start("new"));
+    ASSERT_NE(dynamic_cast<CFieldViewHost*>(Frame().GetActiveView()), nullptr);
+    const CommandRoute route = Frame().Route();
+    auto handled = [&](int id) {
+        for (CCmdTarget* t : route.Targets())
+            if (t->HasCommandHandler(id)) return true;
+        return false;
+    };
+    std::map<int, std::string> sent;  // id: where it comes from (the first table that sends it)
+    auto add = [&](int id, const std::string& where) {
+        if (id > 0) sent.emplace(id, where);
+    };
+    for (const MenuSpec* menu : {&MainFrameMenu(), &ShowMenu()})
+        for (const MenuEntry& e : menu->entries) add(e.id, std::string("menu item ") + e.text);
+    for (const AccelEntry& e : ShowAccelerators().Entries())
+        add(e.id, "key " + AccelKeyText(e));
+    for (const ToolbarSpec* bar : {&MainToolbarFull(), &MainToolbarShort(), &DrawingToolbar(),
+                                   &PointerToolbar(), &AnimationToolbar(), &ZoomToolbar()})
+        for (int id : bar->layout) add(id, std::string("button of the toolbar ") + bar->title);
+
+    std::set<int> notBuilt;
+    for (int id : CommandsNotBuiltYet()) EXPECT_TRUE(notBuilt.insert(id).second) << "twice: " << id;
+    for (const auto& [id, where] : sent) {
+        if (notBuilt.count(id))
+            EXPECT_FALSE(handled(id)) << id << " (" << where
+                                      << ") has a handler now: take it off CommandsNotBuiltYet()";
+        else
+            EXPECT_TRUE(handled(id)) << id << " (" << where << ") has no handler";
+    }
+    for (int id : notBuilt) EXPECT_TRUE(sent.count(id)) << id << " is sent by no table";
 }
 
 TEST_F(AppFixture, NewFieldViewOpensAnotherWindowOnTheShow) {

@@ -591,6 +591,42 @@ TEST_F(ViewFixture, EscapeShowIdsAndReadout) {
     EXPECT_FALSE(view->m_bShowPositionReadout);
 }
 
+// ---- The view's own command map, reached through a route as the window's menus reach it
+
+TEST_F(ViewFixture, ViewCommandsRunAndUpdateThroughTheRoute) {
+    const CommandRoute route({view.get()});
+    // Zoom in to the minimum: the command greys out there and a further one is dropped.
+    while (route.Update(ID_VIEW_ZOOM_IN).m_bEnabled) ASSERT_TRUE(route.Execute(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(view->m_nZoomWidth, kZoomMin);
+    EXPECT_FALSE(route.Execute(ID_VIEW_ZOOM_IN));
+    EXPECT_TRUE(route.Update(ID_VIEW_ZOOM_OUT).m_bEnabled);
+    EXPECT_TRUE(route.Execute(ID_VIEW_ZOOM_NORMAL));
+    EXPECT_EQ(view->m_nZoomWidth, kZoomNormal);
+
+    struct Toggle {
+        int id;
+        bool (*on)(const CKoView&);
+    } toggles[] = {
+        {ID_VIEW_3D, [](const CKoView& v) { return v.m_b3DMode; }},
+        {ID_VIEW_SHOW_IDS, [](const CKoView& v) { return v.IsShowIdsChecked(); }},
+        {ID_VIEW_POSITION_READOUT, [](const CKoView& v) { return v.m_bShowPositionReadout; }},
+        {ID_VIEW_TIME_LINE, [](const CKoView& v) { return v.IsTimeLineChecked(); }},
+    };
+    for (const Toggle& t : toggles) {
+        const bool before = t.on(*view);
+        EXPECT_EQ(route.Update(t.id).m_nCheck, before ? 1 : 0) << t.id;
+        ASSERT_TRUE(route.Execute(t.id)) << t.id;
+        EXPECT_NE(t.on(*view), before) << t.id;
+        EXPECT_EQ(route.Update(t.id).m_nCheck, before ? 0 : 1) << t.id;
+    }
+
+    g_currentTool = toolRectangle;
+    EXPECT_TRUE(route.Execute(ID_CANCEL_EDIT));
+    EXPECT_EQ(g_currentTool, toolFormationSelect);
+    // What the view does not answer goes on along the route.
+    EXPECT_FALSE(view->HasCommandHandler(ID_FILE_SAVE));
+}
+
 // ---- The command pattern
 
 TEST_F(ViewFixture, CommandRefusesWithTheCommandsCaption) {

@@ -6,7 +6,7 @@
 
 #include <QMdiSubWindow>
 
-#include "platform/qt/command_target.h"
+#include "platform/base/command_target.h"
 
 namespace ko {
 

@@ -18,20 +18,16 @@
 
 #include <QPointer>
 
+#include "platform/base/command_ids.h"
 #include "platform/base/ports.h"
 #include "platform/base/text1252.h"
 #include "platform/qt/child_frame.h"
-#include "platform/qt/command_target.h"
+#include "platform/base/command_target.h"
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/view.h"
 
 namespace ko {
-
-// The class library's command ids of the file commands a document answers.
-constexpr int kIdFileClose = 57602;
-constexpr int kIdFileSave = 57603;
-constexpr int kIdFileSaveAs = 57604;
 
 // The parts of a document string "\nName \nFile New name\nFilter name\n.ext\nType id\nType name".
 enum DocStringIndex {
@@ -323,9 +319,9 @@ private:
 
     void AddDocumentCommands(Entry& entry) {
         TDoc* doc = entry.doc.get();
-        entry.commands.OnCommand(kIdFileClose, [this, doc] { OnFileClose(*doc); });
-        entry.commands.OnCommand(kIdFileSave, [this, doc] { DoFileSave(*doc); });
-        entry.commands.OnCommand(kIdFileSaveAs, [this, doc] { DoSave(*doc, nullptr); });
+        entry.commands.OnCommand(ID_FILE_CLOSE, [this, doc] { OnFileClose(*doc); });
+        entry.commands.OnCommand(ID_FILE_SAVE, [this, doc] { DoFileSave(*doc); });
+        entry.commands.OnCommand(ID_FILE_SAVE_AS, [this, doc] { DoSave(*doc, nullptr); });
     }
 
     CMDIChildWnd* CreateFrame(Entry& entry, Template& tmpl) {

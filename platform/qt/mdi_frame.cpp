@@ -21,6 +21,7 @@
 #include "platform/base/text1252.h"
 #include "platform/qt/child_frame.h"
 #include "platform/qt/profile.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/view.h"
 
@@ -138,7 +139,8 @@ std::string CMDIFrameWnd::CommandTooltip(int id) const {
 CommandRoute CMDIFrameWnd::Route() const {
     CMDIChildWnd* child = MDIGetActive();
     CView* view = child ? child->GetActiveView() : nullptr;
-    return CommandRoute({view, child ? child->GetDocumentTarget() : nullptr, child,
+    return CommandRoute({view ? view->CommandCore() : nullptr, view,
+                         child ? child->GetDocumentTarget() : nullptr, child,
                          const_cast<CMDIFrameWnd*>(this), m_pAppTarget});
 }
 
@@ -360,7 +362,7 @@ void CMDIFrameWnd::AddMenuEntries(const std::vector<MenuEntry>& entries, QMenu* 
             continue;  // items belong in a popup
         } else if (e.id == kMenuSeparator) {
             parent->addSeparator();
-        } else if (e.id == kIdFileMruFirst && track) {
+        } else if (e.id == ID_FILE_MRU_FILE1 && track) {
             AddRecentFileItems(parent);
         } else {
             QAction* a = MakeAction(e.id, parent);
@@ -398,14 +400,14 @@ int CMDIFrameWnd::TrackPopupMenu(const std::vector<MenuEntry>& entries, const QP
 void CMDIFrameWnd::AddRecentFileItems(QMenu* menu) {
     const std::vector<std::string> files = m_recentFiles ? m_recentFiles() : std::vector<std::string>();
     if (files.empty()) {
-        QAction* a = MakeAction(kIdFileMruFirst, menu);
+        QAction* a = MakeAction(ID_FILE_MRU_FILE1, menu);
         a->setText("Recent File");
         menu->addAction(a);
-        m_menuActions.emplace(kIdFileMruFirst, a);
+        m_menuActions.emplace(ID_FILE_MRU_FILE1, a);
         return;
     }
     for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i) {
-        const int id = kIdFileMruFirst + static_cast<int>(i);
+        const int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
         QAction* a = MakeAction(id, menu);
         const char* home = std::getenv("HOME");
         QString name = FromPath(RecentFileDisplayName(files[i], home ? home : ""));

@@ -15,10 +15,11 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "platform/qt/accelerators.h"
-#include "platform/qt/command_target.h"
+#include "platform/base/accelerators.h"
+#include "platform/base/command_ids.h"
+#include "platform/base/command_target.h"
 #include "platform/qt/lock_keys.h"
-#include "platform/qt/ui_tables.h"
+#include "platform/base/ui_tables.h"
 
 class QLabel;
 class QMdiArea;
@@ -32,9 +33,8 @@ namespace ko {
 class CMDIChildWnd;
 class CView;
 
-// The first command of the recent-file list; the list's entries use this id and the next ones.
-constexpr int kIdFileMruFirst = 57616;
-constexpr int kMaxRecentFiles = 4;
+// The recent-file list's entries use the ids ID_FILE_MRU_FILE1 to ID_FILE_MRU_FILE4.
+constexpr int kMaxRecentFiles = ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1 + 1;
 
 // The bar along the bottom of the frame that hosts a window of the program (the Time Line): no
 // title, not movable, not closable. The object exists from the start; Create docks it.
@@ -79,7 +79,8 @@ public:
 
     // ---- Commands
 
-    // The active view, its document, its child frame, this frame, the application.
+    // The active view's core, the view, its document, its child frame, this frame, the
+    // application.
     CommandRoute Route() const;
     CCmdUI UpdateCommand(int id) const { return Route().Update(id); }
     // Runs a command along the route now; a disabled command is dropped. True when it ran.

@@ -1,10 +1,11 @@
-// A view: the widget in a child frame that shows a document, and the first command target on a
-// command's route while its frame is active.
+// A view: the widget in a child frame that shows a document. While its frame is active, a
+// command's route starts at the view's core (the Qt-free class that registers the view's
+// commands, such as the field view's CKoView), then the view itself.
 #pragma once
 
 #include <QWidget>
 
-#include "platform/qt/command_target.h"
+#include "platform/base/command_target.h"
 
 namespace ko {
 
@@ -18,6 +19,9 @@ public:
     virtual void OnInitialUpdate() {}
     // The view's frame became (true) or stopped being (false) the active child.
     virtual void OnActivateView(bool active) {}
+
+    // The core that answers the view's commands first; null for a view with no core.
+    virtual CCmdTarget* CommandCore() const { return nullptr; }
 
     // The frame the view lives in (null before it is placed).
     CMDIChildWnd* GetParentFrame() const { return m_pFrame; }

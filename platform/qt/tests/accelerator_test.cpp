@@ -1,4 +1,4 @@
-#include "platform/qt/accelerators.h"
+#include "platform/qt/qt_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,23 @@ enum { kSave = 1, kStop, kManeuver, kMarch, kPeopleManeuver, kZoomIn, kTimeLine,
 
 const AcceleratorTable& Table() {
     static const AcceleratorTable table({
-        {true, Qt::Key_S, kAccelCtrl, kSave},
+        {true, 'S', kAccelCtrl, kSave},
         {false, 'S', 0, kStop},
         {false, 's', 0, kStop},
-        {true, Qt::Key_M, kAccelNone, kManeuver},
-        {true, Qt::Key_O, kAccelNone, kMarch},
+        {true, 'M', kAccelNone, kManeuver},
+        {true, 'O', kAccelNone, kMarch},
         {false, 'o', 0, kMarch},
-        {true, Qt::Key_N, kAccelNone, kPeopleManeuver},
-        {true, Qt::Key_N, kAccelShift, kPeopleManeuver},
+        {true, 'N', kAccelNone, kPeopleManeuver},
+        {true, 'N', kAccelShift, kPeopleManeuver},
         {false, '+', 0, kZoomIn},
-        {true, Qt::Key_8, kAccelShift, kTimeLine},
-        {true, Qt::Key_Return, kAccelNone, kProps},
-        {true, Qt::Key_Return, kAccelAlt, kProps},
-        {true, Qt::Key_Return, kAccelShift, kPeopleProps},
-        {true, Qt::Key_Backspace, kAccelAlt, kUndo},
-        {true, Qt::Key_A, kAccelCtrl, kSelectAll},
-        {true, Qt::Key_A, kAccelCtrl | kAccelShift, kPeopleSelectAll},
-        {true, Qt::Key_3, kAccelNone, k3D},
+        {true, '8', kAccelShift, kTimeLine},
+        {true, kKeyReturn, kAccelNone, kProps},
+        {true, kKeyReturn, kAccelAlt, kProps},
+        {true, kKeyReturn, kAccelShift, kPeopleProps},
+        {true, kKeyBackspace, kAccelAlt, kUndo},
+        {true, 'A', kAccelCtrl, kSelectAll},
+        {true, 'A', kAccelCtrl | kAccelShift, kPeopleSelectAll},
+        {true, '3', kAccelNone, k3D},
         {false, '4', 0, kHeight},
     });
     return table;

@@ -231,18 +231,18 @@ TEST_F(DocFixture, DocumentCommandsRunThroughTheFrame) {
     FakeDoc* doc = manager.OnFileNew();
     const std::string target = (dir / "routed.sho").string();
     files.Answer(target);
-    EXPECT_TRUE(frame.SendCommand(kIdFileSave));
+    EXPECT_TRUE(frame.SendCommand(ID_FILE_SAVE));
     EXPECT_EQ(doc->saved, (std::vector<std::string>{target}));
     EXPECT_EQ(doc->GetTitle(), "routed.sho");
     EXPECT_EQ(frame.windowTitle(), "Korvell - routed.sho");
     // Save again goes to the same file without asking.
-    EXPECT_TRUE(frame.SendCommand(kIdFileSave));
+    EXPECT_TRUE(frame.SendCommand(ID_FILE_SAVE));
     EXPECT_EQ(files.asked.size(), 1u);
-    EXPECT_TRUE(frame.SendCommand(kIdFileClose));
+    EXPECT_TRUE(frame.SendCommand(ID_FILE_CLOSE));
     EXPECT_TRUE(manager.Documents().empty());
     // With no show open the document's commands are disabled.
-    EXPECT_FALSE(frame.UpdateCommand(kIdFileSave).m_bEnabled);
-    EXPECT_FALSE(frame.SendCommand(kIdFileClose));
+    EXPECT_FALSE(frame.UpdateCommand(ID_FILE_SAVE).m_bEnabled);
+    EXPECT_FALSE(frame.SendCommand(ID_FILE_CLOSE));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace ko {
 namespace {
 
-enum { kNew = 10, kOpen, kTool, kZoom, kMru = kIdFileMruFirst };
+enum { kNew = 10, kOpen, kTool, kZoom, kMru = ID_FILE_MRU_FILE1 };
 
 const MenuSpec kNoDocMenu{2, {{0, "&File", kMenuPopup}, {1, "&New", kNew}, {1, "&Open...", kOpen},
                               {1, "", kMenuSeparator}, {1, "Recent File", kMru}}};
@@ -56,7 +56,7 @@ struct FrameFixture : testing::QtTest {
         return child;
     }
 
-    AcceleratorTable accel{{{true, Qt::Key_N, kAccelCtrl, kNew}, {false, '+', 0, kZoom}}};
+    AcceleratorTable accel{{{true, 'N', kAccelCtrl, kNew}, {false, '+', 0, kZoom}}};
     CCmdTarget app;
     std::vector<std::string> recent;
     std::vector<std::string> log;

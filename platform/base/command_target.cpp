@@ -1,4 +1,4 @@
-#include "platform/qt/command_target.h"
+#include "platform/base/command_target.h"
 
 #include <utility>
 

@@ -1,0 +1,11 @@
+// The field view's command map: every command family registers its handlers here, once, when the
+// view is made. A family's handlers live in its own file, named by its menu.
+#include "fieldview/koview.h"
+
+namespace ko {
+
+void CKoView::RegisterCommands() {
+    RegisterViewCommands();
+}
+
+}  // namespace ko
