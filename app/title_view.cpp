@@ -26,7 +26,7 @@ void CTitleView::OnActivateView(bool active) {
     if (active) m_doc.ShowStepText();
 }
 
-void CTitleView::OnUpdate(IDocView*, int, void*) { update(); }
+void CTitleView::OnUpdate(IDocView*, int, const HintObject&) { update(); }
 
 void CTitleView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -22,7 +22,7 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
 
-    void OnUpdate(IDocView* sender, int hint, void* object) override;
+    void OnUpdate(IDocView* sender, int hint, const HintObject& object) override;
     void OnShowReplaced() override {}
 
 protected:

@@ -375,28 +375,32 @@ void CKoView::RemovePerson(CPerson* person) {
 // ---------------------------------------------------------------------------------------------
 // Updates
 
-void CKoView::OnUpdate(IDocView* sender, int hint, void* object) {
+void CKoView::OnUpdate(IDocView* sender, int hint, const HintObject& object) {
     switch (hint) {
     case hintAll:
         InvalidateAll(false);
         break;
     case hintFormation:
-        if (object) InvalObj(static_cast<CFormation*>(object));
+        // A formation or a person.
+        if (CFormation* f = object.Formation())
+            InvalObj(f);
+        else if (CPerson* p = object.Person())
+            InvalObj(p);
         break;
     case hintFormationSelection: {
-        if (!m_pDocument && !object) break;
+        if (!m_pDocument && !object.Formations()) break;
         const std::vector<CFormation*> list =
-            object ? *static_cast<std::vector<CFormation*>*>(object) : m_pDocument->m_selection;
+            object.Formations() ? *object.Formations() : m_pDocument->m_selection;
         for (CFormation* f : list) InvalObj(f);
         break;
     }
     case hintFormationsDeselected: {
         if (!m_pDocument) break;
-        if (!object) {
+        if (!object.Formations()) {
             m_pDocument->m_selection.clear();
             InvalidateAll(true);
-        } else if (object != &m_pDocument->m_selection) {
-            const std::vector<CFormation*> list = *static_cast<std::vector<CFormation*>*>(object);
+        } else if (object.Formations() != &m_pDocument->m_selection) {
+            const std::vector<CFormation*> list = *object.Formations();
             for (CFormation* f : list) {
                 InvalObj(f);
                 RemoveFormation(f);
@@ -405,17 +409,16 @@ void CKoView::OnUpdate(IDocView* sender, int hint, void* object) {
         break;
     }
     case hintPeopleSelection: {
-        const std::vector<CPerson*> list =
-            object ? *static_cast<std::vector<CPerson*>*>(object) : m_peopleSelection;
+        const std::vector<CPerson*> list = object.People() ? *object.People() : m_peopleSelection;
         for (CPerson* p : list) InvalObj(p);
         break;
     }
     case hintPeopleDeselected: {
-        if (!object) {
+        if (!object.People()) {
             m_peopleSelection.clear();
             InvalidateAll(true);
-        } else if (object != &m_peopleSelection) {
-            const std::vector<CPerson*> list = *static_cast<std::vector<CPerson*>*>(object);
+        } else if (object.People() != &m_peopleSelection) {
+            const std::vector<CPerson*> list = *object.People();
             for (CPerson* p : list) {
                 InvalObj(p);
                 RemoveFormation(p);

@@ -57,7 +57,7 @@ public:
 
     // ---- IDocView
 
-    void OnUpdate(IDocView* sender, int hint, void* object) override;
+    void OnUpdate(IDocView* sender, int hint, const HintObject& object) override;
     IFieldView* AsFieldView() override { return this; }
     void OnShowReplaced() override;
 

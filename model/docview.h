@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/base/geometry.h"
@@ -26,14 +28,48 @@ enum UpdateHint {
     hintStopAnimation = 8,
 };
 
+// What a hint concerns: nothing, one formation, one person, a list of formations, a list of
+// people, or a rectangle of the field. The hint number says which a receiver may expect; the
+// accessors give null (or nothing) for any other kind, so a receiver never reads the wrong kind.
+class HintObject {
+public:
+    HintObject() = default;
+    HintObject(std::nullptr_t) {}
+    HintObject(CFormation* formation) : m_value(formation) {}
+    HintObject(CPerson* person) : m_value(person) {}
+    HintObject(const std::vector<CFormation*>* formations) : m_value(formations) {}
+    HintObject(const std::vector<CPerson*>* people) : m_value(people) {}
+    HintObject(const CRect& rect) : m_value(rect) {}
+
+    bool IsNothing() const { return std::holds_alternative<std::monostate>(m_value); }
+    CFormation* Formation() const { return Get<CFormation*>(); }
+    CPerson* Person() const { return Get<CPerson*>(); }
+    const std::vector<CFormation*>* Formations() const {
+        return Get<const std::vector<CFormation*>*>();
+    }
+    const std::vector<CPerson*>* People() const { return Get<const std::vector<CPerson*>*>(); }
+    const CRect* Rect() const { return std::get_if<CRect>(&m_value); }
+
+private:
+    template <class T>
+    T Get() const {
+        const T* p = std::get_if<T>(&m_value);
+        return p ? *p : nullptr;
+    }
+
+    std::variant<std::monostate, CFormation*, CPerson*, const std::vector<CFormation*>*,
+                 const std::vector<CPerson*>*, CRect>
+        m_value;
+};
+
 class IFieldView;
 
 // One view of a show.
 class IDocView {
 public:
     virtual ~IDocView() = default;
-    // The document changed: `hint` is an UpdateHint, `object` what it concerns (or null).
-    virtual void OnUpdate(IDocView* sender, int hint, void* object) = 0;
+    // The document changed: `hint` is an UpdateHint, `object` what it concerns.
+    virtual void OnUpdate(IDocView* sender, int hint, const HintObject& object) = 0;
     // The field-view side of this view; null for the list views.
     virtual IFieldView* AsFieldView() { return nullptr; }
     // Every formation and person of the show is about to be deleted and replaced by others (an
@@ -93,7 +129,7 @@ public:
     const std::vector<IDocView*>& GetViews() const { return m_views; }
 
     // Every view but `sender` gets OnUpdate(sender, hint, object).
-    void UpdateAllViews(IDocView* sender, int hint = hintAll, void* object = nullptr) {
+    void UpdateAllViews(IDocView* sender, int hint = hintAll, const HintObject& object = {}) {
         const std::vector<IDocView*> views = m_views;  // a view may leave while it is told
         for (IDocView* v : views)
             if (v != sender) v->OnUpdate(sender, hint, object);

@@ -37,7 +37,7 @@ CPerson* AddMember(CKoDoc& doc, int number, std::initializer_list<CFormation*> o
 // A view that only records what it is told, as a second view of the show.
 class RecordingView : public IDocView {
 public:
-    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
+    void OnUpdate(IDocView*, int hint, const HintObject&) override { hints.push_back(hint); }
     void OnShowReplaced() override {}
     std::vector<int> hints;
 };
@@ -422,6 +422,31 @@ TEST_F(RemoveFixture, HintPeopleDeselected) {
     view->OnUpdate(nullptr, hintPeopleDeselected, nullptr);
     EXPECT_TRUE(view->m_peopleSelection.empty());
     EXPECT_EQ(window.WholeInvals(true), 1);
+}
+
+TEST_F(RemoveFixture, HintsReadOnlyThePayloadTheyExpect) {
+    // Hint 1 repaints what the person covers, as InvalObj does.
+    window.invals.clear();
+    view->InvalObj(p);
+    view->OnUpdate(nullptr, hintFormation, p);
+    ASSERT_EQ(window.invals.size(), 2u);
+    ASSERT_TRUE(window.invals[1].rect.has_value());
+    EXPECT_EQ(window.invals[1].rect, window.invals[0].rect);
+    // A people list where formations are expected is no formation list: the hint acts as it
+    // does with nothing, and no person is taken for a formation.
+    doc.m_selection = {b};
+    std::vector<CPerson*> people{p};
+    view->OnUpdate(nullptr, hintFormationsDeselected, &people);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_NE(p->GetPlace(8), nullptr);
+    view->m_peopleSelection = {p};
+    std::vector<CFormation*> formations{b};
+    view->OnUpdate(nullptr, hintPeopleDeselected, &formations);
+    EXPECT_TRUE(view->m_peopleSelection.empty());
+    // A rectangle where a formation is expected repaints nothing.
+    window.invals.clear();
+    view->OnUpdate(nullptr, hintFormation, CRect(0, 0, 10, 10));
+    EXPECT_TRUE(window.invals.empty());
 }
 
 TEST_F(ViewFixture, OtherHints) {

@@ -12,7 +12,7 @@ namespace ko::test {
 // real view does, so a test sees whether the document let it know before deleting objects.
 class FakeFieldView : public IDocView, public IFieldView {
 public:
-    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
+    void OnUpdate(IDocView*, int hint, const HintObject&) override { hints.push_back(hint); }
     IFieldView* AsFieldView() override { return this; }
     void OnShowReplaced() override {
         ++showReplaced;

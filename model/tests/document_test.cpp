@@ -324,7 +324,7 @@ TEST(DocumentRelink, SlotsNobodyClaimsAreDropped) {
 // A field view that records what the document tells it.
 class RecordingFieldView : public IDocView, public IFieldView {
 public:
-    void OnUpdate(IDocView*, int hint, void*) override { hints.push_back(hint); }
+    void OnUpdate(IDocView*, int hint, const HintObject&) override { hints.push_back(hint); }
     IFieldView* AsFieldView() override { return this; }
     void RemoveFormation(CFormation* f) override { removedFormations.push_back(f); }
     void RemovePerson(CPerson* p) override { removedPeople.push_back(p); }

@@ -30,8 +30,8 @@ constexpr double kPi = std::numbers::pi;
 // A field view that records what the editing operations ask of it.
 class EditView : public IDocView, public IFieldView {
 public:
-    void OnUpdate(IDocView*, int hint, void* object) override {
-        if (hint == hintFormation) hinted.push_back(static_cast<CFormation*>(object));
+    void OnUpdate(IDocView*, int hint, const HintObject& object) override {
+        if (hint == hintFormation) hinted.push_back(object.Formation());
     }
     IFieldView* AsFieldView() override { return this; }
     void OnShowReplaced() override {}
