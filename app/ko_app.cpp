@@ -31,7 +31,7 @@ constexpr int kMidiMessageQueueSize = 64;
 
 }  // namespace
 
-CKoApp* AfxGetApp() { return g_app; }
+CKoApp* RunningApp() { return g_app; }
 
 CKoApp::CKoApp() : CKoApp(Settings{}) {}
 

@@ -102,6 +102,6 @@ private:
 };
 
 // The running application object.
-CKoApp* AfxGetApp();
+CKoApp* RunningApp();
 
 }  // namespace ko
