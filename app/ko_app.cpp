@@ -42,6 +42,7 @@ CKoApp::CKoApp(Settings settings) : m_settings(std::move(settings)) {
 
 CKoApp::~CKoApp() {
     ExitInstance();
+    if (m_pMidiDevices && &MidiDevices() == m_pMidiDevices.get()) SetMidiDevices(nullptr);
     if (g_app == this) g_app = nullptr;
 }
 
@@ -70,6 +71,10 @@ void CKoApp::RegisterCommands() {
 bool CKoApp::InitInstance(const std::string& commandLine) {
     // 1. The MIDI side.
     m_nMidiInit = kMidiMessageQueueSize;
+    if (m_settings.installPorts) {
+        m_pMidiDevices = std::make_unique<CSystemMidiDevices>();
+        SetMidiDevices(m_pMidiDevices.get());
+    }
 
     // 2. Grey dialogs.
     ApplyProgramLook();

@@ -8,6 +8,7 @@
 
 #include "app/clipboards.h"
 #include "dialogs/qt/qt_dialog_host.h"
+#include "midi/devices/system_devices.h"
 #include "model/document.h"
 #include "platform/base/command_target.h"
 #include "platform/qt/doc_manager.h"
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<CDocManager<CKoDoc>> m_pDocManager;
     std::unique_ptr<CHelpViewer> m_pHelp;
     std::unique_ptr<QPrinter> m_pPrinter;  // the printer settings of Print Setup
+    // The MIDI output devices: the built-in synthesizer and the sequencer's ports.
+    std::unique_ptr<CSystemMidiDevices> m_pMidiDevices;
     QtMessagePort m_messages;
     QtWaitCursor m_waitCursor;
     QtFileChooser m_fileChooser;

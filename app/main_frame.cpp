@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -51,6 +52,11 @@ CMainFrame::CMainFrame() {
     OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
         ui.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden());
     });
+    // Beats, refills and the end of songs arrive from the sync's timer thread.
+    m_midi.m_queue.SetWake([this] {
+        QMetaObject::invokeMethod(this, [this] { m_midi.m_queue.Dispatch(); },
+                                  Qt::QueuedConnection);
+    });
     // Help when no view answers it: the contents.
     OnCommand(ID_HELP_KORVELL, [] { Help().ShowContents(); });
 
@@ -91,14 +97,15 @@ CMainFrame::~CMainFrame() {
         Logged("dialog bar");
     }
     // The sync stops its timer before the output it writes to closes.
-    if (m_pSongSync) {
-        m_pSongSync.Delete();
+    if (m_midi.m_pSongSync) {
+        m_midi.m_pSongSync.reset();
         Logged("sync");
     }
-    if (m_pMidiOut) {
-        m_pMidiOut.Delete();
+    if (m_midi.m_pMidiOut) {
+        m_midi.m_pMidiOut.reset();
         Logged("output");
     }
+    m_midi.m_queue.SetWake({});
     SetStatusPort(nullptr);
     if (&ViewHost() == this) SetViewHost(nullptr);
 }
@@ -173,7 +180,11 @@ int CMainFrame::OtherFieldViewDocumentCount(const CKoDoc* doc) const {
 }
 
 // The song sync comes with the MIDI playback; until then there is nothing to stop.
-void CMainFrame::StopSongSync() {}
+void CMainFrame::StopSongSync() {
+    if (m_midi.m_pSongSync) m_midi.m_pSongSync->Stop();
+}
+
+void CMainFrame::MessageBeep() { QApplication::beep(); }
 
 // The mouse tools come with their own code; Esc then reaches the current one here.
 void CMainFrame::CancelCurrentTool(CKoView*) {}

@@ -9,9 +9,9 @@
 
 #include <QPointer>
 
-#include "app/late_owned.h"
 #include "fieldview/timeline.h"
 #include "fieldview/view_ports.h"
+#include "midi/out/midi_out.h"
 #include "model/wintypes.h"
 #include "platform/base/ports.h"
 #include "platform/qt/mdi_frame.h"
@@ -21,8 +21,6 @@ class QToolBar;
 
 namespace ko {
 
-class CMidiOut;
-class CSongSync;
 class QtTimeLine;
 
 class CMainFrame : public CMDIFrameWnd, public IViewHost {
@@ -47,6 +45,8 @@ public:
     void RaiseTimeLine() override;
     int OtherFieldViewDocumentCount(const CKoDoc* doc) const override;
     void StopSongSync() override;
+    CMidiObjects* Midi() override { return &m_midi; }
+    void MessageBeep() override;
     void CancelCurrentTool(CKoView* view) override;
 
     QWidget* TimeLineWindow() const;
@@ -64,8 +64,9 @@ public:
     CDialogBar* m_pDialogBar = nullptr;
     std::unique_ptr<CTimeLineDlg> m_pTimeLine;
     BOOL m_bTimeLineShown = FALSE;
-    LateOwned<CSongSync> m_pSongSync;
-    LateOwned<CMidiOut> m_pMidiOut;
+    // The song sync and the MIDI output (made on first use) with the queue by which their
+    // messages arrive on this thread.
+    CMidiObjects m_midi;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_pDrawingBar = nullptr;
     QToolBar* m_pPointerBar = nullptr;

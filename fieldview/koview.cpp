@@ -67,8 +67,11 @@ CKoView::CKoView(CKoDoc* doc, IViewWindow* window) : m_pDocument(doc), m_pWnd(wi
 }
 
 CKoView::~CKoView() {
-    // A Time Line bound to this view must not go on pointing at it.
+    // A Time Line bound to this view must not go on pointing at it, nor the song sync.
     if (IsBoundToTimeLine()) ViewHost().TimeLine()->SetView(nullptr, nullptr);
+    ForgetSongSync();
+    FreeSongTracks();
+    m_pMidiFile.reset();
     if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
@@ -223,11 +226,6 @@ CPoint CKoView::ProjectPoint(CPoint point) const {
 
 // ---------------------------------------------------------------------------------------------
 // Model calls
-
-void CKoView::Animate() {
-    // Playback belongs to the animation code; with none, stopping is all there is to do.
-    if (m_pDocument && !m_pDocument->m_bAnimating && m_pWnd) m_pWnd->KillTimer(kAnimationTimer);
-}
 
 void CKoView::RescaleFormation(CFormation*) {
     // Re-fitting to the people belongs to the assignment code, which replaces this.
@@ -541,11 +539,6 @@ bool CKoView::IsTimeLineChecked() const { return ViewHost().IsTimeLineShown(); }
 // ---------------------------------------------------------------------------------------------
 // Window events
 
-void CKoView::CloseSong() {
-    ViewHost().StopSongSync();
-    if (m_pDocument) m_pDocument->m_bSongPlaying = 0;
-}
-
 void CKoView::OnActivateView(bool activate) {
     if (activate != m_bActive) {
         if (m_pDocument && !m_pDocument->m_selection.empty())
@@ -593,6 +586,7 @@ void CKoView::OnDestroy() {
     }
     if (IsBoundToTimeLine()) host.TimeLine()->SetView(nullptr, nullptr);
     if (m_pWnd) m_pWnd->KillTimer(kAnimationTimer);
+    ForgetSongSync();
 }
 
 void CKoView::OnCancelEdit() {

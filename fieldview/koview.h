@@ -6,11 +6,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
+#include "midi/midi_file.h"
+#include "midi/out/midi_out.h"
 #include "model/docview.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/command_target.h"
@@ -41,7 +44,7 @@ struct CPrintInfo {
 
 // The view is the first command target on a command's route while its frame is active: it
 // registers its command and update handlers itself, one file per menu (fieldview/commands/).
-class CKoView : public IDocView, public IFieldView, public CCmdTarget {
+class CKoView : public IDocView, public IFieldView, public CCmdTarget, public IMidiBeatTarget {
 public:
     // A view of the show, among the show's views until it is destroyed; the window may come
     // later (SetWindow). With a Time Line in the main frame the view binds it to itself, with no
@@ -147,8 +150,60 @@ public:
     bool IsShowIdsChecked() const;
     void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
 
-    // Stops the song this view plays: the sync, the song file and tracks, the playing flag.
+    // Stops the song this view plays: the sync, the song file and tracks, the playing flag
+    // (fieldview/playback.cpp).
     void CloseSong();
+
+    // ---- Playback: the animation timer and the songs that drive it (fieldview/playback.cpp)
+
+    // Window timer 1.
+    void OnTimer(int id);
+    // The posted animation tick arrives (at most one is pending at a time).
+    void OnPostedAnimationTick();
+    // One animation step (command 104).
+    void OnAnimationTick();
+    // A beat of the playing song (from the song sync).
+    void OnMidiBeat(int beatNumber) override;
+    bool PlaySong(const std::string& path, int begin);
+    bool PlayMidiFile(const std::string& path, int offset);
+    // Song times rescaled to at most 480 ticks a quarter note.
+    void LimitMidiResolution(int& division);
+    void SetSongLengthFromMidi(int beats);
+    bool CreateMidiObjects();
+    bool OpenMidiDevice(int device);
+    // Measures a song without touching the one playing: its beats from `offset` steps in.
+    bool CountMidiBeats(const std::string& path, int offset, int* beats) const;
+    void FreeSongTracks();
+    // The main frame's song sync and output (null before the first use of MIDI).
+    CSongSync* SongSync() const;
+    CMidiOut* MidiOut() const;
+
+    // ---- The Animate menu and the show's comments and songs (fieldview/commands/animate_cmds.cpp)
+
+    void OnAnimateStart();
+    void OnAnimateStop();
+    void OnAnimateRewind();
+    void OnAnimateNextStep();
+    void OnAnimatePreviousStep();
+    void OnNextPicture();
+    void OnPreviousPicture();
+    void OnGoToEnd();
+    void OnGoToStep();
+    void OnNextSong();
+    void OnPreviousSong();
+    void OnNextComment();
+    void OnPreviousComment();
+    bool CanAnimateStart() const;
+    bool CanAnimatePreviousStep() const;
+    bool CanNextPicture() const;
+    bool CanNextSong() const;
+    bool CanPreviousSong() const;
+    bool CanNextComment() const;
+    bool CanPreviousComment() const;
+
+    std::string GetCommentAtStep(int step) const;
+    void SetCommentAtStep(int step, const std::string& entry);
+    void SetSongEntry(int step, const std::string& path, int steps, int begin);
 
     // ---- Painting and printing (fieldview/field_draw.h)
 
@@ -195,6 +250,10 @@ public:
     int m_nPopupHandle = 0;
     CFormation* m_pPopupTarget = nullptr;
     SavedScreenMapping m_savedMapping;  // of the last screen paint
+    std::unique_ptr<CMidiFile> m_pMidiFile;
+    std::vector<std::unique_ptr<CMidiTrack>> m_pSongTracks;
+    int m_nSongTracks = 0;
+    bool m_bTickPending = false;  // an animation tick is posted and not yet handled
 
     // The view state painting reads and writes.
     FieldPaintState PaintState();
@@ -203,7 +262,19 @@ private:
     // The command map, family by family; each Register...Commands lives in the family's file
     // under fieldview/commands/ and is called once, from the constructor.
     void RegisterCommands();
-    void RegisterViewCommands();  // fieldview/commands/view_cmds.cpp
+    void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
+    void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp
+
+    // Playback helpers (fieldview/playback.cpp).
+    void PostAnimationTick();
+    // A sync that would pass its beats to this view passes them to no one: the view is going.
+    void ForgetSongSync();
+    void SetAnimationTimer();
+    // After the commands of the Animate menu: the step shown in every view.
+    void ShowStep(int step);
+    // Next/Previous Song and Comment: to the nearest entry's step; with no entries the text.
+    void NavigateEntries(const std::vector<std::string>& entries, bool forward, bool songs,
+                         const char* emptyText, const char* emptyCaption);
 
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();

@@ -10,6 +10,7 @@ namespace ko {
 
 class CKoDoc;
 class CKoView;
+class CMidiObjects;
 class CTimeLineDlg;
 
 // The window a field view core draws in.
@@ -35,7 +36,13 @@ public:
     virtual void PostMaximizeChildFrame() = 0;
     // Shows the view's child frame maximised; false when the view has no frame in a main frame.
     virtual bool MaximizeParentFrame() = 0;
+    // Window timer `id` calls the view's OnTimer every `ms` milliseconds until killed; setting a
+    // timer again restarts it.
+    virtual void SetTimer(int id, int ms) = 0;
     virtual void KillTimer(int id) = 0;
+    // Posts the animation tick to the view: OnPostedAnimationTick runs once the messages before
+    // it have been handled.
+    virtual void PostAnimationTick() = 0;
     virtual void ReleaseCapture() = 0;
     // Gives the keyboard focus to the window.
     virtual void SetFocus() = 0;
@@ -70,6 +77,10 @@ public:
     virtual int OtherFieldViewDocumentCount(const CKoDoc* doc) const = 0;
     // Stops the main frame's song sync, when there is one.
     virtual void StopSongSync() = 0;
+    // The main frame's MIDI objects; null when there is no main frame (then no song plays).
+    virtual CMidiObjects* Midi() { return nullptr; }
+    // The system's default beep.
+    virtual void MessageBeep() {}
 
     // The current mouse tool's cancel (Esc).
     virtual void CancelCurrentTool(CKoView* view) = 0;

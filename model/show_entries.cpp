@@ -59,6 +59,26 @@ SongEntry ParseSongText(std::string_view entry) {
     return song;
 }
 
+namespace {
+
+// "%04d": at least four digits, zero-padded after the sign.
+std::string Pad4(int value) {
+    std::string digits = IntToStr(value < 0 ? -static_cast<long long>(value) : value);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    if (value < 0) digits.insert(0, 1, '-');
+    return digits;
+}
+
+}  // namespace
+
+std::string FormatSongEntry(int begin, int steps, std::string_view path) {
+    return IntToStr(begin) + " " + IntToStr(steps) + " " + std::string(path);
+}
+
+std::string FormatSongRow(int begin, int steps, std::string_view path) {
+    return Pad4(begin) + "    " + Pad4(steps) + "    " + std::string(path);
+}
+
 bool ReadCommentStep(std::string_view entry, int& step) { return TryParseInt(entry, step); }
 
 std::string CommentText(std::string_view entry) {

@@ -29,6 +29,11 @@ struct SongEntry {
 // makes the entry not valid.
 SongEntry ParseSongText(std::string_view entry);
 
+// A song entry as new entries are written: "%d %d %s".
+std::string FormatSongEntry(int begin, int steps, std::string_view path);
+// A song entry as rewritten in place and as the Song List shows it: "%04d    %04d    %s".
+std::string FormatSongRow(int begin, int steps, std::string_view path);
+
 // The step number at the start of a comment entry ("%d": blanks skipped, a sign, digits,
 // saturating), or false when the entry does not begin with a number.
 bool ReadCommentStep(std::string_view entry, int& step);

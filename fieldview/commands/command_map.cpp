@@ -6,6 +6,7 @@ namespace ko {
 
 void CKoView::RegisterCommands() {
     RegisterViewCommands();
+    RegisterAnimateCommands();
 }
 
 }  // namespace ko

@@ -20,6 +20,9 @@ QtFieldView::QtFieldView(CKoDoc* doc, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // painting covers the window
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_animationTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_animationTimer, &QTimer::timeout, this,
+            [this] { m_pView->OnTimer(kAnimationTimer); });
 }
 
 QtFieldView::~QtFieldView() {
@@ -98,7 +101,18 @@ bool QtFieldView::MaximizeParentFrame() {
     return false;
 }
 
-void QtFieldView::KillTimer(int) {}
+void QtFieldView::SetTimer(int id, int ms) {
+    if (id == kAnimationTimer) m_animationTimer.start(std::max(ms, 1));
+}
+
+void QtFieldView::KillTimer(int id) {
+    if (id == kAnimationTimer) m_animationTimer.stop();
+}
+
+void QtFieldView::PostAnimationTick() {
+    QMetaObject::invokeMethod(this, [this] { m_pView->OnPostedAnimationTick(); },
+                              Qt::QueuedConnection);
+}
 
 void QtFieldView::ReleaseCapture() {
     if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 
 #include "fieldview/koview.h"
 #include "fieldview/view_ports.h"
@@ -28,7 +29,9 @@ public:
     void SetRedraw(bool on) override;
     void PostMaximizeChildFrame() override;
     bool MaximizeParentFrame() override;
+    void SetTimer(int id, int ms) override;
     void KillTimer(int id) override;
+    void PostAnimationTick() override;
     void ReleaseCapture() override;
     void SetFocus() override;
 
@@ -42,6 +45,7 @@ protected:
 private:
     void UpdateScrollBars();
 
+    QTimer m_animationTimer;  // window timer 1
     std::unique_ptr<CKoView> m_pView;
     CSize m_total{0, 0};
     bool m_bScrolling = false;  // the core is scrolling: it does the rest itself

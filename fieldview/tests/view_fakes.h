@@ -1,7 +1,9 @@
 // Recording fakes of the field view's window and host.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fieldview/koview.h"
@@ -38,7 +40,20 @@ public:
         ++maximized;
         return true;
     }
-    void KillTimer(int id) override { killedTimers.push_back(id); }
+    void SetTimer(int id, int ms) override {
+        timers.push_back({id, ms});
+        running[id] = ms;
+    }
+    void KillTimer(int id) override {
+        killedTimers.push_back(id);
+        running.erase(id);
+    }
+    void PostAnimationTick() override { ++postedTicks; }
+    // The timer period of `id`, 0 while it is not running.
+    int Running(int id) const {
+        auto it = running.find(id);
+        return it == running.end() ? 0 : it->second;
+    }
     void ReleaseCapture() override { ++captureReleases; }
     void SetFocus() override { ++focused; }
 
@@ -56,6 +71,9 @@ public:
     std::vector<CSize> scrolls;
     std::vector<bool> redraw;
     std::vector<int> killedTimers;
+    std::vector<std::pair<int, int>> timers;  // (id, ms) as set
+    std::map<int, int> running;
+    int postedTicks = 0;
     int updates = 0;
     int maximizePosts = 0;
     int maximized = 0;
@@ -105,8 +123,13 @@ public:
     void DockTimeLine() override { ++docked; }
     void RaiseTimeLine() override { ++raised; }
     int OtherFieldViewDocumentCount(const CKoDoc*) const override { return documents - 1; }
-    void StopSongSync() override { ++syncStops; }
+    void StopSongSync() override {
+        ++syncStops;
+        if (midi.m_pSongSync) midi.m_pSongSync->Stop();
+    }
     void CancelCurrentTool(CKoView*) override { ++toolCancels; }
+    CMidiObjects* Midi() override { return withMidi ? &midi : nullptr; }
+    void MessageBeep() override { ++beeps; }
 
     FakeTimeLineWindow timeLineWindow;  // outlives the Time Line object, as its window does
     CTimeLineDlg timeLine;
@@ -120,6 +143,9 @@ public:
     int raised = 0;
     int syncStops = 0;
     int toolCancels = 0;
+    int beeps = 0;
+    bool withMidi = true;
+    CMidiObjects midi;  // made on first use by the view, as the main frame's are
 };
 
 }  // namespace ko::test

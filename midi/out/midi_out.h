@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,26 @@ public:
     int m_nBeatNumber = 0;
     IMidiBeatTarget* m_pView = nullptr;  // cleared by the view when it goes
     int m_nReserved = 0;
+};
+
+// The program's one sync and one output, and the queue their posted messages arrive by; the main
+// frame owns them from the first use of MIDI until it is destroyed.
+class CMidiObjects {
+public:
+    CMidiObjects() = default;
+    ~CMidiObjects() { Destroy(); }
+    CMidiObjects(const CMidiObjects&) = delete;
+    CMidiObjects& operator=(const CMidiObjects&) = delete;
+
+    // Deletes the objects, the sync first (its timer stops), then the output (the device closes).
+    void Destroy() {
+        m_pSongSync.reset();
+        m_pMidiOut.reset();
+    }
+
+    CPostQueue m_queue;  // declared first: the receivers leave it before it goes
+    std::unique_ptr<CSongSync> m_pSongSync;
+    std::unique_ptr<CMidiOut> m_pMidiOut;
 };
 
 }  // namespace ko

@@ -108,6 +108,7 @@ constexpr int ID_EDIT_MIRROR_SHOW = 32915;
 constexpr int ID_EDIT_UNMIRROR_SHOW = 32916;
 constexpr int ID_EDIT_CLEAR_MIRROR = 32917;
 constexpr int ID_ANIMATE_NEXT_SONG = 32918;
+constexpr int ID_ANIMATE_SONG_AT_STEP = 32919;  // no menu entry: the Song dialog for the step
 constexpr int ID_ANIMATE_SONG_LIST = 32920;
 constexpr int ID_ANIMATE_PREVIOUS_SONG = 32922;
 constexpr int ID_ANIMATE_PREVIOUS_COMMENT = 32923;

@@ -1,0 +1,242 @@
+// The Animate menu of the field view: start and stop, the step and picture commands, the song
+// and comment navigation, and the show's comment and song entries they read.
+#include <algorithm>
+
+#include "fieldview/koview.h"
+#include "model/document.h"
+#include "model/show_entries.h"
+#include "platform/base/numbers.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+namespace {
+
+constexpr int kMinTempo = 10;
+constexpr int kMaxTempo = 300;
+// Navigation looks no further than this step.
+constexpr int kLastNavigableStep = 50000;
+// A number of steps that keeps an entry's own (SetSongEntry).
+constexpr int kKeepSteps = 1000;
+
+// The step of a comment entry that has text after its number; false for one that has none.
+bool CommentedStep(const std::string& entry, int& step) {
+    size_t used = 0;
+    step = ParseInt(entry, &used);
+    if (used == 0) return false;
+    return entry.find_first_not_of(" \t\r\n", used) != std::string::npos;
+}
+
+// The step found by a walk over entries: the nearest after `from` (at most kLastNavigableStep),
+// or the nearest before it; later entries win ties. -1 when none.
+template <class StepOf>
+int NearestStep(const std::vector<std::string>& entries, int from, bool forward, StepOf stepOf) {
+    int found = -1;
+    for (const std::string& entry : entries) {
+        int step = 0;
+        if (!stepOf(entry, step)) continue;
+        if (forward) {
+            if (step > from && step <= kLastNavigableStep && (found == -1 || step <= found))
+                found = step;
+        } else if (step < from && step >= 0 && (found == -1 || step >= found)) {
+            found = step;
+        }
+    }
+    return found;
+}
+
+bool SongBegin(const std::string& entry, int& begin) {
+    const SongEntry song = ParseSongText(entry);
+    begin = song.begin;
+    return song.valid && !song.path.empty();
+}
+
+}  // namespace
+
+void CKoView::RegisterAnimateCommands() {
+    OnCommand(ID_ANIMATE_START, [this] { OnAnimateStart(); });
+    OnUpdateCommand(ID_ANIMATE_START, [this](CCmdUI& ui) { ui.Enable(CanAnimateStart()); });
+    OnCommand(ID_ANIMATE_STOP, [this] { OnAnimateStop(); });
+    OnCommand(ID_ANIMATE_REWIND, [this] { OnAnimateRewind(); });
+    OnCommand(ID_ANIMATE_NEXT_STEP, [this] { OnAnimateNextStep(); });
+    OnCommand(ID_ANIMATE_PREVIOUS_STEP, [this] { OnAnimatePreviousStep(); });
+    OnUpdateCommand(ID_ANIMATE_PREVIOUS_STEP,
+                    [this](CCmdUI& ui) { ui.Enable(CanAnimatePreviousStep()); });
+    OnCommand(ID_ANIMATE_NEXT_PICTURE, [this] { OnNextPicture(); });
+    OnUpdateCommand(ID_ANIMATE_NEXT_PICTURE, [this](CCmdUI& ui) { ui.Enable(CanNextPicture()); });
+    OnCommand(ID_ANIMATE_PREVIOUS_PICTURE, [this] { OnPreviousPicture(); });
+    OnCommand(ID_ANIMATE_GOTO_END, [this] { OnGoToEnd(); });
+    OnCommand(ID_ANIMATE_GOTO_STEP, [this] { OnGoToStep(); });
+    OnCommand(ID_ANIMATE_NEXT_SONG, [this] { OnNextSong(); });
+    OnUpdateCommand(ID_ANIMATE_NEXT_SONG, [this](CCmdUI& ui) { ui.Enable(CanNextSong()); });
+    OnCommand(ID_ANIMATE_PREVIOUS_SONG, [this] { OnPreviousSong(); });
+    OnUpdateCommand(ID_ANIMATE_PREVIOUS_SONG,
+                    [this](CCmdUI& ui) { ui.Enable(CanPreviousSong()); });
+    OnCommand(ID_ANIMATE_NEXT_COMMENT, [this] { OnNextComment(); });
+    OnUpdateCommand(ID_ANIMATE_NEXT_COMMENT, [this](CCmdUI& ui) { ui.Enable(CanNextComment()); });
+    OnCommand(ID_ANIMATE_PREVIOUS_COMMENT, [this] { OnPreviousComment(); });
+    OnUpdateCommand(ID_ANIMATE_PREVIOUS_COMMENT,
+                    [this](CCmdUI& ui) { ui.Enable(CanPreviousComment()); });
+}
+
+// ---- Start and stop
+
+bool CKoView::CanAnimateStart() const { return m_pDocument && !m_pDocument->m_bAnimating; }
+
+void CKoView::OnAnimateStart() {
+    CKoDoc& doc = *m_pDocument;
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.m_selection.clear();
+    m_peopleSelection.clear();
+    // A damaged show can hold any tempo: the timer keeps to the tempos a show can be given.
+    m_nTimerInterval = 60000 / std::clamp(doc.m_nTempo, kMinTempo, kMaxTempo);
+    m_bAnimationStarted = true;
+    doc.SetAnimate(TRUE);
+    RefreshTimeLine();
+}
+
+void CKoView::OnAnimateStop() {
+    m_pDocument->SetAnimate(FALSE);
+    RefreshTimeLine();
+}
+
+// ---- Steps and pictures
+
+void CKoView::ShowStep(int step) {
+    CKoDoc& doc = *m_pDocument;
+    doc.m_nCurrentStep = step;
+    doc.ParkPeople(this);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    if (m_bActive) UpdateStepStatus();
+}
+
+void CKoView::OnAnimateRewind() {
+    m_pDocument->m_selection.clear();
+    m_pDocument->SetAnimate(FALSE);
+    ShowStep(0);
+    RefreshTimeLine();
+}
+
+void CKoView::OnAnimateNextStep() {
+    m_pDocument->m_selection.clear();
+    m_pDocument->SetAnimate(FALSE);
+    m_pDocument->NextStep();
+    RefreshTimeLine();
+}
+
+bool CKoView::CanAnimatePreviousStep() const {
+    return m_pDocument && (m_pDocument->m_nCurrentStep != 0 || m_pDocument->m_bAnimating);
+}
+
+void CKoView::OnAnimatePreviousStep() {
+    m_pDocument->m_selection.clear();
+    m_pDocument->PreviousStep();
+    RefreshTimeLine();
+}
+
+bool CKoView::CanNextPicture() const {
+    return m_pDocument && m_pDocument->NextPictureStep(m_pDocument->m_nCurrentStep, FALSE) != -1;
+}
+
+void CKoView::OnNextPicture() {
+    CKoDoc& doc = *m_pDocument;
+    doc.m_selection.clear();
+    doc.SetAnimate(FALSE);
+    const int next = doc.NextPictureStep(doc.m_nCurrentStep, FALSE);
+    if (next != -1) ShowStep(next);
+    RefreshTimeLine();
+}
+
+void CKoView::OnPreviousPicture() {
+    CKoDoc& doc = *m_pDocument;
+    doc.m_selection.clear();
+    int step = doc.m_nCurrentStep;
+    while (step >= 1) {
+        --step;
+        if (doc.HasFormationAtStep(step)) break;
+    }
+    doc.SetAnimate(FALSE);
+    ShowStep(std::max(step, 0));
+    RefreshTimeLine();
+}
+
+void CKoView::OnGoToEnd() {
+    m_pDocument->m_selection.clear();
+    m_pDocument->GoToEnd();
+    RefreshTimeLine();
+}
+
+void CKoView::OnGoToStep() {
+    m_pDocument->m_selection.clear();
+    m_pDocument->DoGoToStep();
+    RefreshTimeLine();
+}
+
+// ---- Songs and comments
+
+bool CKoView::CanNextSong() const { return m_pDocument && !m_pDocument->m_songs.empty(); }
+bool CKoView::CanPreviousSong() const { return CanNextSong() && m_pDocument->m_nCurrentStep > 0; }
+bool CKoView::CanNextComment() const { return m_pDocument && !m_pDocument->m_comments.empty(); }
+bool CKoView::CanPreviousComment() const {
+    return CanNextComment() && m_pDocument->m_nCurrentStep > 0;
+}
+
+void CKoView::NavigateEntries(const std::vector<std::string>& entries, bool forward,
+                              bool songs, const char* emptyText, const char* emptyCaption) {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    if (entries.empty()) {
+        if (emptyText) Messages().MessageBox(emptyText, emptyCaption, kIconNone, kButtonsOk);
+    } else if (int step = songs ? NearestStep(entries, doc.m_nCurrentStep, forward, SongBegin)
+                                : NearestStep(entries, doc.m_nCurrentStep, forward, CommentedStep);
+               step != -1) {
+        doc.m_selection.clear();
+        ShowStep(step);
+    }
+    RefreshTimeLine();
+}
+
+void CKoView::OnNextSong() {
+    NavigateEntries(m_pDocument->m_songs, true, true, "No songs.", "Next Song");
+}
+
+void CKoView::OnPreviousSong() {
+    NavigateEntries(m_pDocument->m_songs, false, true, "No songs.", "Next Song");
+}
+
+void CKoView::OnNextComment() {
+    NavigateEntries(m_pDocument->m_comments, true, false, "No comments.", "Next Comment");
+}
+
+void CKoView::OnPreviousComment() {
+    NavigateEntries(m_pDocument->m_comments, false, false, nullptr, nullptr);
+}
+
+std::string CKoView::GetCommentAtStep(int step) const {
+    return m_pDocument ? m_pDocument->GetStepComment(step) : std::string();
+}
+
+void CKoView::SetCommentAtStep(int step, const std::string& entry) {
+    for (std::string& comment : m_pDocument->m_comments) {
+        int commentStep = 0;
+        if (ReadCommentStep(comment, commentStep) && commentStep == step) {
+            comment = entry;
+            return;
+        }
+    }
+    m_pDocument->m_comments.push_back(entry);
+}
+
+void CKoView::SetSongEntry(int step, const std::string& path, int steps, int begin) {
+    if (begin == -1) begin = step;
+    for (std::string& song : m_pDocument->m_songs) {
+        const SongEntry entry = ParseSongText(song);
+        if (!entry.valid || entry.begin != step) continue;
+        const int kept = steps == kKeepSteps ? entry.steps : steps;
+        song = FormatSongRow(begin, kept, path);
+        return;
+    }
+    m_pDocument->m_songs.push_back(FormatSongEntry(begin, steps, path));
+}
+
+}  // namespace ko

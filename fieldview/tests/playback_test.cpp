@@ -1,0 +1,481 @@
+// The field view's playback under a timer fired by hand: the animation timer and step, the end
+// rules, and songs that drive the show beat by beat, with recording MIDI devices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fieldview/koview.h"
+#include "fieldview/tests/view_fakes.h"
+#include "midi/devices/recording_device.h"
+#include "midi/out/sync_timer.h"
+#include "midi/tests/smf_bytes.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "platform/base/testing_ports.h"
+
+namespace ko {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ByteVec;
+using test::TrackBytes;
+using test::operator+=;
+using Texts = std::vector<std::string>;
+using test::FakeViewHost;
+using test::FakeViewWindow;
+
+void AddFormation(CKoDoc& doc, int step) {
+    auto* f = new CDrawRect(CRect(720, 360, 1440, 720));
+    f->m_nKind = kindRectangle;
+    f->RecalcOutline();
+    doc.AddFormationAtStep(f, step);
+}
+
+// A song of `beats` beats at `division`: a note on every beat, on as many tracks as asked.
+ByteVec Song(int beats, uint16_t division = 480, int tracks = 1, uint32_t tempo = 0) {
+    ByteVec bytes = test::Header(1, static_cast<uint16_t>(tracks), division);
+    for (int t = 0; t < tracks; ++t) {
+        TrackBytes track;
+        if (tempo && t == 0) track.tempo(0, tempo);
+        for (int b = 0; b < beats; ++b) {
+            track.on(b == 0 ? 0 : division / 2, static_cast<uint8_t>(60 + t), 90);
+            track.off(division / 2, static_cast<uint8_t>(60 + t));
+        }
+        bytes += test::Chunk("MTrk", track.end().v);
+    }
+    return bytes;
+}
+
+struct PlaybackFixture : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ko-playback-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        view->OnActivateView(true);
+        doc.m_bStopAtEnd = 0;  // shows here have few formations, and the end rules are tested alone
+    }
+    void TearDown() override {
+        view.reset();
+        host.midi.Destroy();
+        fs::remove_all(dir);
+        PrepareSongRead(0);
+        g_syncClockRunning.store(0);
+    }
+
+    std::string Write(const std::string& name, const ByteVec& bytes) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    // Delivers the animation ticks posted so far.
+    void DeliverTicks() {
+        while (delivered < window.postedTicks) {
+            ++delivered;
+            view->OnPostedAnimationTick();
+        }
+    }
+    // One animation timer period: its tick and what it posted.
+    void TimerTick() {
+        view->OnTimer(kAnimationTimer);
+        DeliverTicks();
+    }
+    // Sync periods, with their beats delivered and the ticks they post.
+    void SyncPeriods(int n) {
+        for (int i = 0; i < n; ++i) {
+            timers.Fire();
+            host.midi.m_queue.Dispatch();
+            DeliverTicks();
+        }
+    }
+
+    FakeViewHost host;
+    testing::ScriptedMessages messages;
+    testing::RecordingWaitCursor wait;
+    testing::RecordingStatus status;
+    CManualTimerService timers;
+    testing::RecordingCatalog devices{1};
+    CKoDoc doc;
+    FakeViewWindow window;
+    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
+    fs::path dir;
+    int delivered = 0;
+};
+
+// ---- The timer
+
+TEST_F(PlaybackFixture, TheTimerPeriodFollowsTheTempoWithinItsRange) {
+    struct Case {
+        int tempo;
+        int ms;
+    };
+    for (const Case& c : {Case{300, 200}, Case{10, 6000}, Case{120, 500}, Case{0, 6000},
+                          Case{65535, 200}, Case{-40, 6000}}) {
+        doc.m_nTempo = c.tempo;
+        view->OnAnimateStart();
+        EXPECT_EQ(window.Running(kAnimationTimer), c.ms) << c.tempo;
+        view->OnAnimateStop();
+        EXPECT_EQ(window.Running(kAnimationTimer), 0) << c.tempo;
+    }
+}
+
+TEST_F(PlaybackFixture, TimerTicksAdvanceTheShowAndNeverQueueMoreThanOneStep) {
+    AddFormation(doc, 40);
+    view->OnAnimateStart();
+    view->OnTimer(kAnimationTimer);
+    view->OnTimer(kAnimationTimer);  // the first tick's step has not been taken yet
+    EXPECT_EQ(window.postedTicks, 1);
+    DeliverTicks();
+    EXPECT_EQ(doc.m_nCurrentStep, 1);
+    TimerTick();
+    EXPECT_EQ(doc.m_nCurrentStep, 2);
+    EXPECT_EQ(window.Running(kAnimationTimer), 200);
+}
+
+TEST_F(PlaybackFixture, LoopAtEndRunsOnToAMultipleOfTenThenStartsAgain) {
+    struct Case {
+        int lastFormation;
+        std::vector<int> steps;  // from the last formation's step on
+    };
+    for (const Case& c : {Case{23, {24, 25, 26, 27, 28, 29, 30, 0, 1}}, Case{20, {0, 1}}}) {
+        CKoDoc show;
+        FakeViewWindow w;
+        CKoView v(&show, &w);
+        v.OnActivateView(true);
+        AddFormation(show, c.lastFormation);
+        show.m_bLoopAtEnd = 1;
+        show.m_nCurrentStep = c.lastFormation;
+        v.OnAnimateStart();
+        std::vector<int> got;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            v.OnPostedAnimationTick();
+            got.push_back(show.m_nCurrentStep);
+        }
+        EXPECT_EQ(got, c.steps) << c.lastFormation;
+        show.SetAnimate(FALSE);
+    }
+}
+
+TEST_F(PlaybackFixture, StopAtEndStopsWhereNoFormationFollows) {
+    AddFormation(doc, 2);
+    doc.m_bStopAtEnd = 1;
+    doc.m_nCurrentStep = 1;
+    view->OnAnimateStart();
+    view->OnPostedAnimationTick();
+    EXPECT_EQ(doc.m_nCurrentStep, 2);
+    view->OnPostedAnimationTick();
+    EXPECT_EQ(doc.m_nCurrentStep, 2);
+    EXPECT_FALSE(doc.m_bAnimating);
+    EXPECT_EQ(window.Running(kAnimationTimer), 0);
+}
+
+TEST_F(PlaybackFixture, StopAtEachPictureStillLeavesThePictureItStartedOn) {
+    AddFormation(doc, 0);
+    AddFormation(doc, 3);
+    AddFormation(doc, 50);
+    doc.m_bStopAtPicture = 1;
+    doc.m_bStopAtEnd = 0;
+    view->OnAnimateStart();
+    for (int i = 0; i < 5 && doc.m_bAnimating; ++i) view->OnPostedAnimationTick();
+    EXPECT_EQ(doc.m_nCurrentStep, 3);
+    EXPECT_FALSE(doc.m_bAnimating);
+}
+
+TEST_F(PlaybackFixture, StepBeepBeepsEachStep) {
+    AddFormation(doc, 40);
+    doc.m_bStepBeep = 1;
+    view->OnAnimateStart();
+    view->OnPostedAnimationTick();
+    view->OnPostedAnimationTick();
+    EXPECT_EQ(host.beeps, 2);
+}
+
+// ---- Songs
+
+TEST_F(PlaybackFixture, ASongStartedInsideItsRangeReadsFromThatBeatAndItsBeatsMoveTheShow) {
+    const std::string path = Write("song.mid", Song(16));
+    doc.m_songs = {"0 16 " + path};
+    doc.m_nCurrentStep = 4;
+    view->OnAnimateStart();
+    ASSERT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(g_songStartTick, 4u * 480);
+    ASSERT_NE(view->SongSync(), nullptr);
+    EXPECT_TRUE(view->SongSync()->IsRunning());
+    EXPECT_EQ(view->SongSync()->m_nBeatNumber, 4);
+    // Half a second at 120 bpm is one beat: the step becomes 5, and the tick takes it to 6.
+    SyncPeriods(50);
+    EXPECT_EQ(doc.m_nCurrentStep, 6);
+    // The first timer tick after the start does not start the song again.
+    const std::vector<int> opened = devices.opened;
+    TimerTick();
+    EXPECT_TRUE(view->SongSync()->IsRunning());
+    EXPECT_EQ(view->SongSync()->m_nBeatNumber, 5);
+    EXPECT_EQ(doc.m_nCurrentStep, 6);  // the beats move the show, not the timer
+    // The notes reached the device.
+    const Texts lines = devices.log->WithoutClocks();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "90 3C 5A"), lines.end());
+}
+
+TEST_F(PlaybackFixture, ASongShorterThanItsEntryShortensTheEntry) {
+    const std::string path = Write("short.mid", Song(12));
+    doc.m_songs = {"0 16 " + path};
+    view->OnAnimateStart();
+    EXPECT_EQ(doc.m_songs, (Texts{"0000    0012    " + path}));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(PlaybackFixture, AHighResolutionSongIsRescaledWithItsTracksKeptTogether) {
+    // Deltas of 3 at 960 a beat: each halved alone they would drift by half a tick each.
+    ByteVec bytes = test::Header(1, 2, 960);
+    for (int t = 0; t < 2; ++t) {
+        TrackBytes track;
+        for (int i = 0; i < 100; ++i) track.on(3, static_cast<uint8_t>(60 + t), 1);
+        bytes += test::Chunk("MTrk", track.end().v);
+    }
+    doc.m_songs = {"0 16 " + Write("fine.mid", bytes)};
+    view->OnAnimateStart();
+    ASSERT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(view->SongSync()->GetHandle()->resolution, 480);
+    ASSERT_EQ(view->m_pSongTracks.size(), 2u);
+    uint64_t end = 0;
+    for (int i = 0; i < view->m_pSongTracks[0]->GetCount(); ++i)
+        end += view->m_pSongTracks[0]->GetEvent(i)->time;
+    EXPECT_EQ(end, 300u * 480 / 960);
+}
+
+TEST_F(PlaybackFixture, ASongWithoutATempoPlaysAtTheStandardTempoNotTheLastSongs) {
+    doc.m_songs = {"0 8 " + Write("slow.mid", Song(8, 480, 1, 1000000)),
+                   "8 8 " + Write("plain.mid", Song(8))};
+    doc.m_nCurrentStep = 2;  // the slow tempo stands before the start point
+    view->OnAnimateStart();
+    EXPECT_EQ(view->SongSync()->GetHandle()->tempo256, uint64_t{1000000} << 8);
+    view->OnAnimateStop();
+    doc.m_nCurrentStep = 8;
+    view->OnAnimateStart();
+    EXPECT_EQ(view->SongSync()->GetHandle()->tempo256, uint64_t{500000} << 8);
+}
+
+TEST_F(PlaybackFixture, ASongWithNoBeatsIsReportedOnceAndNotStarted) {
+    ByteVec bytes = test::Header(1, 1, 480);
+    bytes += test::Chunk("MTrk", TrackBytes{}.text(0, 1, "nothing").end().v);
+    doc.m_songs = {"0 16 " + Write("empty.mid", bytes)};
+    view->OnAnimateStart();
+    EXPECT_EQ(messages.Texts(), (Texts{"The MIDI Player cannot find the current song."}));
+    EXPECT_EQ(messages.shown[0].caption, "MIDI Song Not Found");
+    EXPECT_FALSE(doc.m_bAnimating);
+    EXPECT_FALSE(doc.m_bSongPlaying);
+    EXPECT_FALSE(view->SongSync()->IsRunning());
+    EXPECT_EQ(window.Running(kAnimationTimer), 0);
+}
+
+TEST_F(PlaybackFixture, ADamagedSongIsReportedOnceAndTheShowAnimatesByItsTimer) {
+    struct Case {
+        const char* name;
+        ByteVec bytes;
+        Texts said;
+    };
+    ByteVec noTracks = test::Header(1, 0, 480);
+    for (Case& c : std::vector<Case>{
+             {"missing.mid", {}, {": Song not found."}},
+             {"garbage.mid", ByteVec{'R', 'I', 'F', 'F', 0, 1, 2, 3}, {": Song not found."}},
+             {"notracks.mid", noTracks,
+              {"The current MIDI file is unloadable.", ": Song not found."}}}) {
+        messages.shown.clear();
+        const std::string path = c.bytes.empty() ? (dir / c.name).string() : Write(c.name, c.bytes);
+        doc.m_songs = {"0 16 " + path};
+        doc.m_nCurrentStep = 0;
+        view->OnAnimateStart();
+        TimerTick();
+        TimerTick();
+        Texts expected = c.said;
+        expected.back() = path + expected.back();
+        EXPECT_EQ(messages.Texts(), expected) << c.name;
+        EXPECT_TRUE(doc.m_bAnimating) << c.name;
+        EXPECT_EQ(doc.m_nCurrentStep, 2) << c.name;
+        view->OnAnimateStop();
+    }
+}
+
+TEST_F(PlaybackFixture, ADeviceThatWillNotOpenIsReportedOnceAndTheShowAnimatesByItsTimer) {
+    devices.Refuse(0);
+    doc.m_nMidiDevice = 0;
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    for (int i = 0; i < 3; ++i) TimerTick();
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.shown.at(0).caption, "MIDI Device");
+    EXPECT_EQ(doc.m_nCurrentStep, 3);
+    EXPECT_FALSE(doc.m_bSongPlaying);
+}
+
+TEST_F(PlaybackFixture, ASongNamedWithoutAFolderIsFoundBesideTheShow) {
+    Write("march.mid", Song(16));
+    doc.SetPathName((dir / "show.sho").string());
+    doc.m_songs = {"0 16 march.mid"};
+    view->OnAnimateStart();
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PlaybackFixture, AStoredDeviceThatIsNotPresentOpensTheMapper) {
+    doc.m_nMidiDevice = 7;
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(devices.opened.back(), kMidiMapper);
+}
+
+TEST_F(PlaybackFixture, TheEndOfTheMusicAndTheEndOfTheRangeStopTheSong) {
+    const std::string path = Write("song.mid", Song(4));
+    doc.m_songs = {"0 4 " + path};
+    view->OnAnimateStart();
+    SyncPeriods(250);  // the song's two seconds and a little more
+    EXPECT_FALSE(view->SongSync()->IsRunning());
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    TimerTick();  // the timer notices
+    EXPECT_FALSE(doc.m_bSongPlaying);
+    EXPECT_TRUE(view->m_pSongTracks.empty());
+    // Past the range no song starts and the timer moves the show on.
+    const int step = doc.m_nCurrentStep;
+    TimerTick();
+    TimerTick();
+    EXPECT_EQ(doc.m_nCurrentStep, step + 2);
+}
+
+TEST_F(PlaybackFixture, LeavingTheRangeWhileTheSongSoundsStopsIt) {
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    doc.m_nCurrentStep = 20;
+    TimerTick();
+    EXPECT_FALSE(doc.m_bSongPlaying);
+    EXPECT_FALSE(view->SongSync()->IsRunning());
+    EXPECT_EQ(doc.m_nCurrentStep, 21);
+}
+
+TEST_F(PlaybackFixture, StoppingSilencesTheSongAndFreesIt) {
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    SyncPeriods(10);
+    devices.log->Clear();
+    view->OnAnimateStop();
+    EXPECT_FALSE(doc.m_bSongPlaying);
+    EXPECT_EQ(view->m_pMidiFile, nullptr);
+    const Texts lines = devices.log->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "FC");
+    EXPECT_EQ(lines.back(), "reset");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "90 3C 00"), lines.end());  // the sounding note
+}
+
+TEST_F(PlaybackFixture, MeasuringASongLeavesThePlayingSongAlone) {
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    const uint32_t start = g_songStartTick;
+    int beats = 0;
+    ASSERT_TRUE(view->CountMidiBeats(Write("other.mid", Song(7, 96)), 0, &beats));
+    EXPECT_EQ(beats, 7);
+    EXPECT_EQ(g_songStartTick, start);
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(view->m_pSongTracks.size(), 1u);
+    EXPECT_FALSE(view->CountMidiBeats((dir / "none.mid").string(), 0, &beats));
+}
+
+TEST_F(PlaybackFixture, ABeatForAClosedViewIsDropped) {
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    timers.Fire(60);  // a beat is posted
+    view->OnDestroy();
+    view.reset();
+    host.midi.m_queue.Dispatch();
+    EXPECT_EQ(host.midi.m_pSongSync->m_pView, nullptr);
+}
+
+TEST_F(PlaybackFixture, WithoutAMainFrameTheShowAnimatesWithoutItsSongs) {
+    host.withMidi = false;
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    TimerTick();
+    EXPECT_EQ(doc.m_nCurrentStep, 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// ---- Navigation and entries
+
+TEST_F(PlaybackFixture, SongAndCommentNavigation) {
+    doc.m_songs = {"10 4 a.mid", "30 4 b.mid", "10 8 c.mid", "20 4 ", "60000 4 far.mid"};
+    doc.m_comments = {"5 drums", "15 ", "25 horns", "70000 far"};
+    struct Case {
+        void (CKoView::*command)();
+        int from;
+        int to;
+    };
+    for (const Case& c : {Case{&CKoView::OnNextSong, 0, 10}, Case{&CKoView::OnNextSong, 10, 30},
+                          Case{&CKoView::OnNextSong, 30, 30}, Case{&CKoView::OnPreviousSong, 31, 30},
+                          Case{&CKoView::OnPreviousSong, 30, 10}, Case{&CKoView::OnPreviousSong, 5, 5},
+                          Case{&CKoView::OnNextComment, 0, 5}, Case{&CKoView::OnNextComment, 5, 25},
+                          Case{&CKoView::OnNextComment, 25, 25},
+                          Case{&CKoView::OnPreviousComment, 25, 5}}) {
+        doc.m_nCurrentStep = c.from;
+        (view.get()->*c.command)();
+        EXPECT_EQ(doc.m_nCurrentStep, c.to) << c.from;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    doc.m_songs.clear();
+    doc.m_comments.clear();
+    view->OnPreviousSong();
+    view->OnNextComment();
+    view->OnPreviousComment();
+    EXPECT_EQ(messages.Texts(), (Texts{"No songs.", "No comments."}));
+    EXPECT_EQ(messages.shown[0].caption, "Next Song");
+    EXPECT_EQ(messages.shown[1].caption, "Next Comment");
+}
+
+TEST_F(PlaybackFixture, PicturesStepsAndTheirStates) {
+    AddFormation(doc, 8);
+    AddFormation(doc, 16);
+    doc.m_nCurrentStep = 0;
+    EXPECT_FALSE(view->CanAnimatePreviousStep());
+    EXPECT_TRUE(view->CanNextPicture());
+    view->OnNextPicture();
+    EXPECT_EQ(doc.m_nCurrentStep, 8);
+    doc.m_nCurrentStep = 12;
+    view->OnPreviousPicture();
+    EXPECT_EQ(doc.m_nCurrentStep, 8);
+    view->OnPreviousPicture();
+    EXPECT_EQ(doc.m_nCurrentStep, 0);
+    view->OnPreviousPicture();
+    EXPECT_EQ(doc.m_nCurrentStep, 0);
+    doc.m_nCurrentStep = 16;
+    EXPECT_FALSE(view->CanNextPicture());
+    view->OnAnimateRewind();
+    EXPECT_EQ(doc.m_nCurrentStep, 0);
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    view->OnAnimateNextStep();
+    EXPECT_EQ(doc.m_nCurrentStep, 1);
+    EXPECT_TRUE(view->CanAnimateStart());
+}
+
+TEST_F(PlaybackFixture, SongAndCommentEntries) {
+    doc.m_songs = {"16 32 a.mid"};
+    view->SetSongEntry(16, "b.mid", 1000, -1);  // 1000 keeps the entry's own steps
+    view->SetSongEntry(16, "c.mid", 8, 20);
+    view->SetSongEntry(40, "d.mid", 10, -1);
+    EXPECT_EQ(doc.m_songs, (Texts{"0020    0008    c.mid", "40 10 d.mid"}));
+    view->SetSongEntry(20, "e.mid", 1000, -1);  // the entry now begins at 20
+    EXPECT_EQ(doc.m_songs[0], "0020    0008    e.mid");
+
+    doc.m_comments = {"4 drums"};
+    view->SetCommentAtStep(4, "4 horns");
+    view->SetCommentAtStep(9, "9 ");
+    EXPECT_EQ(doc.m_comments, (Texts{"4 horns", "9 "}));
+    EXPECT_EQ(view->GetCommentAtStep(4), "horns");
+}
+
+}  // namespace
+}  // namespace ko
