@@ -515,6 +515,17 @@ void QtDialogWindow::reject() {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in a multi-line edit is a new line only where the edit wants it; elsewhere it
+        // presses the default button, as in a one-line edit.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const ControlDef* def = m_dialog.Template().Find(IdOf(qobject_cast<QWidget*>(watched)));
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && def &&
+            def->kind == Ctl::MultiEdit && !(def->flags & kWantReturn)) {
+            m_dialog.PressEnter();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // Focus lost to another window or a pop-up is not the user leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

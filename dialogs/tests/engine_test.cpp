@@ -347,3 +347,128 @@ TEST(StepButtonTest, RulesOfTheStepButtons) {
 
 }  // namespace
 }  // namespace ko::dlg
+
+namespace ko::dlg {
+namespace {
+
+// One field per spin rule, a Browse button and a list.
+enum : int { kTempo = 30, kTempoSpin = 31, kSize = 32, kSizeSpin = 33, kDegrees = 34,
+             kDegreesSpin = 35, kLength = 36, kLengthSpin = 37, kPath = 38, kBrowse = 39,
+             kRows = 40 };
+
+const DialogTemplate kRulesTemplate = [] {
+    DialogTemplate t;
+    t.templateId = 902;
+    t.caption = "Rules";
+    t.controls = {
+        {kTempo, Ctl::Edit, "Tempo:"},      {kTempoSpin, Ctl::Spin, "", -1, kSameRow, 0, kTempo},
+        {kSize, Ctl::Edit, "Size:"},        {kSizeSpin, Ctl::Spin, "", -1, kSameRow, 0, kSize},
+        {kDegrees, Ctl::Edit, "Degrees:"},  {kDegreesSpin, Ctl::Spin, "", -1, kSameRow, 0, kDegrees},
+        {kLength, Ctl::Edit, "Length:"},    {kLengthSpin, Ctl::Spin, "", -1, kSameRow, 0, kLength},
+        {kPath, Ctl::Edit, "File:"},        {kBrowse, Ctl::Push, "Browse...", -1, kSameRow},
+        {kRows, Ctl::List, "Rows:"},
+    };
+    t.spins = {{kTempoSpin, kTempo, SpinRule::IntWrap, 10, 300},
+               {kSizeSpin, kSize, SpinRule::IntFloor5},
+               {kDegreesSpin, kDegrees, SpinRule::TextDegrees},
+               {kLengthSpin, kLength, SpinRule::TextFloor0}};
+    t.browseButtons = {{kBrowse, kPath, "MIDI File (*.MID;*.RMI)|*.MID;*.RMI|All Files (*.*)|*.*",
+                        ".mid"}};
+    return t;
+}();
+
+class RulesDlg : public DialogBase {
+public:
+    RulesDlg() : DialogBase(kRulesTemplate) {}
+    int m_nTempo = 120;
+    int m_nSize = 5;
+    std::string m_strDegrees = "0";
+    std::string m_strLength = "0";
+    std::string m_strPath;
+    std::vector<std::string> m_rows{"a", "b", "c"};
+    int m_nRow = -1;
+    std::vector<int> selections;
+
+protected:
+    void DeclareBindings(Bindings& b) override {
+        b.Int(kTempo, m_nTempo, 10, 300);
+        b.Int(kSize, m_nSize);
+        b.Text(kDegrees, m_strDegrees);
+        b.Text(kLength, m_strLength);
+        b.Text(kPath, m_strPath);
+        b.List(kRows, m_rows, m_nRow);
+    }
+    void OnNotify(int id, Event event) override {
+        if (id == kRows && event == Event::SelChange && UpdateData(true)) selections.push_back(m_nRow);
+    }
+};
+
+TEST(SpinRuleTest, EachRuleAfterTheStep) {
+    struct Case {
+        int edit;
+        int spin;
+        const char* start;
+        bool up;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kTempo, kTempoSpin, "300", true, "10"},    {kTempo, kTempoSpin, "10", false, "300"},
+        {kTempo, kTempoSpin, "120", true, "121"},   {kSize, kSizeSpin, "5", false, "5"},
+        {kSize, kSizeSpin, "5", true, "6"},         {kSize, kSizeSpin, "2", true, "5"},
+        {kDegrees, kDegreesSpin, "360", true, "0"}, {kDegrees, kDegreesSpin, "0", false, "360"},
+        {kDegrees, kDegreesSpin, "12.7", true, "13"}, {kDegrees, kDegreesSpin, "abc", true, "1"},
+        {kLength, kLengthSpin, "2.75", true, "3"},  {kLength, kLengthSpin, "2.75", false, "1"},
+        {kLength, kLengthSpin, "0.5", false, "0"},  {kLength, kLengthSpin, "-3", true, "0"},
+    };
+    FakeDialogHost host;
+    for (const Case& c : cases) {
+        RulesDlg dlg;
+        DialogDriver d = host.Open(dlg);
+        d.Paste(c.edit, c.start);
+        d.Spin(c.spin, c.up);
+        EXPECT_EQ(d.Text(c.edit), c.expected) << c.edit << " " << c.start << (c.up ? " up" : " down");
+    }
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST(SpinRuleTest, ASpinOverAnUnreadableFieldReportsItAndChangesNothing) {
+    FakeDialogHost host;
+    RulesDlg dlg;
+    DialogDriver d = host.Open(dlg);
+    d.Paste(kTempo, "fast");
+    d.Spin(kSizeSpin, true);
+    EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{"Please enter an integer."});
+    EXPECT_EQ(d.Text(kSize), "5");
+    EXPECT_EQ(d.Text(kTempo), "fast");
+}
+
+TEST(BrowseTest, TheChosenPathReplacesTheTextAndCancelKeepsIt) {
+    FakeDialogHost host;
+    RulesDlg dlg;
+    dlg.m_strPath = "old.mid";
+    DialogDriver d = host.Open(dlg);
+    host.AnswerFile(std::nullopt);
+    d.Click(kBrowse);
+    EXPECT_EQ(d.Text(kPath), "old.mid");
+    host.AnswerFile("/songs/new.MID");
+    d.Click(kBrowse);
+    EXPECT_EQ(d.Text(kPath), "/songs/new.MID");
+    ASSERT_EQ(host.filesAsked.size(), 2u);
+    EXPECT_EQ(host.filesAsked[0].filter, "MIDI File (*.MID;*.RMI)|*.MID;*.RMI|All Files (*.*)|*.*");
+    EXPECT_EQ(host.filesAsked[0].defaultExt, ".mid");
+}
+
+TEST(ListBindingTest, TheSelectionIsReadAndRowsAreWrittenOnlyWhenTheyChange) {
+    FakeDialogHost host;
+    RulesDlg dlg;
+    DialogDriver d = host.Open(dlg);
+    d.Select(kRows, 2);
+    d.Select(kRows, 0);
+    EXPECT_EQ(dlg.selections, (std::vector<int>{2, 0}));
+    EXPECT_EQ(d.ListSelection(kRows), 0);  // writing back the rows kept the selection
+    d.ClickOk();
+    EXPECT_EQ(dlg.m_nRow, 0);
+}
+
+}  // namespace
+}  // namespace ko::dlg

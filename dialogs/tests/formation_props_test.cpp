@@ -273,3 +273,37 @@ TEST_F(PropsTest, EditPropertiesOpensTheDialog) {
 
 }  // namespace
 }  // namespace ko::dlg
+
+namespace ko::dlg {
+namespace {
+
+// Enter and a click on OK give the same result: the sides' focus-loss rule runs either way.
+TEST(PropsEnterTest, EnterAppliesTheFocusedFieldsRuleFirst) {
+    using F = CFormationPropsDlg;
+    for (bool enter : {true, false}) {
+        testing::FakeDialogHost host;
+        F dlg;
+        dlg.m_nShape = kindRectangle;
+        dlg.m_bBlock = 1;
+        dlg.m_nRows = 4;
+        dlg.m_strWidth = "100";
+        dlg.m_strHeight = "100";
+        dlg.m_strInterval = "22.50";
+        dlg.m_strStar = "0.0";
+        dlg.m_strSkew = "0";
+        dlg.m_strRotation = "0";
+        testing::DialogDriver d = host.Open(dlg);
+        d.Type(F::kIdSides, "6");
+        if (enter)
+            d.PressEnter();
+        else
+            d.ClickOk();
+        EXPECT_EQ(d.Result(), IDOK) << enter;
+        EXPECT_EQ(dlg.m_nShape, kindClosedPolygon) << enter;
+        EXPECT_EQ(dlg.m_bBlock, 0) << enter;
+        EXPECT_EQ(dlg.m_nSides, 6) << enter;
+    }
+}
+
+}  // namespace
+}  // namespace ko::dlg

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,8 @@ struct QtHostTest : ko::testing::QtTest {
         QObject::connect(&closer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes.push_back(box->text().toStdString());
+                titles.push_back(box->windowTitle().toStdString());
+                owners.push_back(box->parentWidget());
                 box->done(QMessageBox::Ok);
             }
         });
@@ -96,6 +100,8 @@ struct QtHostTest : ko::testing::QtTest {
     QLineEdit* Edit(QtDialogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.Control(id)); }
     QTimer closer;
     std::vector<std::string> boxes;
+    std::vector<std::string> titles;
+    std::vector<QWidget*> owners;
 };
 
 TEST_F(QtHostTest, FocusLossRunsBeforeTheClickThatTookTheFocus) {
@@ -128,6 +134,35 @@ TEST_F(QtHostTest, EnterChecksWhatAClickOnOkWouldAndLeavesTheFocus) {
     EXPECT_TRUE(dlg.Ended());
     EXPECT_EQ(dlg.Result(), IDOK);
     EXPECT_EQ(dlg.m_nField, 1);
+}
+
+TEST_F(QtHostTest, ARefusedCheckShowsItsBoxOverTheDialogAndKeepsItOpen) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Edit(w, kOther)->setFocus();
+    Edit(w, kField)->setText("0");  // not through the field's own focus, so its rule never ran
+    QTest::mouseClick(w.Control(kIdOk), Qt::LeftButton);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Field must be at least 1."});
+    EXPECT_EQ(titles, std::vector<std::string>{"Order"});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&w});
+    EXPECT_FALSE(dlg.Ended());
+    EXPECT_EQ(Edit(w, kField)->text(), "0");
+}
+
+TEST_F(QtHostTest, EnterOnAFocusedButtonPressesThatButton) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Control(kButton)->setFocus();
+    dlg.events.clear();
+    QTest::keyClick(w.Control(kButton), Qt::Key_Return);
+    EXPECT_EQ(dlg.events, std::vector<std::string>{"12 clicked"});
+    EXPECT_FALSE(dlg.Ended());
 }
 
 TEST_F(QtHostTest, EscapeAndTheCloseBoxCancelWithoutChecks) {
@@ -178,6 +213,37 @@ TEST_F(QtHostTest, RadioGroupsStartWithNoneAndAClickChecksOnlyOne) {
     QTest::mouseClick(b, Qt::LeftButton);  // a checked radio stays checked
     EXPECT_FALSE(a->isChecked());
     EXPECT_TRUE(b->isChecked());
+}
+
+// Enter in a multi-line edit: a new line where the edit wants it, else the default button.
+TEST_F(QtHostTest, EnterInAMultiLineEditPressesOkUnlessItWantsReturn) {
+    for (bool wantReturn : {false, true}) {
+        DialogTemplate t;
+        t.templateId = 903;
+        t.controls = {{20, Ctl::MultiEdit, "", -1, wantReturn ? unsigned(kWantReturn) : 0u}};
+        struct TextDlg : DialogBase {
+            explicit TextDlg(const DialogTemplate& t) : DialogBase(t) {}
+            std::string m_strText = "one\r\ntwo";
+            void DeclareBindings(Bindings& b) override { b.Text(20, m_strText); }
+        } dlg(t);
+        QtDialogWindow w(dlg, nullptr);
+        w.Prepare();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* edit = qobject_cast<QPlainTextEdit*>(w.Control(20));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->toPlainText().toStdString(), "one\ntwo");
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dlg.Ended(), !wantReturn);
+        if (wantReturn) {
+            QTest::keyClicks(edit, "x");
+            QTest::mouseClick(w.Control(kIdOk), Qt::LeftButton);
+            EXPECT_EQ(dlg.m_strText, "one\r\ntwo\r\nx");
+        } else {
+            EXPECT_EQ(dlg.m_strText, "one\r\ntwo");
+        }
+    }
 }
 
 TEST(QtFileFilterTest, BothLetterCasesMatch) {
