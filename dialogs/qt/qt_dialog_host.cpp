@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_ports.h"
@@ -191,7 +192,7 @@ QWidget* QtDialogWindow::MakeControl(const ControlDef& def) {
     case Ctl::List: {
         auto* l = new QListWidget(this);
         l->setMinimumWidth(CharWidth(l, def.width > 0 ? def.width : 30));
-        connect(l, &QListWidget::currentRowChanged, this,
+        connect(l, &QListWidget::itemSelectionChanged, this,
                 [this, id = def.id] { m_dialog.Notify(id, Event::SelChange); });
         connect(l, &QListWidget::itemDoubleClicked, this,
                 [this, id = def.id] { m_dialog.Notify(id, Event::DblClick); });
@@ -417,6 +418,8 @@ void QtDialogWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQ
 void QtDialogWindow::SetListItems(int id, const std::vector<std::string>& items) {
     auto* l = qobject_cast<QListWidget*>(Control(id));
     if (!l) return;
+    // Rows and selections set by the dialog are not the user's choice: no notification.
+    const QSignalBlocker quiet(l);
     l->clear();
     for (const std::string& item : items) l->addItem(ToQt(item));
 }
@@ -431,6 +434,7 @@ int QtDialogWindow::GetListSelection(int id) const {
 void QtDialogWindow::SetListSelection(int id, int row) {
     auto* l = qobject_cast<QListWidget*>(Control(id));
     if (!l) return;
+    const QSignalBlocker quiet(l);
     if (row < 0 || row >= l->count()) {
         l->clearSelection();
         l->setCurrentRow(-1);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -244,6 +245,35 @@ TEST_F(QtHostTest, EnterInAMultiLineEditPressesOkUnlessItWantsReturn) {
             EXPECT_EQ(dlg.m_strText, "one\r\ntwo");
         }
     }
+}
+
+// A row the user clicks is reported; rows and selections the dialog sets are not.
+TEST_F(QtHostTest, OnlyTheUsersListSelectionIsReported) {
+    DialogTemplate t;
+    t.templateId = 904;
+    t.controls = {{30, Ctl::List, "&Songs:"}};
+    struct ListDlg : DialogBase {
+        explicit ListDlg(const DialogTemplate& t) : DialogBase(t) {}
+        std::vector<std::string> m_rows{"a", "b", "c"};
+        int m_nRow = 1;
+        std::vector<int> reported;
+        void DeclareBindings(Bindings& b) override { b.List(30, m_rows, m_nRow); }
+        void OnNotify(int id, Event e) override {
+            if (e == Event::SelChange && UpdateData(true)) reported.push_back(m_nRow);
+        }
+    } dlg(t);
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* list = qobject_cast<QListWidget*>(w.Control(30));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentRow(), 1);
+    w.SetListSelection(30, 2);
+    EXPECT_TRUE(dlg.reported.empty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(dlg.reported, std::vector<int>{0});
 }
 
 TEST(QtFileFilterTest, BothLetterCasesMatch) {
