@@ -18,7 +18,9 @@ const FakeWindow::Control kNoControl;
 FakeWindow::FakeWindow(FakeDialogHost& host, DialogBase& dialog) : m_host(host), m_dialog(dialog) {
     m_strCaption = dialog.Template().caption;
     for (const ControlDef& c : dialog.Template().controls)
-        if (c.id != 0 && c.kind != Ctl::Edit && c.kind != Ctl::MultiEdit) m_controls[c.id].text = c.text;
+        // Buttons and fixed texts show their captions; a value's caption is the label beside it.
+        if (c.id != 0 && c.kind != Ctl::Edit && c.kind != Ctl::MultiEdit && c.kind != Ctl::Value)
+            m_controls[c.id].text = c.text;
 }
 
 const FakeWindow::Control& FakeWindow::At(int id) const {
