@@ -1,6 +1,7 @@
 #include "setup/qt/setup_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -183,7 +184,11 @@ void CSetupMain::OnInitDialog() {
 void CSetupMain::CentreWizard() {
     if (!wizard_) return;
     wizard_->move((width() - wizard_->width()) / 2, (height() - wizard_->height()) / 2);
-    wizard_->setFocus(Qt::OtherFocusReason);
+    // The focus goes to the wizard: where it was in it, else to its first control.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !wizard_->isAncestorOf(focus)) {
+        if (QWidget* first = FirstFocusable(wizard_)) first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CSetupMain::OnCancel() {

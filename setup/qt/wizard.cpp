@@ -50,17 +50,6 @@ std::string NearestExistingFolder(const QString& text) {
     return ToPath(path.isEmpty() ? QStringLiteral("/") : path);
 }
 
-// The first control of a page that Tab would reach.
-QWidget* FirstFocusable(QWidget* page) {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -69,6 +58,16 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+QWidget* FirstFocusable(QWidget* parent) {
+    for (QWidget* w = parent->nextInFocusChain(); w && w != parent; w = w->nextInFocusChain()) {
+        if (parent->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(parent) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
 
 // ---- pages -------------------------------------------------------------------------------------
 

@@ -122,6 +122,9 @@ private:
     InstallResult result_;
 };
 
+// The first control inside `parent` that Tab would reach; null when there is none.
+QWidget* FirstFocusable(QWidget* parent);
+
 // The page object for ids 10, 20, 30 and 40; none for any other id.
 std::unique_ptr<CWizStepBase> CreateWizStep(int id, CWizardDlg& frame);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,23 @@ TEST_F(InstallTest, AFullInstallation) {
     ASSERT_EQ(env_.sleeps.size(), 17u * 11u + 1u);
     EXPECT_EQ(env_.sleeps.front(), 0.02);
     EXPECT_EQ(env_.sleeps.back(), 0.25);
+}
+
+// A page that fails while it is set up: message A, and the installation goes on.
+class FailingPage : public RecordingPage {
+public:
+    void SetCaption(const std::string&) override { throw std::runtime_error("no caption"); }
+};
+
+TEST_F(InstallTest, AFailingPageShowsAAndGoesOn) {
+    FailingPage page;
+    setup::InstallSequence sequence(env_, test_.payload, page, "www.maker.test");
+    EXPECT_EQ(sequence.Run(Dest().string()).outcome, InstallOutcome::Completed);
+    ExpectOneError("using Windows 2000 or XP, It may be necessary", "ERROR [Unexpected]");
+    EXPECT_NE(env_.boxes[0].text.find("std::exception rc=-1: no caption"), std::string::npos);
+    EXPECT_EQ(page.waitDepth, 0);  // the wait cursor is restored
+    EXPECT_TRUE(page.completed);
+    EXPECT_TRUE(fs::is_regular_file(Dest() / "korvell.db"));
 }
 
 TEST_F(InstallTest, AnAdministratorInstallsTheMenuForEveryUser) {

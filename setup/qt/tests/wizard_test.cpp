@@ -148,7 +148,14 @@ TEST_F(WizardTest, NextFollowsTheAcceptanceBoxAndTheDefaultButtonFollowsNext) {
 
 TEST_F(WizardTest, EnterOnEachPage) {
     Open();
-    // Page 10: Enter is Next.
+    // Page 10: the focus starts on Next, and Enter there is Next.
+    EXPECT_EQ(QApplication::focusWidget(), Wizard()->NextButton());
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Page(), 20);
+    // Back with Enter in the page is Next again.
+    Wizard()->BackButton()->click();
+    Settle();
+    ASSERT_EQ(Page(), 10);
     Wizard()->CurrentPage()->setFocus();
     Key(Qt::Key_Return);
     ASSERT_EQ(Page(), 20);
