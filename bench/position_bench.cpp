@@ -5,18 +5,37 @@
 //   cached:  Save Steps To Memory on, the per-step cache filled by the first pass
 //   nocache: Save Steps To Memory off; the slot positions cached in the places stay warm
 //   cold:    every cache forgotten before each pass (Save Steps on / off)
+//
+// The cold walks also run member by member (every step of member 1, then member 2 ..., the
+// order of showdump --positions, drill sheets and the step view), and on generated shows of 300
+// and 600 members over about 1000 steps with formations, modes, waits and flags at random.
 #include <benchmark/benchmark.h>
 
 #include "model/demo_show.h"
 #include "model/document.h"
+#include "model/tests/show_generator.h"
 
 namespace ko {
 namespace {
 
-CKoDoc& Show() {
+template <int People>
+CKoDoc& DemoShow() {
     static CKoDoc* doc = [] {
         auto* d = new CKoDoc;
-        BuildDemoShow(*d, DemoShowOptions{300, 1000, 16});
+        BuildDemoShow(*d, DemoShowOptions{People, 1000, 16});
+        return d;
+    }();
+    return *doc;
+}
+
+CKoDoc& Show() { return DemoShow<300>(); }
+
+// Two formations on every fourth step, each member on one of them: 250 places each.
+template <int People>
+CKoDoc& GeneratedShow() {
+    static CKoDoc* doc = [] {
+        auto* d = new CKoDoc;
+        test::GenerateShow(*d, 1000 + People, 500, People, 250);
         return d;
     }();
     return *doc;
@@ -33,19 +52,34 @@ int64_t AllPositions(CKoDoc& doc) {
     return sum;
 }
 
-void Run(benchmark::State& state, bool saveSteps, bool cold) {
-    CKoDoc& doc = Show();
+int64_t AllPositionsMemberByMember(CKoDoc& doc) {
+    int64_t sum = 0;
+    for (const auto& p : doc.m_people)
+        for (int s = 0; s <= doc.m_nLastStep; ++s) {
+            CPoint out;
+            p->GetPosition(out, s);
+            sum += out.x;
+        }
+    return sum;
+}
+
+void Run(benchmark::State& state, CKoDoc& doc, bool saveSteps, bool cold,
+         int64_t (*walk)(CKoDoc&)) {
     doc.m_bSaveStepsToMemory = saveSteps;
     doc.InvalidateAllPositions();
-    AllPositions(doc);  // warm
+    walk(doc);  // warm
     for (auto _ : state) {
         if (cold) doc.InvalidateAllPositions();
-        benchmark::DoNotOptimize(AllPositions(doc));
+        benchmark::DoNotOptimize(walk(doc));
     }
     const int64_t memberSteps =
         static_cast<int64_t>(doc.m_people.size()) * (doc.m_nLastStep + 1);
     state.SetItemsProcessed(state.iterations() * memberSteps);
     state.counters["member_steps"] = static_cast<double>(memberSteps);
+}
+
+void Run(benchmark::State& state, bool saveSteps, bool cold) {
+    Run(state, Show(), saveSteps, cold, AllPositions);
 }
 
 void BM_Positions_Cached(benchmark::State& state) { Run(state, true, false); }
@@ -56,6 +90,27 @@ BENCHMARK(BM_Positions_Cached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Positions_NoCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Positions_ColdSaveStepsOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Positions_ColdSaveStepsOff)->Unit(benchmark::kMillisecond);
+
+// Cold, Save Steps on: the show and the walk.
+void BM_Positions_Cold(benchmark::State& state, CKoDoc& (*show)(), int64_t (*walk)(CKoDoc&)) {
+    Run(state, show(), true, true, walk);
+}
+BENCHMARK_CAPTURE(BM_Positions_Cold, Demo300MemberByMember, Show, AllPositionsMemberByMember)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Demo600StepByStep, DemoShow<600>, AllPositions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Demo600MemberByMember, DemoShow<600>, AllPositionsMemberByMember)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Generated300StepByStep, GeneratedShow<300>, AllPositions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Generated300MemberByMember, GeneratedShow<300>,
+                  AllPositionsMemberByMember)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600StepByStep, GeneratedShow<600>, AllPositions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600MemberByMember, GeneratedShow<600>,
+                  AllPositionsMemberByMember)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ko

@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/person.h"
+#include "model/position_engine.h"
 
 namespace ko {
 
@@ -52,7 +53,7 @@ CFormation::CFormation() = default;
 CFormation::CFormation(const CRect& rect)
     : m_ptPivot(rect.TopLeft()), m_ptPivotMarker(rect.TopLeft()), m_rcPosition(rect) {}
 
-CFormation::~CFormation() = default;
+CFormation::~CFormation() { ForgetSharedPositions(); }
 
 CDrawRect::CDrawRect(const CRect& rect) : CFormation(rect) { m_nKind = kindRectangle; }
 

@@ -15,6 +15,7 @@
 
 namespace ko {
 
+class CFormation;
 class CKoDoc;
 class CPerson;
 class CPlace;
@@ -23,6 +24,29 @@ class IFieldView;
 
 // The cursor of every formation handle.
 constexpr CursorId kHandleCursorId = kCursorHandle;
+
+// The Follow Leader lines of one group marching into a formation from another (see
+// CPerson::BuildFollowLine), kept for the position generation they were made in and the slot
+// arrays they were made from.
+struct FollowGroupLines {
+    const CFormation* from = nullptr;
+    bool reverse = false;
+    unsigned long long generation = 0;
+    std::vector<CPlace*> toSlots, fromSlots;
+    std::vector<CPlace*> fromLine, toLine;
+};
+
+// Engine scratch kept with a formation: never stored, and a copy of the formation starts empty.
+class FollowLinesCache {
+public:
+    FollowLinesCache() = default;
+    FollowLinesCache(const FollowLinesCache&) {}
+    FollowLinesCache& operator=(const FollowLinesCache&) {
+        entries.clear();
+        return *this;
+    }
+    std::vector<FollowGroupLines> entries;
+};
 
 class CFormation : public CObject {
     KO_DECLARE_SERIAL(CFormation)
@@ -229,6 +253,7 @@ public:
     int m_nIdNumber = -1;
     int m_nPeople = 0;
     std::vector<CPlace*> m_places;  // the slot array; m_nPeople entries in use; points only
+    FollowLinesCache m_followLines;  // the groups marching into this formation (engine scratch)
     LOGPEN m_logpen{PS_INSIDEFRAME, CPoint(1, 1), 0};
     LOGBRUSH m_logbrush{BS_HOLLOW, 0xC0C0C0, 0};
     double m_dArcStart = 0.0;

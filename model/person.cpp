@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/document.h"
+#include "model/position_engine.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -127,6 +128,8 @@ CPerson::CPerson(const CRect& rect, CFormation* formation) : CDrawRect(rect) {
 }
 
 CPerson::~CPerson() = default;
+
+CPlace::~CPlace() { ForgetSharedPositions(); }
 
 void CPerson::Serialize(CArchive& ar) {
     CFormation::Serialize(ar);
@@ -483,9 +486,8 @@ void CPerson::InvalidatePositions(int from, int to) {
     std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
     m_nPathPointsUsed = 0;
     m_nPathStep = -1;
-    m_flexPath.clear();
-    m_nFlexFromStep = -1;
-    m_nFlexToStep = -1;
+    // The transitions' scratch, this member's and what other members share.
+    ForgetSharedPositions();
 }
 
 namespace {

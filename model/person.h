@@ -20,6 +20,7 @@ class CPlace : public CObject {
 
 public:
     CPlace() = default;
+    ~CPlace() override;
     void Serialize(CArchive& ar) override;
 
     // A copy with every member.
@@ -210,16 +211,30 @@ public:
     int m_nPathLengths = 0;
     std::vector<double> m_pathSegLengths;
     std::vector<double> m_pathCumLengths;
-    // Flex group positions of the transition between the places at steps m_nFlexFromStep and
-    // m_nFlexToStep, indexed by step - m_nFlexFromStep ((-999, -999) where not a moving step).
-    // Not stored; emptied with the other caches.
-    int m_nFlexFromStep = -1;
-    int m_nFlexToStep = -1;
-    std::vector<CPoint> m_flexPath;
+    // What a transition shares between its steps, by the index in m_places of the place it
+    // starts from: the Flex group's positions (by step - from step; (-999, -999) where not a
+    // moving step) and a gate turn's unrotated slot offset. Not stored; an entry holds only
+    // for the position generation it was made in (model/position_engine.h).
+    struct TransitionScratch {
+        unsigned long long generation = 0;
+        int fromStep = -1;
+        int toStep = -1;
+        std::vector<CPoint> flex;
+        bool relative = false;
+        CPoint offset, base;
+    };
+    std::vector<TransitionScratch> m_transitions;
 
 private:
-    // The position between two places at (evaluated) step, by the next place's march mode.
-    CPoint TransitionPosition(CPlace* prev, CPlace* next, int step);
+    // The position between two places at (evaluated) step, by the next place's march mode;
+    // prev is m_places[prevIndex].
+    CPoint TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
+    // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made
+    // for another transition or generation.
+    TransitionScratch& Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next);
+    // The Follow Leader lines of the group marching from prev's formation into next's, from
+    // the formation's cache or made now.
+    const FollowGroupLines& FollowLines(CPlace* prev, CPlace* next);
     CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
     // Builds (or finds cached) the follow path of the transition; false when there is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
@@ -231,7 +246,7 @@ private:
     void SetFollowScratch(CPlace* prev, CPlace* next);
     // BuildFollowLine; returns the group's leader (null when there is none).
     CPlace* OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine);
-    CPoint FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step);
+    CPoint FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k, int step);
     // Sets m_ptPos, the marker rectangle.
     void SetCurrentPosition(CPoint p);
     // Takes the place out of its formation's slot array (the slots close up).

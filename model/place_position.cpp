@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -54,40 +55,75 @@ CPoint PointAtDistance(const CPoint* pts, int npoints, bool closed, double targe
 
 // ---- Fill layouts
 
+// Values computed from values alone, kept for the last `capacity` keys asked for (all of them
+// forgotten at once when full): every member on a formation asks for the same ones, on every
+// step and in any order of members.
+template <class Key, class Value>
+class KeptValues {
+public:
+    explicit KeptValues(size_t capacity) : m_capacity(capacity) {}
+    // The value of the key, and whether it still has to be computed.
+    std::pair<Value&, bool> Get(const Key& key) {
+        const size_t h = key.Hash();
+        auto it = m_values.find(h);
+        if (it != m_values.end() && it->second.first == key) return {it->second.second, false};
+        if (m_values.size() >= m_capacity) m_values.clear();
+        auto& slot = m_values[h];  // a colliding key replaces the one kept
+        slot.first = key;
+        slot.second = Value{};
+        return {slot.second, true};
+    }
+
+private:
+    size_t m_capacity;
+    std::unordered_map<size_t, std::pair<Key, Value>> m_values;
+};
+
+size_t HashMix(size_t h, long long v) {
+    return h ^ (static_cast<size_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+size_t HashRect(size_t h, const CRect& r) {
+    return HashMix(HashMix(HashMix(HashMix(h, r.left), r.top), r.right), r.bottom);
+}
+size_t HashDouble(size_t h, double d) {
+    long long bits;
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(&bits, &d, sizeof d);
+    return HashMix(h, bits);
+}
+
+// ---- Fill layouts
+
 // The grid points inside a polygon's area, numbered row by row from the top and within a row
 // from the left, at most `count` of them. Layouts depend only on the points, the rectangle, the
-// grid step and the count, so the last few are kept: every member of a Fill formation asks for
-// the same layout.
-struct FillLayout {
+// grid step and the count.
+struct FillKey {
     std::vector<CPoint> points;
     CRect rect;
     int step = 0;
     int count = 0;
-    std::vector<CPoint> grid;
+    bool operator==(const FillKey&) const = default;
+    size_t Hash() const {
+        size_t h = HashMix(HashMix(HashRect(points.size(), rect), step), count);
+        for (const CPoint& p : points) h = HashMix(HashMix(h, p.x), p.y);
+        return h;
+    }
 };
 
 const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRect& rect, int step,
                                     int count) {
-    constexpr int kKept = 8;
-    thread_local std::array<FillLayout, kKept> kept;
-    thread_local int nextSlot = 0;
-    for (const FillLayout& l : kept) {
-        if (l.step == step && l.count == count && l.rect == rect &&
-            l.points.size() == static_cast<size_t>(npoints) &&
-            std::equal(l.points.begin(), l.points.end(), points))
-            return l.grid;
-    }
-    FillLayout& l = kept[nextSlot];
-    nextSlot = (nextSlot + 1) % kKept;
-    l.points.assign(points, points + npoints);
-    l.rect = rect;
-    l.step = step;
-    l.count = count;
-    l.grid.clear();
+    thread_local KeptValues<FillKey, std::vector<CPoint>> kept(512);
+    thread_local FillKey key;
+    key.points.assign(points, points + std::max(npoints, 0));
+    key.rect = rect;
+    key.step = step;
+    key.count = count;
+    auto [grid, compute] = kept.Get(key);
+    if (!compute) return grid;
 
     CRgn region(points, npoints, WINDING);
     CRect box;
-    if (count <= 0 || region.GetRgnBox(&box) == NULLREGION) return l.grid;
+    if (count <= 0 || region.GetRgnBox(&box) == NULLREGION) return grid;
     // Only the grid points within the region's box can be inside: the scan starts and ends
     // there (in 64 bits), which numbers the same points as a scan of the whole rectangle.
     const long long top = rect.top, left = rect.left;
@@ -116,12 +152,12 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
             const long long first = std::max(c0, firstAtOrAfter(span.left, left));
             const long long last = std::min(c1, lastBefore(span.right, left));
             for (long long c = first; c <= last; ++c) {
-                l.grid.emplace_back(static_cast<int>(left + c * step), y);
-                if (static_cast<int>(l.grid.size()) == count) return l.grid;
+                grid.emplace_back(static_cast<int>(left + c * step), y);
+                if (static_cast<int>(grid.size()) == count) return grid;
             }
         }
     }
-    return l.grid;
+    return grid;
 }
 
 CPoint FillPosition(int count, int index, const CPoint* points, int npoints, int interval,
@@ -131,11 +167,14 @@ CPoint FillPosition(int count, int index, const CPoint* points, int npoints, int
     const CRect r = rect.Normalized();
     const std::vector<CPoint>& grid = FillGrid(points, npoints, r, step, count);
     if (formation) {
+        // The slots past the grid's points stand on the corner, as computing each would give.
         const int slots = std::min<int>(formation->m_nPeople,
                                         static_cast<int>(formation->m_places.size()));
-        for (int i = 0; i < static_cast<int>(grid.size()) && i < slots; ++i)
+        for (int i = 0; i < slots; ++i)
             if (CPlace* place = formation->m_places[i])
-                place->m_ptPos = Transformed(grid[i], rotation, pivot, skew, rect);
+                place->m_ptPos = i < static_cast<int>(grid.size())
+                                     ? Transformed(grid[i], rotation, pivot, skew, rect)
+                                     : r.TopLeft();
     }
     if (index < 0 || index >= static_cast<int>(grid.size())) return r.TopLeft();
     return Transformed(grid[index], rotation, pivot, skew, rect);
@@ -222,14 +261,22 @@ struct PathLengthsView {
     }
 };
 
-// The samples of an arc with other angles, kept for the few angle pairs asked for last: an Arc
-// Expand asks for the same pair for every member of its formation on a step.
-struct ArcOutline {
+// The samples of an arc with other angles: an Arc Expand asks for the same angles for every
+// member of its formation on a step.
+struct ArcKey {
     CRect rect;
     double start = 0.0, end = 0.0;
     CPoint startHandle, endHandle;
     bool reversed = false;
-    bool valid = false;
+    bool operator==(const ArcKey&) const = default;
+    size_t Hash() const {
+        size_t h = HashDouble(HashDouble(HashRect(reversed, rect), start), end);
+        return HashMix(HashMix(HashMix(HashMix(h, startHandle.x), startHandle.y), endHandle.x),
+                       endHandle.y);
+    }
+};
+
+struct ArcOutline {
     int n = 0;
     CPoint pts[kArcMaxSampleCount];
     double seg[kArcMaxSampleCount + 1];
@@ -238,28 +285,14 @@ struct ArcOutline {
 };
 
 const ArcOutline& ArcWithAngles(const CFormation& f, double start, double end) {
-    constexpr int kKept = 16;
-    thread_local std::array<ArcOutline, kKept> kept;
-    thread_local int nextSlot = 0;
-    const bool reversed = f.m_bReversed != 0;
-    for (const ArcOutline& a : kept)
-        if (a.valid && a.start == start && a.end == end && a.rect == f.m_rcPosition &&
-            a.reversed == reversed && a.startHandle == f.m_ptArcStart &&
-            a.endHandle == f.m_ptArcEnd)
-            return a;
-    ArcOutline& a = kept[nextSlot];
-    nextSlot = (nextSlot + 1) % kKept;
-    a.rect = f.m_rcPosition;
-    a.start = start;
-    a.end = end;
-    a.startHandle = f.m_ptArcStart;
-    a.endHandle = f.m_ptArcEnd;
-    a.reversed = reversed;
+    thread_local KeptValues<ArcKey, ArcOutline> kept(2048);
+    const ArcKey key{f.m_rcPosition, start, end, f.m_ptArcStart, f.m_ptArcEnd, f.m_bReversed != 0};
+    auto [a, compute] = kept.Get(key);
+    if (!compute) return a;
     // The handles are copies: computing with other angles leaves the formation's own alone.
     CPoint hs = f.m_ptArcStart, he = f.m_ptArcEnd;
-    a.n = ArcSamples(f.m_rcPosition, start, end, hs, he, reversed, a.pts);
+    a.n = ArcSamples(f.m_rcPosition, start, end, hs, he, key.reversed, a.pts);
     a.total = PathLengths(a.pts, a.n, false, a.seg, a.cum);
-    a.valid = true;
     return a;
 }
 

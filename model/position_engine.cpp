@@ -53,7 +53,21 @@ int SlotCount(const CFormation* f) {
     return std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
 }
 
+unsigned long long g_generation = 1;
+
+bool SameSlots(const std::vector<CPlace*>& kept, const CFormation* f) {
+    const size_t n = static_cast<size_t>(SlotCount(f));
+    return kept.size() == n && std::equal(kept.begin(), kept.end(), f->m_places.begin());
+}
+
+std::vector<CPlace*> Slots(const CFormation* f) {
+    return {f->m_places.begin(), f->m_places.begin() + SlotCount(f)};
+}
+
 }  // namespace
+
+unsigned long long PositionGeneration() { return g_generation; }
+void ForgetSharedPositions() { ++g_generation; }
 
 // ---------------------------------------------------------------------------------------------
 // The member's position
@@ -117,7 +131,9 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
             evaluated = first->m_nCount;
         }
         // No position before the first place or after the last.
-        result = prev && next ? TransitionPosition(prev, next, evaluated) : kNoPoint;
+        result = prev && next ? TransitionPosition(static_cast<size_t>(std::prev(at) - m_places.begin()),
+                                                   prev, next, evaluated)
+                              : kNoPoint;
     }
 
     // Off the field is no position. Step instructions move only the drawn position; the value
@@ -130,7 +146,21 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     out = result;
 }
 
-CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
+CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next) {
+    if (m_transitions.size() < m_places.size()) m_transitions.resize(m_places.size());
+    TransitionScratch& t = m_transitions[prevIndex];
+    const unsigned long long generation = PositionGeneration();
+    if (t.generation != generation || t.fromStep != prev->m_nStep || t.toStep != next->m_nStep) {
+        t.generation = generation;
+        t.fromStep = prev->m_nStep;
+        t.toStep = next->m_nStep;
+        t.flex.clear();
+        t.relative = false;
+    }
+    return t;
+}
+
+CPoint CPerson::TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step) {
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
     if (!from || !to) return kNoPoint;
@@ -150,7 +180,7 @@ CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
 
     switch (next->m_nMode) {
     case modeFloat:
-        if (next->m_bFlex) return FlexPosition(prev, next, n, k, step);
+        if (next->m_bFlex) return FlexPosition(prevIndex, prev, next, n, k, step);
         return Interpolate(a, b, k, n);
     case modeFollowLeader: return FollowLeaderPosition(prev, next, n, k);
     case modePivot: {
@@ -160,9 +190,13 @@ CPoint CPerson::TransitionPosition(CPlace* prev, CPlace* next, int step) {
         if (next->m_bSimple)
             return ko::TransformPoint(a.x, a.y, from->m_ptPivot, angle, 0.0, from->m_rcPosition, false);
         // The unrotated slots are computed without touching any place's cached position, so
-        // nothing needs clearing afterwards.
-        CPoint offset, base;
-        GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, offset, base);
+        // nothing needs clearing afterwards; they are the same on every step of the turn.
+        TransitionScratch& t = Scratch(prevIndex, prev, next);
+        if (!t.relative) {
+            GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, t.offset, t.base);
+            t.relative = true;
+        }
+        const CPoint offset = t.offset, base = t.base;
         const CPoint m(MulDiv(Sat(static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x), k, n),
                        MulDiv(Sat(static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y), k, n));
         const CPoint pivot(Sat(static_cast<long long>(from->m_ptPivot.x) + m.x),
@@ -323,30 +357,33 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
-
-    // The group's scratch places and relations, and its lines.
-    SetFollowScratch(prev, next);
-    std::vector<CPlace*> fromLine, toLine;
-    BuildFollowLine(fromLine, toLine);
-    SetFollowPath(prev, next, fromLine, toLine);
-
-    // Every other member of the group whose own transition this is marches on the same lines:
-    // its path is made now, exactly as it would make it itself.
-    for (size_t i = 0; i < toLine.size(); ++i) {
-        CPlace* q = toLine[i];
-        CPlace* p = fromLine[i];
-        CPerson* member = q->m_pPerson;
-        if (member == this || !p || p->m_pPerson != member) continue;
-        if (member->m_nPathStep == p->m_nStep && member->m_nPathPointsUsed != 0) continue;
-        auto& places = member->m_places;
-        const auto at = std::partition_point(places.begin(), places.end(), [p](const auto& x) {
-            return x->m_nStep < p->m_nStep;
-        });
-        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
-            continue;
-        member->SetFollowPath(p, q, fromLine, toLine);
-    }
+    const FollowGroupLines& lines = FollowLines(prev, next);
+    SetFollowPath(prev, next, lines.fromLine, lines.toLine);
     return true;
+}
+
+const FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
+    // The group is everyone on `to` with a place on `from` who marches into `to` as its
+    // follower with the same Reverse: the same lines whichever of them asks.
+    CFormation* to = next->m_pFormation;
+    const CFormation* from = prev->m_pFormation;
+    const unsigned long long generation = PositionGeneration();
+    auto& entries = to->m_followLines.entries;
+    for (const FollowGroupLines& e : entries)
+        if (e.generation == generation && e.from == from && e.reverse == next->m_bReverse &&
+            SameSlots(e.toSlots, to) && SameSlots(e.fromSlots, from))
+            return e;
+    std::erase_if(entries, [generation](const FollowGroupLines& e) { return e.generation != generation; });
+    FollowGroupLines lines;
+    lines.from = from;
+    lines.reverse = next->m_bReverse;
+    lines.generation = generation;
+    lines.toSlots = Slots(to);
+    lines.fromSlots = Slots(from);
+    SetFollowScratch(prev, next);
+    BuildFollowLine(lines.fromLine, lines.toLine);
+    entries.push_back(std::move(lines));
+    return entries.back();
 }
 
 void CPerson::SetFollowPath(CPlace* prev, CPlace* next, const std::vector<CPlace*>& fromLine,
@@ -394,12 +431,12 @@ CPoint CPerson::FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k) {
 // ---------------------------------------------------------------------------------------------
 // Flex: the group floats together and keeps its spacing.
 
-CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step) {
-    const int offset = step - prev->m_nStep;
+CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k, int step) {
+    const size_t offset = static_cast<size_t>(step - prev->m_nStep);
     auto cached = [&]() -> const CPoint* {
-        if (m_nFlexFromStep != prev->m_nStep || m_nFlexToStep != next->m_nStep) return nullptr;
-        if (offset < 0 || static_cast<size_t>(offset) >= m_flexPath.size()) return nullptr;
-        return m_flexPath[offset].x != kNoPosition ? &m_flexPath[offset] : nullptr;
+        const TransitionScratch& t = Scratch(prevIndex, prev, next);
+        if (offset >= t.flex.size()) return nullptr;
+        return t.flex[offset].x != kNoPosition ? &t.flex[offset] : nullptr;
     };
     if (const CPoint* p = cached()) return *p;
 
@@ -437,21 +474,24 @@ CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step)
     // result: each of them would compute exactly the same.
     const int wb = next->m_nWaitBefore;
     const int lastOffset = wb + n - 1;  // the last moving step
-    std::vector<CPerson*> sharers(size, nullptr);
+    std::vector<std::vector<CPoint>*> sharers(size, nullptr);
     for (int i = 0; i < size; ++i) {
+        CPlace* p = fromPlaces[i];
         CPlace* q = toPlaces[i];
-        CPerson* member = fromPlaces[i]->m_pPerson;
+        CPerson* member = p->m_pPerson;
         if (!q->m_bFlex || q->m_nWaitBefore != next->m_nWaitBefore ||
             q->m_nWaitAfter != next->m_nWaitAfter || q->m_nStep != next->m_nStep)
             continue;
-        auto at = std::find_if(member->m_places.begin(), member->m_places.end(),
-                               [&](const auto& p) { return p.get() == fromPlaces[i]; });
-        if (at == member->m_places.end() || at + 1 == member->m_places.end() || (at + 1)->get() != q)
+        auto& places = member->m_places;
+        const auto at = std::partition_point(places.begin(), places.end(), [p](const auto& x) {
+            return x->m_nStep < p->m_nStep;
+        });
+        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
             continue;
-        sharers[i] = member;
-        member->m_nFlexFromStep = prev->m_nStep;
-        member->m_nFlexToStep = next->m_nStep;
-        member->m_flexPath.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
+        std::vector<CPoint>& flex =
+            member->Scratch(static_cast<size_t>(at - places.begin()), p, q).flex;
+        flex.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
+        sharers[i] = &flex;
     }
 
     for (int s = 1; s <= lastOffset; ++s) {
@@ -463,7 +503,7 @@ CPoint CPerson::FlexPosition(CPlace* prev, CPlace* next, int n, int k, int step)
         if (moved <= 0) continue;  // waiting: the members stand on their from slots
         SpreadPoints(work.data(), size, anchor >= 0 ? anchor : closest, spacing);
         for (int i = 0; i < size; ++i)
-            if (sharers[i]) sharers[i]->m_flexPath[s] = work[i];
+            if (sharers[i]) (*sharers[i])[s] = work[i];
     }
     if (const CPoint* p = cached()) return *p;
     return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);

@@ -10,6 +10,12 @@
 
 namespace ko {
 
+// A count that changes whenever a member's positions are invalidated or a place or formation
+// goes away: what the engine keeps for a transition or a group across members and steps holds
+// only for the generation it was computed in.
+unsigned long long PositionGeneration();
+void ForgetSharedPositions();
+
 // A rotation change below this (DegToRad(4.0)) is a full turn.
 constexpr double kFullTurnThreshold = 4 * 0.017540047338638873;
 

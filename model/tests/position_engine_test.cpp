@@ -837,6 +837,43 @@ TEST(PositionOrder, GeneratedShowsGiveTheSamePositionsInAnyOrder) {
     }
 }
 
+TEST(PositionOrder, LargerGeneratedShowsWithGroupsGiveTheSamePositionsInAnyOrder) {
+    // More members on fewer formations a step: Follow Leader and Flex groups of many members,
+    // whose shared work each member may be the first to ask for.
+    for (uint32_t seed : {4u, 5u}) {
+        SCOPED_TRACE(seed);
+        CKoDoc doc;
+        test::GenerateShow(doc, seed, 24, 90, 12);
+        ExpectIndependent(doc, seed);
+    }
+}
+
+TEST(PositionOrder, WhatMembersShareFollowsAnEditOfTheShow) {
+    // Positions after an edit and an invalidation are those of the edited show read afresh,
+    // whatever was computed and kept before the edit.
+    CKoDoc doc;
+    BuildDemoShow(doc, DemoShowOptions{});
+    for (bool memberByMember : {false, true}) {
+        SCOPED_TRACE(memberByMember);
+        Compute(doc, true, memberByMember ? 1 : 0, 0);
+        for (auto& f : doc.m_formations) {
+            f->m_rcPosition.OffsetRect(27, -18);
+            f->m_ptPivot = {f->m_ptPivot.x + 27, f->m_ptPivot.y - 18};
+            f->m_dArcStart += 0.01;
+            f->RecalcOutline();
+        }
+        for (auto& p : doc.m_people) {
+            for (auto& place : p->m_places) place->m_bReverse = !place->m_bReverse;
+            if (!p->m_places.empty()) p->m_places.back()->m_nWaitBefore += 1;
+        }
+        doc.InvalidateAllPositions();
+        const Table edited = Compute(doc, true, memberByMember ? 0 : 1, 0);
+        CKoDoc fresh;
+        fresh.LoadShow(doc.SaveShow());
+        EXPECT_EQ(Compute(fresh, true, 0, 0), edited);
+    }
+}
+
 TEST(PositionOrder, DamagedValuesGivePositionsOrNoneButNeverFail) {
     const double bad[] = {0.0, -5.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()};
     for (uint32_t seed : {11u, 12u}) {
