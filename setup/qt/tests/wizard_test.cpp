@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -457,6 +459,27 @@ TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
     Wizard()->CancelButton()->click();
     ASSERT_EQ(env_.starts.size(), 1u);
     EXPECT_EQ(env_.starts[0].program, (dest / "Ko").string());
+}
+
+// The program itself starts (its command line changes nothing), writes its run's log line to the
+// user's state folder and waits in its window; it is ended here.
+TEST_F(WizardTest, TheProgramStartsAndLogsItsRun) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_STATE_HOME", QString::fromStdString((root_ / "state").string()));
+    program.setProcessEnvironment(environment);
+    program.start(SETUP_PROGRAM, {"/448"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const fs::path log = root_ / "state/korvell2/setup.log";
+    for (int i = 0; i < 400 && ReadAll(log).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(std::regex_match(ReadAll(log), std::regex(R"(\d{3}   \|\d{4}\|\d{6}\.\d{3}\|        \|0\|-{45}\n)")))
+        << ReadAll(log);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 // Pictures of every page for a person to look at (KO_SCREENSHOTS=1).
