@@ -4,6 +4,7 @@
 
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
+#include "platform/qt/mdi_frame.h"
 
 namespace ko {
 
@@ -14,6 +15,17 @@ CFieldViewHost::CFieldViewHost(CKoDoc& doc) : m_doc(doc), m_pWidget(new QtFieldV
     layout->addWidget(m_pWidget);
     setFocusProxy(m_pWidget);
     setMinimumSize(240, 160);
+    // Posted commands and popup menus go along the route of the frame the view is in.
+    m_pWidget->onPostCommand = [this](int id) {
+        if (auto* frame = dynamic_cast<CMDIFrameWnd*>(window())) frame->PostCommand(id);
+    };
+    m_pWidget->onTrackPopupMenu = [this](const std::vector<PopupItem>& items, QPoint at) {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(window());
+        if (!frame) return 0;
+        std::vector<MenuEntry> entries;
+        for (const PopupItem& item : items) entries.push_back({0, item.text, item.id});
+        return frame->TrackPopupMenu(entries, at);
+    };
 }
 
 CFieldViewHost::~CFieldViewHost() {

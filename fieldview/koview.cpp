@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fieldview/timeline.h"
+#include "fieldview/tools/edit_tool.h"
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
@@ -67,6 +68,8 @@ CKoView::CKoView(CKoDoc* doc, IViewWindow* window) : m_pDocument(doc), m_pWnd(wi
 }
 
 CKoView::~CKoView() {
+    // A drag or a polygon in this show cannot go on without the view.
+    CEditTool::ForgetDocument(m_pDocument);
     // A Time Line bound to this view must not go on pointing at it, nor the song sync.
     if (IsBoundToTimeLine()) ViewHost().TimeLine()->SetView(nullptr, nullptr);
     ForgetSongSync();
@@ -87,6 +90,7 @@ void CKoView::Invalidate(const CRect* rect, bool erase) {
 void CKoView::OnShowReplaced() {
     m_peopleSelection.clear();
     m_pPopupTarget = nullptr;
+    CEditTool::ForgetDocument(m_pDocument);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,10 +231,6 @@ CPoint CKoView::ProjectPoint(CPoint point) const {
 // ---------------------------------------------------------------------------------------------
 // Model calls
 
-void CKoView::RescaleFormation(CFormation*) {
-    // Re-fitting to the people belongs to the assignment code, which replaces this.
-}
-
 bool CKoView::IsSelectedFormation(const CFormation* formation) const {
     if (!formation || !m_pDocument) return false;
     return formation->m_nStep == m_pDocument->m_nCurrentStep &&
@@ -355,6 +355,8 @@ void CKoView::AutoSelectSingleFormation() {
 
 void CKoView::RemoveFormation(CFormation* formation) {
     if (!m_pDocument || !formation) return;
+    CEditTool::ForgetFormation(formation);
+    if (m_pPopupTarget == formation) m_pPopupTarget = nullptr;
     if (Contains(m_pDocument->m_selection, formation)) {
         m_pDocument->DetachPlacesOn(formation);
         std::erase(m_pDocument->m_selection, formation);
@@ -547,6 +549,7 @@ void CKoView::OnActivateView(bool activate) {
         m_bActive = activate;
     }
     if (!m_bActive) {
+        if (m_pWnd && m_pWnd->HasCapture()) OnCaptureLost();
         CloseSong();
         if (m_pDocument) m_pDocument->SetAnimate(FALSE);
     }
@@ -593,6 +596,9 @@ void CKoView::OnCancelEdit() {
     if (m_pWnd) m_pWnd->ReleaseCapture();
     IViewHost& host = ViewHost();
     host.CancelCurrentTool(this);
+    if (CEditTool* tool = CEditTool::FindTool(g_currentTool)) tool->OnCancel();
+    CEditTool::s_selectMode = selNone;
+    CEditTool::s_activeFormation = nullptr;
     g_currentTool = toolFormationSelect;
 }
 

@@ -150,6 +150,40 @@ public:
     bool IsShowIdsChecked() const;
     void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
 
+    // ---- The mouse (fieldview/tools/view_mouse.cpp); flags MK_*, points in window pixels
+
+    void OnLButtonDown(unsigned flags, CPoint point);
+    // Drops dragged people, then the current tool's button-up.
+    void OnLButtonUp(unsigned flags, CPoint point);
+    void OnLButtonDblClk(unsigned flags, CPoint point);
+    void OnMouseMove(unsigned flags, CPoint point);
+    void OnRButtonDown(unsigned flags, CPoint point);
+    void OnRButtonUp(unsigned flags, CPoint point);
+    // The window lost the mouse (another window took it, or the view was deactivated): a drag
+    // in progress ends where it is.
+    void OnCaptureLost();
+    // The window is shown: a show without formations starts with the Line tool.
+    void OnShowWindow();
+    // The status-bar text for the mouse at the field point.
+    std::string PositionReadout(CPoint docPoint);
+
+    // Assigns the selected people to the only selected formation, before `before` (null: at
+    // the end).
+    void AssignSelectedPeople(CPerson* before);
+    // Every selected person has a place at the current step, all on one formation (true when
+    // no person is selected).
+    bool SelectedPeopleShareFormation() const;
+    // The finished lasso selects the people its outline encloses (Shift in flags adds them),
+    // then leaves the show.
+    void SelectPeopleInLasso(CFormation* lasso, unsigned flags);
+    // Vertex editing of m_pPopupTarget: Add and Delete at m_nPopupHandle, and a vertex
+    // inserted at a field point (double click on an outline).
+    void OnPopupAddPoint();
+    void OnPopupDeletePoint();
+    void AddPointAt(int handle, int x, int y);
+    // The focus rectangle of a rubber band, drawn over the show while one is dragged.
+    void DrawRubberBand(DrawContext* dc);
+
     // Stops the song this view plays: the sync, the song file and tracks, the playing flag
     // (fieldview/playback.cpp).
     void CloseSong();
@@ -275,6 +309,7 @@ private:
     // Next/Previous Song and Comment: to the nearest entry's step; with no entries the text.
     void NavigateEntries(const std::vector<std::string>& entries, bool forward, bool songs,
                          const char* emptyText, const char* emptyCaption);
+    void RegisterToolCommands();     // fieldview/commands/tool_cmds.cpp
 
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();
@@ -284,6 +319,10 @@ private:
     void InvalidateAll(bool erase) { Invalidate(nullptr, erase); }
     // The old selection redrawn and emptied, then the formation the only one selected.
     void MakeOnlySelected(CFormation* formation);
+    // Drops the selected people where the button came up.
+    void DropPeople(CPoint point);
+    // What every vertex edit ends with.
+    void FinishVertexEdit(CFormation* target);
     bool IsBoundToTimeLine() const;
 
     CKoDoc* m_pDocument;

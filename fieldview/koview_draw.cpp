@@ -14,6 +14,7 @@ void CKoView::OnDraw(DrawContext* dc) {
     if (!dc || !m_pDocument) return;
     FieldPaintState state = PaintState();
     ko::OnDraw(*dc, *m_pDocument, state);
+    DrawRubberBand(dc);
 }
 
 void CKoView::RecalcFieldRect() {

@@ -3,10 +3,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/base/cursors.h"
 #include "platform/base/geometry.h"
 
 namespace ko {
+
+// One item of a popup menu: its text (with '&' before the mnemonic) and command.
+struct PopupItem {
+    const char* text;
+    int id;
+};
 
 class CKoDoc;
 class CKoView;
@@ -43,7 +51,23 @@ public:
     // Posts the animation tick to the view: OnPostedAnimationTick runs once the messages before
     // it have been handled.
     virtual void PostAnimationTick() = 0;
+    // Mouse capture: every mouse event goes to this window until it is released.
+    virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
+    virtual bool HasCapture() const = 0;
+    // The size of the window's drawing area, in pixels.
+    virtual CSize GetClientSize() const = 0;
+    // The mouse cursor over the window.
+    virtual void SetCursor(CursorId cursor) = 0;
+    // Posts a command to the view's command route; it runs from the message loop unless its
+    // update handler disables it then.
+    virtual void PostCommand(int id) = 0;
+    // Opens a popup menu of the commands at the window point and runs the one chosen through the
+    // view's command route (disabled items cannot be chosen). Returns the command run, 0 when
+    // none.
+    virtual int TrackPopupMenu(const std::vector<PopupItem>& items, CPoint point) = 0;
+    // The platform's default beep.
+    virtual void MessageBeep() = 0;
     // Gives the keyboard focus to the window.
     virtual void SetFocus() = 0;
 };

@@ -7,6 +7,7 @@ namespace ko {
 void CKoView::RegisterCommands() {
     RegisterViewCommands();
     RegisterAnimateCommands();
+    RegisterToolCommands();
 }
 
 }  // namespace ko

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPaintEvent>
@@ -10,6 +12,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "fieldview/qt/qt_cursors.h"
+#include "fieldview/tools/edit_tool.h"
 #include "platform/qt/dc/qpainter_dc.h"
 
 namespace ko {
@@ -18,6 +22,7 @@ QtFieldView::QtFieldView(CKoDoc* doc, QWidget* parent)
     : QAbstractScrollArea(parent), m_pView(std::make_unique<CKoView>(doc, this)) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // painting covers the window
+    viewport()->setMouseTracking(true);  // moves without a button: the readout, the rubber vertex
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_animationTimer.setTimerType(Qt::PreciseTimer);
@@ -114,8 +119,79 @@ void QtFieldView::PostAnimationTick() {
                               Qt::QueuedConnection);
 }
 
+void QtFieldView::SetCapture() { m_bCapture = true; }
+
 void QtFieldView::ReleaseCapture() {
+    m_bCapture = false;
     if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
+}
+
+CSize QtFieldView::GetClientSize() const {
+    const QSize size = viewport()->size();
+    return {size.width(), size.height()};
+}
+
+void QtFieldView::SetCursor(CursorId cursor) { viewport()->setCursor(CursorFor(cursor)); }
+
+void QtFieldView::PostCommand(int id) {
+    if (onPostCommand) onPostCommand(id);
+}
+
+int QtFieldView::TrackPopupMenu(const std::vector<PopupItem>& items, CPoint point) {
+    if (!onTrackPopupMenu) return 0;
+    return onTrackPopupMenu(items, viewport()->mapToGlobal(QPoint(point.x, point.y)));
+}
+
+void QtFieldView::MessageBeep() { QApplication::beep(); }
+
+unsigned QtFieldView::MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+namespace {
+CPoint At(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+}  // namespace
+
+void QtFieldView::mousePressEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        m_pView->OnLButtonDown(flags, At(event));
+    } else if (event->button() == Qt::RightButton) {
+        m_pView->OnRButtonDown(flags, At(event));
+    }
+    event->accept();
+}
+
+void QtFieldView::mouseReleaseEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonUp(flags, At(event));
+    else if (event->button() == Qt::RightButton)
+        m_pView->OnRButtonUp(flags, At(event));
+    event->accept();
+}
+
+void QtFieldView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonDblClk(flags, At(event));
+    else if (event->button() == Qt::RightButton)
+        m_pView->OnRButtonDown(flags, At(event));
+    event->accept();
+}
+
+void QtFieldView::mouseMoveEvent(QMouseEvent* event) {
+    m_pView->OnMouseMove(MouseFlags(event->buttons(), event->modifiers()), At(event));
+    event->accept();
 }
 
 void QtFieldView::SetFocus() { setFocus(Qt::OtherFocusReason); }
@@ -142,6 +218,7 @@ void QtFieldView::focusInEvent(QFocusEvent* event) {
 void QtFieldView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
     UpdateScrollBars();
+    m_pView->OnShowWindow();
 }
 
 }  // namespace ko

@@ -54,7 +54,20 @@ public:
         auto it = running.find(id);
         return it == running.end() ? 0 : it->second;
     }
-    void ReleaseCapture() override { ++captureReleases; }
+    void SetCapture() override { captured = true; }
+    void ReleaseCapture() override {
+        ++captureReleases;
+        captured = false;
+    }
+    bool HasCapture() const override { return captured; }
+    CSize GetClientSize() const override { return client; }
+    void SetCursor(CursorId c) override { cursor = c; }
+    void PostCommand(int id) override { posted.push_back(id); }
+    int TrackPopupMenu(const std::vector<PopupItem>& items, CPoint at) override {
+        popups.push_back({items, at});
+        return 0;
+    }
+    void MessageBeep() override { ++beeps; }
     void SetFocus() override { ++focused; }
 
     int WholeInvals(bool erase) const {
@@ -64,8 +77,24 @@ public:
         return n;
     }
 
+    struct Popup {
+        std::vector<PopupItem> items;
+        CPoint at;
+        std::vector<int> Ids() const {
+            std::vector<int> out;
+            for (const PopupItem& i : items) out.push_back(i.id);
+            return out;
+        }
+    };
+
     CSize screen;
+    CSize client{8640, 4320};
     CPoint scroll;
+    bool captured = false;
+    CursorId cursor = kCursorArrow;
+    std::vector<int> posted;
+    std::vector<Popup> popups;
+    int beeps = 0;
     std::vector<Inval> invals;
     std::vector<CSize> scrollSizes;
     std::vector<CSize> scrolls;

@@ -127,4 +127,29 @@ constexpr int ID_VIEW_ZOOM_TOOLBAR = 32943;
 constexpr int ID_HELP_WEB_SITE = 32945;
 constexpr int ID_VIEW_FIELD_OPTIONS = 32947;
 
+// ---- The field view's popup menus (a popup's own ids; the tool items do what the tool commands
+// do)
+constexpr int ID_POPUP_LASSO = 637;
+constexpr int ID_POPUP_POINT = 636;
+constexpr int ID_POPUP_ADD_POINT = 900;
+constexpr int ID_POPUP_DELETE_POINT = 901;
+constexpr int ID_POPUP_FORMATION_PROPERTIES = 902;
+constexpr int ID_POPUP_FORMATION_DELETE = 903;
+constexpr int ID_POPUP_SHIFT_PEOPLE = 905;
+constexpr int ID_POPUP_REVERSE_ASSIGN = 906;
+constexpr int ID_POPUP_MANEUVER = 907;
+constexpr int ID_POPUP_PERSON_MARCH_MODE = 909;
+constexpr int ID_POPUP_PERSON_DELETE = 910;
+constexpr int ID_POPUP_PERSON_PROPERTIES = 911;
+constexpr int ID_POPUP_PERSON_STEP_VIEW = 912;
+constexpr int ID_POPUP_PERSON_SHOW_STEPS = 913;
+constexpr int ID_POPUP_VIEW_OPTIONS = 926;
+constexpr int ID_POPUP_PEOPLE_SELECT = 929;
+constexpr int ID_POPUP_FORMATION_SELECT = 930;
+constexpr int ID_POPUP_POLYGON = 931;
+constexpr int ID_POPUP_CURVE = 932;
+constexpr int ID_POPUP_LINE = 933;
+constexpr int ID_POPUP_ELLIPSE = 934;
+constexpr int ID_POPUP_RECTANGLE = 935;
+
 }  // namespace ko

@@ -1,0 +1,38 @@
+// Assigning people to formations and fitting formations to their people: what the mouse tools,
+// the Assign command and property editing share.
+#include "fieldview/koview.h"
+#include "model/document.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+void CKoView::RescaleFormation(CFormation* formation) {
+    if (!formation || !m_pDocument) return;
+    if (formation->m_bScaleToFit || formation->m_bScaleToInterval)
+        formation->ScaleToFitPeople(this, formation->m_bScaleToInterval);
+    m_pDocument->SetModifiedFlag();
+}
+
+void CKoView::AssignSelectedPeople(CPerson* before) {
+    CKoDoc* doc = m_pDocument;
+    if (!doc) return;
+    if (doc->m_selection.size() != 1) {
+        Messages().MessageBox("To assign persons, first select one formation.", "Assign Person",
+                              kIconNone, kButtonsOk);
+        return;
+    }
+    CFormation* formation = doc->m_selection.front();
+    doc->SaveUndo();
+    const int step = doc->m_nCurrentStep;
+    const std::vector<CPerson*> people = m_peopleSelection;
+    for (CPerson* p : people) p->RemovePlace(step);
+    for (CPerson* p : people) p->AddPlace(before, formation, FALSE);
+    if (m_pWnd) m_pWnd->MessageBeep();
+    doc->ForEachFormation(this);
+    doc->InvalidateAllPositions();
+    doc->ParkPeople(this);
+    doc->SetModifiedFlag();
+    InvalidateAll(false);
+}
+
+}  // namespace ko
