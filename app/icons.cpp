@@ -305,6 +305,21 @@ QPixmap Render(const Painter& paint, int scale) {
     return pixmap;
 }
 
+// The disabled form of a button's picture: grey, light and flat, as a disabled button is drawn.
+QPixmap Disabled(const QPixmap& normal) {
+    QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 3;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 3 / 5);
+        }
+    }
+    QPixmap out = QPixmap::fromImage(image);
+    out.setDevicePixelRatio(normal.devicePixelRatio());
+    return out;
+}
+
 }  // namespace
 
 QIcon CommandIcon(int id) {
@@ -312,8 +327,11 @@ QIcon CommandIcon(int id) {
     auto it = painters.find(id);
     if (it == painters.end()) return {};
     QIcon icon;
-    icon.addPixmap(Render(it->second, 1));
-    icon.addPixmap(Render(it->second, 2));
+    for (int scale : {1, 2}) {
+        const QPixmap normal = Render(it->second, scale);
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(Disabled(normal), QIcon::Disabled);
+    }
     return icon;
 }
 

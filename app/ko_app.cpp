@@ -115,6 +115,8 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     frame->SetAppTarget(this);
     frame->SetRecentFiles([this] { return m_recentFiles.Files(); });
     frame->onCloseRequest = [this] { return CanCloseMainFrame(); };
+    // The message pane follows the active window: its show's step, or nothing with none open.
+    frame->onChildActivated = [this](CMDIChildWnd*) { ShowActiveStep(); };
     m_pDocManager = std::make_unique<CDocManager<CKoDoc>>(frame);
     m_pDocManager->AddDocTemplate(m_pFieldTemplate);
     m_pDocManager->onAddToRecentFileList = [this](const std::string& p) { AddToRecentFileList(p); };
@@ -239,6 +241,14 @@ void CKoApp::OnFilePrintSetup() {
 QPrinter& CKoApp::Printer() {
     if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_pPrinter;
+}
+
+void CKoApp::ShowActiveStep() {
+    if (!m_pMainFrame) return;
+    if (CKoDoc* doc = m_pDocManager ? m_pDocManager->GetActiveDocument() : nullptr)
+        doc->ShowStepText();
+    else
+        m_pMainFrame->SetPaneText(0, "");
 }
 
 bool CKoApp::CanCloseMainFrame() {

@@ -62,6 +62,8 @@ public:
     // The main frame is asked to close (Exit, the window's close button): every changed show
     // is asked about first.
     bool CanCloseMainFrame();
+    // Status pane 0 := "Step: n" of the active window's show, empty with no show open.
+    void ShowActiveStep();
 
     // ---- Fields
     CFormationClipboard m_formationClipboard;

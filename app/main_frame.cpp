@@ -32,7 +32,7 @@ const ToolbarSpec& OptionalBarSpec(int id) {
 
 CMainFrame::CMainFrame() {
     setObjectName("MainFrame");
-    SetAppTitle("Korvell");
+    SetAppTitle(kProgramTitle);
     setWindowIcon(ProgramIcon());
     SetCommandTexts(CommandTexts());
     SetAccelerators(&ShowAccelerators());
@@ -223,10 +223,12 @@ void CMainFrame::OnShortToolbar() {
 }
 
 void CMainFrame::OnViewStatusBar() {
-    if (HasStatusBar())
+    if (HasStatusBar()) {
         DestroyStatusBarPanes();
-    else
+    } else {
         CreateStatusBarPanes();
+        if (onChildActivated) onChildActivated(MDIGetActive());  // the new pane is not blank
+    }
 }
 
 void CMainFrame::OnViewToolbar() {

@@ -364,6 +364,33 @@ TEST_F(AppFixture, EveryCommandOfTheTablesHasAHandlerOrIsListedAsNotBuilt) {
     for (int id : notBuilt) EXPECT_TRUE(sent.count(id)) << id << " is sent by no table";
 }
 
+TEST_F(AppFixture, StatusPaneShowsTheActiveShowsStep) {
+    const std::string a = SaveShow("a.sho");
+    const std::string b = SaveShow("b.sho");
+    ASSERT_TRUE(Start(a));
+    EXPECT_EQ(Frame().PaneText(0), "Step: 0");  // no lasting "Loading show..."
+    CKoDoc* docA = app->GetDocManager()->Documents().at(0);
+    docA->m_nCurrentStep = 5;
+    ASSERT_NE(app->OpenDocumentFile(b), nullptr);
+    CKoDoc* docB = app->GetDocManager()->Documents().at(1);
+    EXPECT_EQ(Frame().PaneText(0), "Step: 0");
+    docB->m_nCurrentStep = 3;
+    Frame().MDIActivate(app->GetDocManager()->FramesOf(*docA).at(0));
+    EXPECT_EQ(Frame().PaneText(0), "Step: 5");
+    // The status bar shown again shows the step at once.
+    ASSERT_TRUE(Frame().SendCommand(ID_VIEW_STATUS_BAR));
+    ASSERT_TRUE(Frame().SendCommand(ID_VIEW_STATUS_BAR));
+    EXPECT_EQ(Frame().PaneText(0), "Step: 5");
+    // Closing the active show shows the step of the show that becomes active; closing the last
+    // leaves the pane empty.
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().PaneText(0), "Step: 3");
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame().PaneText(0), "");
+}
+
 TEST_F(AppFixture, NewFieldViewOpensAnotherWindowOnTheShow) {
     ASSERT_TRUE(Start("new"));
     CKoDoc* doc = app->GetDocManager()->Documents().at(0);
@@ -433,6 +460,81 @@ TEST_F(AppFixture, ToolbarToggles) {
     EXPECT_EQ(f.UpdateCommand(ID_VIEW_TOOLBAR).m_nCheck, 0);
     ASSERT_TRUE(f.SendCommand(ID_VIEW_TOOLBAR));
     EXPECT_FALSE(f.MainToolBar()->isHidden());
+}
+
+TEST_F(AppFixture, OptionalToolbarsShowEveryButton) {
+    ASSERT_TRUE(Start("new"));
+    Frame().showNormal();
+    Frame().resize(1000, 700);
+    Frame().show();
+    for (int id : {ID_VIEW_DRAWING_TOOLBAR, ID_VIEW_POINTER_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR,
+                   ID_VIEW_ZOOM_TOOLBAR})
+        ASSERT_TRUE(Frame().SendCommand(id));
+    QApplication::processEvents();
+    QToolBar* main = Frame().MainToolBar();
+    for (int id : {ID_VIEW_DRAWING_TOOLBAR, ID_VIEW_POINTER_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR,
+                   ID_VIEW_ZOOM_TOOLBAR}) {
+        QToolBar* bar = Frame().OptionalBar(id);
+        // Below the main toolbar's row, and wide enough for all its buttons.
+        EXPECT_GE(bar->geometry().top(), main->geometry().bottom()) << id;
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << id;
+        EXPECT_LE(bar->geometry().right(), Frame().width()) << id;
+    }
+    EXPECT_GE(main->width(), main->sizeHint().width());
+    // A disabled button is drawn from a grey picture of its own.
+    const QIcon icon = CommandIcon(ID_DRAW_RECTANGLE);
+    const QImage normal = icon.pixmap(16, QIcon::Normal).toImage();
+    const QImage disabled = icon.pixmap(16, QIcon::Disabled).toImage();
+    ASSERT_EQ(normal.size(), disabled.size());
+    bool differs = false, grey = true;
+    for (int y = 0; y < disabled.height(); ++y)
+        for (int x = 0; x < disabled.width(); ++x) {
+            const QColor c = disabled.pixelColor(x, y);
+            differs |= c != normal.pixelColor(x, y);
+            if (c.alpha() > 0) grey &= c.red() == c.green() && c.green() == c.blue();
+        }
+    EXPECT_TRUE(differs);
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(AppFixture, CaptionsMenusAndBoxesAsAUserMeetsThem) {
+    ASSERT_TRUE(Start("new"));
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW));
+    // A maximised window names the show once, after the program.
+    Frame().MDIGetActive()->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle(), "Korvell - Korvell 1:2");
+    Frame().MDIGetActive()->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().windowTitle(), "Korvell - Korvell 1:2");
+
+    // Window menu: only the active window carries a check.
+    QMenu* window = nullptr;
+    for (QAction* a : Frame().menuBar()->actions())
+        if (a->text() == "&Window") window = a->menu();
+    ASSERT_NE(window, nullptr);
+    Frame().MDIActivate(Frame().ChildFrames().at(0));
+    emit window->aboutToShow();
+    std::vector<std::pair<QString, bool>> listed;
+    for (QAction* a : window->actions())
+        if (a->property("childWindow").toBool() && !a->isSeparator())
+            listed.emplace_back(a->text(), a->isCheckable() && a->isChecked());
+    for (QAction* a : window->actions())
+        if (a->property("childWindow").toBool() && !a->isSeparator() && !a->isChecked())
+            EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
+    EXPECT_EQ(listed, (std::vector<std::pair<QString, bool>>{{"&1 Korvell 1:1", true},
+                                                             {"&2 Korvell 1:2", false}}));
+
+    // A check shows the first time its menu opens: the items are up to date as the menu is made.
+    ASSERT_FALSE(Frame().MenuActions(ID_VIEW_STATUS_BAR).empty());
+    QAction* statusBar = Frame().MenuActions(ID_VIEW_STATUS_BAR)[0];
+    EXPECT_TRUE(statusBar->isCheckable() && statusBar->isChecked());
+
+    // The program's boxes carry its title.
+    EXPECT_STREQ(kProgramTitle, "Korvell");
+    ShowMessage("Unexpected file format.");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Korvell");
 }
 
 TEST_F(AppFixture, StatusBarToggle) {
@@ -579,6 +681,34 @@ TEST_F(AppFixture, Screenshot) {
             emit a->menu()->aboutToShow();
             a->menu()->grab().save(QString(out) + "/view-menu.png");
         }
+    for (QAction* a : Frame().menuBar()->actions())
+        if (a->text() == "&Window") {
+            emit a->menu()->aboutToShow();
+            a->menu()->grab().save(QString(out) + "/window-menu.png");
+        }
+    for (int id : {ID_VIEW_POINTER_TOOLBAR, ID_VIEW_ANIMATION_TOOLBAR, ID_VIEW_ZOOM_TOOLBAR})
+        Frame().SendCommand(id);
+    Frame().GetActiveView()->parentWidget()->showMaximized();
+    QApplication::processEvents();
+    Frame().grab().save(QString(out) + "/toolbars.png");
+    std::printf("title: %s\n", Frame().windowTitle().toUtf8().constData());
+    QTimer::singleShot(300, [out] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->grab().save(QString(out) + "/message.png");
+            std::printf("box title: %s at %d,%d size %dx%d\n",
+                        box->windowTitle().toUtf8().constData(), box->x(), box->y(),
+                        box->width(), box->height());
+            box->close();
+        }
+    });
+    {
+        QtMessagePort port;
+        std::printf("frame at %d,%d size %dx%d\n", Frame().x(), Frame().y(), Frame().width(),
+                    Frame().height());
+        SetMessagePort(&port);
+        ShowMessage("Unexpected file format.");
+        SetMessagePort(&messages);
+    }
     CKoAboutDlg about(&Frame());
     about.show();
     QApplication::processEvents();

@@ -36,8 +36,7 @@ enum class Event {
 // member caches a position per step).
 inline constexpr int kMaxTypedStep = 30000;
 
-// The standard texts of the exchange checks, shown under the program's title.
-inline constexpr const char* kProgramTitle = "Ko";
+// The standard texts of the exchange checks, shown under the program's title (kProgramTitle).
 inline constexpr const char* kTextEnterInteger = "Please enter an integer.";
 std::string IntegerRangeText(int low, int high);  // "Please enter an integer between 1 and 5."
 std::string MaxCharsText(int maxChars);           // "Please enter no more than 10 characters."

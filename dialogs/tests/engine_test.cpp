@@ -154,7 +154,7 @@ TEST_F(EngineTest, TheFirstFailureStopsTheExchangeAndFocusesItsField) {
         if (*c.message) {
             ASSERT_EQ(host.boxes.size(), 1u);
             EXPECT_EQ(host.boxes[0].text, c.message);
-            EXPECT_EQ(host.boxes[0].caption, "Ko");
+            EXPECT_EQ(host.boxes[0].caption, "Korvell");
             EXPECT_EQ(d.Focused(), c.focus);
         }
         // What was typed stays on screen, right or wrong.

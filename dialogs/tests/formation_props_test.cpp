@@ -146,7 +146,7 @@ TEST_F(PropsTest, TypedValuesToTheMessageOrTheFormation) {
             ASSERT_EQ(host.boxes.size(), 1u) << c.name;
             EXPECT_EQ(host.boxes[0].text, c.message) << c.name;
             const bool standard = host.boxes[0].text.rfind("Please enter", 0) == 0;
-            EXPECT_EQ(host.boxes[0].caption, standard ? "Ko" : "Formation / Prop Properties");
+            EXPECT_EQ(host.boxes[0].caption, standard ? "Korvell" : "Formation / Prop Properties");
             EXPECT_FALSE(d.Ended()) << c.name;
             for (const Typed& t : c.typed) EXPECT_EQ(d.Text(t.id), t.text) << c.name;
         } else {

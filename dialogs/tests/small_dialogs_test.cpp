@@ -121,7 +121,7 @@ TEST(PasteFormationsTest, TheStepMustBeAShowStep) {
         if (*c.message) {
             ASSERT_EQ(host.boxes.size(), 1u) << c.step;
             EXPECT_EQ(host.boxes[0].text, c.message);
-            EXPECT_EQ(host.boxes[0].caption, *c.step == 0 ? "Ko" : "Paste Formations");
+            EXPECT_EQ(host.boxes[0].caption, *c.step == 0 ? "Korvell" : "Paste Formations");
             EXPECT_FALSE(d.Ended());
         } else {
             EXPECT_TRUE(host.boxes.empty()) << c.step;

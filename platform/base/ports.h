@@ -26,9 +26,12 @@ public:
 IMessagePort& Messages();
 void SetMessagePort(IMessagePort* port);  // nullptr restores the default
 
-// Shorthand for AfxMessageBox-style calls with the program's caption.
+// The program's title: the caption of its own message boxes and of its main window.
+inline constexpr const char* kProgramTitle = "Korvell";
+
+// A message box with the program's title as its caption unless another is given.
 int ShowMessage(const std::string& text, int icon = kIconExclamation, int buttons = kButtonsOk,
-                const std::string& caption = "Ko");
+                const std::string& caption = kProgramTitle);
 
 // The main frame's status bar. Pane 0 is the message pane ("Step: 12", progress texts).
 class IStatusPort {

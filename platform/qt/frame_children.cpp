@@ -92,12 +92,15 @@ void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* window) {
     if (onChildActivated) onChildActivated(child);
 }
 
-void CMDIFrameWnd::UpdateFrameTitle() {
+QString CMDIFrameWnd::FrameTitle() const {
     CMDIChildWnd* child = MDIGetActive();
-    if (child && !child->windowTitle().isEmpty())
-        setWindowTitle(m_strAppTitle + " - " + child->windowTitle());
-    else
-        setWindowTitle(m_strAppTitle);
+    if (child && !child->windowTitle().isEmpty()) return m_strAppTitle + " - " + child->windowTitle();
+    return m_strAppTitle;
+}
+
+void CMDIFrameWnd::UpdateFrameTitle() {
+    const QString title = FrameTitle();
+    if (windowTitle() != title) setWindowTitle(title);
 }
 
 }  // namespace ko

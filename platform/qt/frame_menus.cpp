@@ -41,6 +41,11 @@ void CMDIFrameWnd::RebuildMenu() {
 
 void CMDIFrameWnd::BuildMenu(const MenuSpec& table) {
     AddMenuEntries(table.entries, nullptr, true);
+    // Every item's state, check marks included, is known before its menu first opens.
+    std::vector<QAction*> actions;
+    for (auto& [id, a] : m_menuActions)
+        if (a) actions.push_back(a);
+    UpdateActions(actions);
     for (size_t i = 0; i < m_topMenus.size(); ++i) {
         QMenu* popup = m_topMenus[i];
         if (static_cast<int>(i) == table.windowMenu)
@@ -147,7 +152,8 @@ void CMDIFrameWnd::ListChildWindows(QMenu* menu) {
         title.replace("&", "&&");
         auto* a = new QAction(QString("&%1 %2").arg(n).arg(title), menu);
         a->setProperty("childWindow", true);
-        a->setCheckable(true);
+        // Only the active window carries a check (and a check box).
+        a->setCheckable(child == active);
         a->setChecked(child == active);
         QPointer<CMDIChildWnd> target = child;
         connect(a, &QAction::triggered, this, [this, target] {

@@ -1,6 +1,8 @@
 // The frame's toolbars, built from the toolbar tables.
 #include "platform/qt/mdi_frame.h"
 
+#include <algorithm>
+
 #include <QToolBar>
 
 #include "platform/qt/qt_ports.h"
@@ -13,7 +15,21 @@ QToolBar* CMDIFrameWnd::CreateToolBar(const ToolbarSpec& table, const QString& o
     bar->setIconSize(QSize(16, 16));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     LoadToolBar(bar, table);
+    // The first bar has the top row to itself; each later bar joins the last row when it fits
+    // there whole, else starts a row of its own, so no bar hides its buttons behind an arrow.
+    std::erase_if(m_barRows, [](const auto& entry) { return entry.first.isNull(); });
+    int row = 0;
+    if (!m_barRows.empty()) {
+        const int lastRow = m_barRows.back().second;
+        int used = bar->sizeHint().width();
+        for (const auto& [other, r] : m_barRows)
+            if (r == lastRow) used += other->sizeHint().width();
+        const bool fits = lastRow > 0 && used <= std::max(width(), 640);
+        row = fits ? lastRow : lastRow + 1;
+        if (!fits) addToolBarBreak(Qt::TopToolBarArea);
+    }
     addToolBar(Qt::TopToolBarArea, bar);
+    m_barRows.emplace_back(bar, row);
     return bar;
 }
 

@@ -86,6 +86,13 @@ bool CMDIFrameWnd::event(QEvent* event) {
     // Files dragged anywhere over the frame are the frame's; other drags (its own bars) are the
     // main window's.
     const QEvent::Type type = event->type();
+    // A maximised child adds " - [its title]" to the frame's caption, naming the show twice:
+    // the caption stays "program - show".
+    if (type == QEvent::WindowTitleChange) {
+        const bool handled = QMainWindow::event(event);
+        UpdateFrameTitle();
+        return handled;
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* drag = static_cast<QDropEvent*>(event);
         if (drag->mimeData() && drag->mimeData()->hasUrls()) {

@@ -151,6 +151,7 @@ public:
 
     // The caption: "Title - Document" with an active child, else the title.
     void UpdateFrameTitle();
+    QString FrameTitle() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -188,6 +189,7 @@ private:
     QTimer* m_pIdleTimer;
     int m_nCommandDepth = 0;     // commands running now (a command may dispatch messages)
     std::deque<int> m_deferred;  // posted commands that came while one ran
+    std::vector<std::pair<QPointer<QToolBar>, int>> m_barRows;  // toolbars and their rows
 };
 
 }  // namespace ko

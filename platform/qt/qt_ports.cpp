@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 
 #include "platform/base/text1252.h"
@@ -25,9 +26,26 @@ QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray:
 
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QWidget* DialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // With no window active (start-up, a background open) the main frame is the parent, so a
+    // box sits centred on it rather than somewhere on the screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+namespace {
+
+// The file dialogs open wide enough for long file names and a useful number of rows.
+constexpr QSize kFileDialogSize(820, 520);
+
+}  // namespace
+
 int QtMessagePort::MessageBox(const std::string& text, const std::string& caption, int icon,
                               int buttons) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogParent());
     box.setWindowTitle(FromCp1252(caption));
     box.setText(FromCp1252(text));
     switch (icon) {
@@ -78,18 +96,21 @@ void QtWaitCursor::EndWaitCursor() {
 
 bool QtFileChooser::ChooseOpenFile(const std::string& caption, const std::string& filter,
                                    std::string& path) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), FromCp1252(caption), FromPath(path),
-        FromCp1252(filter) + ";;All Files (*)");
-    if (chosen.isEmpty()) return false;
-    path = ToPath(chosen);
+    QFileDialog dialog(DialogParent(), FromCp1252(caption), FromPath(path),
+                       FromCp1252(filter) + ";;All Files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.resize(dialog.sizeHint().expandedTo(kFileDialogSize));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = ToPath(dialog.selectedFiles().front());
     return true;
 }
 
 bool QtFileChooser::ChooseSaveFile(const std::string& caption, const std::string& filter,
                                    const std::string& defaultExt, std::string& path) {
-    QFileDialog dialog(QApplication::activeWindow(), FromCp1252(caption), FromPath(path),
+    QFileDialog dialog(DialogParent(), FromCp1252(caption), FromPath(path),
                        FromCp1252(filter) + ";;All Files (*)");
+    dialog.resize(dialog.sizeHint().expandedTo(kFileDialogSize));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QString ext = FromCp1252(defaultExt);

@@ -61,4 +61,8 @@ private:
 // between its steps); mouse and key input waits.
 void PumpMessages();
 
+// The window a message box or dialog belongs to and is centred on: the active modal dialog, else
+// the active window, else the main frame.
+QWidget* DialogParent();
+
 }  // namespace ko
