@@ -411,8 +411,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
     static const std::vector<int> ids{
         // File
         ID_FILE_DOCUMENT_INFO,
-        ID_FILE_PRINT,
-        ID_FILE_PRINT_PREVIEW,
         // Edit
         ID_EDIT_MIRROR_FORMATIONS,
         ID_EDIT_UNDO_ENABLED,

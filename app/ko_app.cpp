@@ -1,7 +1,9 @@
 #include "app/ko_app.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 
 #include "app/about_dlg.h"
@@ -16,6 +18,7 @@
 #include "model/undo_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/look.h"
+#include "platform/qt/qt_print.h"
 
 namespace ko {
 
@@ -130,6 +133,7 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
             QString::fromStdString(m_settings.helpRoot.empty() ? ":/help" : m_settings.helpRoot),
             "Korvell Help");
         SetHelpPort(m_pHelp.get());
+        SetPrintPort(&m_printPort);
         m_bInstalledPorts = true;
     }
 
@@ -201,6 +205,7 @@ int CKoApp::ExitInstance() {
         SetFileChooserPort(nullptr);
         dlg::SetDialogHost(nullptr);
         SetHelpPort(nullptr);
+        SetPrintPort(nullptr);
         m_bInstalledPorts = false;
     }
     m_pHelp.reset();
@@ -234,12 +239,24 @@ void CKoApp::OnAppAbout() {
 }
 
 void CKoApp::OnFilePrintSetup() {
-    QPageSetupDialog dlg(&Printer(), m_pMainFrame);
+    // The print dialog Qt has on every platform: printer, paper, orientation and copies are kept
+    // for printing; nothing prints from here.
+    QPrinter& printer = Printer();
+    OfferPdfWhenNoPrinter(printer, "Korvell");
+    QPrintDialog dlg(&printer, m_pMainFrame);
+    dlg.setWindowTitle("Print Setup");
+    dlg.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    // The dialog only sets the printer up: its button says so.
+    for (QDialogButtonBox* box : dlg.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
     dlg.exec();
 }
 
 QPrinter& CKoApp::Printer() {
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pPrinter->setPageOrientation(QPageLayout::Landscape);  // the field is wide
+    }
     return *m_pPrinter;
 }
 

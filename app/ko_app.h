@@ -14,6 +14,7 @@
 #include "platform/qt/doc_manager.h"
 #include "platform/qt/profile.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/qt_print.h"
 
 class QPrinter;
 
@@ -101,6 +102,7 @@ private:
     QtMessagePort m_messages;
     QtWaitCursor m_waitCursor;
     QtFileChooser m_fileChooser;
+    QtPrintPort m_printPort{[this]() -> QPrinter& { return Printer(); }};
     dlg::QtDialogHost m_dialogHost;  // every command dialog runs here
     bool m_bInstalledPorts = false;
     bool m_bExited = false;

@@ -19,6 +19,7 @@
 #include "platform/base/command_target.h"
 #include "platform/base/dc.h"
 #include "platform/base/geometry.h"
+#include "platform/base/ports.h"
 
 namespace ko {
 
@@ -44,7 +45,8 @@ struct CPrintInfo {
 
 // The view is the first command target on a command's route while its frame is active: it
 // registers its command and update handlers itself, one file per menu (fieldview/commands/).
-class CKoView : public IDocView, public IFieldView, public CCmdTarget, public IMidiBeatTarget {
+class CKoView : public IDocView, public IFieldView, public CCmdTarget, public IMidiBeatTarget,
+                public IPrintable {
 public:
     // A view of the show, among the show's views until it is destroyed; the window may come
     // later (SetWindow). With a Time Line in the main frame the view binds it to itself, with no
@@ -253,6 +255,15 @@ public:
     // The step of the n-th picture (n from 1), 0 when there are fewer.
     int GetPictureStep(int n) const;
 
+    // ---- IPrintable: the printout, one page per step or picture as the print mode says
+
+    int PrintPageCount() override { return OnPreparePrinting(); }
+    // Prepares the printing context for the page (which may move the current step) and paints.
+    void PrintPage(DrawContext* dc, int page) override;
+    // File > Print and Print Preview: playback stops and the Time Line is refreshed first.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
     // ---- State (defaults as a new view has them)
 
     int m_nShiftCount = 0;
@@ -296,6 +307,7 @@ private:
     // The command map, family by family; each Register...Commands lives in the family's file
     // under fieldview/commands/ and is called once, from the constructor.
     void RegisterCommands();
+    void RegisterFileCommands();     // fieldview/commands/file_cmds.cpp
     void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
     void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp
 

@@ -34,7 +34,7 @@ void CKoView::DrawField(DrawContext* dc, const CRect& clip) {
 }
 
 int CKoView::OnPreparePrinting() const {
-    return m_pDocument ? PrintPageCount(*m_pDocument) : 1;
+    return m_pDocument ? ko::PrintPageCount(*m_pDocument) : 1;
 }
 
 int CKoView::GetPictureStep(int n) const {

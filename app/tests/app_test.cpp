@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -30,6 +32,7 @@
 #include "fieldview/timeline.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
+#include "platform/qt/qt_print.h"
 #include "platform/qt/view.h"
 #include "platform/qt/tests/qt_app.h"
 
@@ -391,6 +394,44 @@ TEST_F(AppFixture, StatusPaneShowsTheActiveShowsStep) {
     EXPECT_EQ(Frame().PaneText(0), "");
 }
 
+// File > Print through the application's printer: the print dialog is offered the printout's
+// pages as its maximum, and a PDF file gets one page per picture of the show.
+TEST_F(AppFixture, PrintCommandWritesEveryPageToAPdf) {
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    for (int step : {0, 16, 40}) {
+        auto* f = new CDrawRect(CRect(1440, 1440, 2880, 2160));
+        f->m_nKind = kindRectangle;
+        f->RecalcOutline();
+        doc->AddFormationAtStep(f, step);
+    }
+    doc->RecalcLastStep();
+    const QString pdf = QString::fromStdString((dir / "printed.pdf").string());
+    QtPrintPort port([this]() -> QPrinter& { return app->Printer(); });
+    int offered = 0;
+    port.askPrinter = [&](QPrinter& printer, int pages) {
+        offered = pages;
+        EXPECT_EQ(printer.toPage(), pages);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    SetPrintPort(&port);
+    const bool ran = Frame().SendCommand(ID_FILE_PRINT);
+    SetPrintPort(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(offered, 3);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const QRegularExpression page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(data.count("%PDF"), 1);
+    int pages = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(data)); it.hasNext(); it.next()) ++pages;
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(doc->m_nCurrentStep, 40);
+}
+
 TEST_F(AppFixture, NewFieldViewOpensAnotherWindowOnTheShow) {
     ASSERT_TRUE(Start("new"));
     CKoDoc* doc = app->GetDocManager()->Documents().at(0);
@@ -709,6 +750,20 @@ TEST_F(AppFixture, Screenshot) {
         ShowMessage("Unexpected file format.");
         SetMessagePort(&messages);
     }
+    QTimer::singleShot(300, [out] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->grab().save(QString(out) + "/print-dialog.png");
+            box->close();
+        }
+    });
+    RunPrintDialog(app->Printer(), 3);
+    QTimer::singleShot(300, [out] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->grab().save(QString(out) + "/print-setup.png");
+            box->close();
+        }
+    });
+    app->OnFilePrintSetup();
     CKoAboutDlg about(&Frame());
     about.show();
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 namespace ko {
 
 void CKoView::RegisterCommands() {
+    RegisterFileCommands();
     RegisterViewCommands();
     RegisterAnimateCommands();
     RegisterToolCommands();

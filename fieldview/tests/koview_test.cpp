@@ -652,6 +652,40 @@ TEST_F(ViewFixture, ViewCommandsRunAndUpdateThroughTheRoute) {
     EXPECT_FALSE(view->HasCommandHandler(ID_FILE_SAVE));
 }
 
+TEST_F(ViewFixture, PrintCommandsOfferEveryPageAndStopPlayback) {
+    testing::RecordingPrinter printer;
+    for (int step : {0, 16, 40}) AddRect(doc, step);
+    doc.RecalcLastStep();
+    doc.SetTitle("Halftime");
+    struct Case {
+        int mode;
+        int pages;
+    } cases[] = {{printPictures, 3}, {printSteps, 40}, {printCurrentStep, 1}};
+    const CommandRoute route({view.get()});
+    for (const Case& c : cases) {
+        doc.m_nPrintMode = c.mode;
+        doc.m_bAnimating = 1;
+        ASSERT_TRUE(route.Execute(ID_FILE_PRINT)) << c.mode;
+        EXPECT_EQ(doc.m_bAnimating, 0) << c.mode;
+        ASSERT_FALSE(printer.jobs.empty());
+        const auto& job = printer.jobs.back();
+        EXPECT_EQ(job.title, "Halftime");
+        EXPECT_EQ(job.pages, c.pages) << c.mode;
+        ASSERT_EQ(job.ops.size(), static_cast<size_t>(c.pages)) << c.mode;
+        for (size_t ops : job.ops) EXPECT_GT(ops, 0u) << c.mode;  // no blank page
+    }
+    // By pictures the show stays at the last page's step.
+    doc.m_nPrintMode = printPictures;
+    ASSERT_TRUE(route.Execute(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(printer.jobs.back().preview);
+    EXPECT_EQ(doc.m_nCurrentStep, 40);
+    // A show with no formation still prints one page.
+    CKoDoc empty;
+    CKoView emptyView(&empty, &window);
+    ASSERT_TRUE(CommandRoute({&emptyView}).Execute(ID_FILE_PRINT));
+    EXPECT_EQ(printer.jobs.back().pages, 1);
+}
+
 // ---- The command pattern
 
 TEST_F(ViewFixture, CommandRefusesWithTheCommandsCaption) {

@@ -57,6 +57,15 @@ public:
 NoFileChooser g_noFileChooser;
 IFileChooserPort* g_fileChooser = &g_noFileChooser;
 
+class NoPrinting : public IPrintPort {
+public:
+    bool Print(IPrintable&, const std::string&) override { return false; }
+    void PrintPreview(IPrintable&, const std::string&) override {}
+};
+
+NoPrinting g_noPrinting;
+IPrintPort* g_printing = &g_noPrinting;
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -84,5 +93,9 @@ IFileChooserPort& FileChooser() { return *g_fileChooser; }
 void SetFileChooserPort(IFileChooserPort* port) {
     g_fileChooser = port ? port : &g_noFileChooser;
 }
+
+IPrintPort& Printing() { return *g_printing; }
+
+void SetPrintPort(IPrintPort* port) { g_printing = port ? port : &g_noPrinting; }
 
 }  // namespace ko

@@ -6,6 +6,8 @@
 
 namespace ko {
 
+class DrawContext;
+
 // Message box icons and buttons, and the answers, with the platform's values.
 enum MessageIcon { kIconNone = 0, kIconStop = 0x10, kIconQuestion = 0x20, kIconExclamation = 0x30,
                    kIconInformation = 0x40 };
@@ -100,5 +102,32 @@ public:
 // cancelled.
 IFileChooserPort& FileChooser();
 void SetFileChooserPort(IFileChooserPort* port);  // nullptr restores the default
+
+// Something that prints: a view with pages. The page loop that drives it belongs to the print
+// port.
+class IPrintable {
+public:
+    virtual ~IPrintable() = default;
+    // The number of pages, at least 1; the print dialog offers pages 1 to this.
+    virtual int PrintPageCount() = 0;
+    // Paints page `page` (from 1) on a printing context the size of the page.
+    virtual void PrintPage(DrawContext* dc, int page) = 0;
+};
+
+// Printing and print preview.
+class IPrintPort {
+public:
+    virtual ~IPrintPort() = default;
+    // The print dialog with the printout's pages, then the pages chosen on the application's
+    // printer; false when the user cancels or the printer cannot be painted on. `title` names
+    // the job.
+    virtual bool Print(IPrintable& printable, const std::string& title) = 0;
+    // The printout's pages in a preview window, as they would print.
+    virtual void PrintPreview(IPrintable& printable, const std::string& title) = 0;
+};
+
+// The program-wide printing; until the application installs its own, nothing prints.
+IPrintPort& Printing();
+void SetPrintPort(IPrintPort* port);  // nullptr restores the default
 
 }  // namespace ko

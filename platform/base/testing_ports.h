@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/ports.h"
+#include "platform/base/recording_dc.h"
 
 namespace ko::testing {
 
@@ -90,6 +91,47 @@ public:
     void ShowKeyword(const std::string& keyword) override { requests.push_back(keyword); }
 
     std::vector<std::string> requests;
+};
+
+// Prints on recording contexts while installed: each job's title and page count, and the
+// drawing of every page; `accept` false cancels the print dialog.
+class RecordingPrinter : public IPrintPort {
+public:
+    RecordingPrinter() { SetPrintPort(this); }
+    ~RecordingPrinter() override { SetPrintPort(nullptr); }
+    RecordingPrinter(const RecordingPrinter&) = delete;
+    RecordingPrinter& operator=(const RecordingPrinter&) = delete;
+
+    struct Job {
+        std::string title;
+        int pages = 0;             // what the print dialog offered
+        bool preview = false;
+        std::vector<size_t> ops;   // the drawing operations of each page printed
+    };
+
+    bool Print(IPrintable& printable, const std::string& title) override {
+        return Run(printable, title, false) && accept;
+    }
+    void PrintPreview(IPrintable& printable, const std::string& title) override {
+        Run(printable, title, true);
+    }
+
+    bool accept = true;
+    std::vector<Job> jobs;
+
+private:
+    bool Run(IPrintable& printable, const std::string& title, bool preview) {
+        Job job{title, printable.PrintPageCount(), preview, {}};
+        if (accept || preview)
+            for (int page = 1; page <= job.pages; ++page) {
+                RecordingDC dc({11000, 8500});
+                dc.SetPrinting(true);
+                printable.PrintPage(&dc, page);
+                job.ops.push_back(dc.ops.size());
+            }
+        jobs.push_back(job);
+        return true;
+    }
 };
 
 // Counts the wait cursor's Begin and End calls while installed; `depth` never goes below 0.

@@ -1,0 +1,45 @@
+// Printing on Qt: the one page loop every printable view goes through, the print dialog with the
+// printout's pages, print preview, and the application's printer. With no printer installed the
+// printer writes a PDF file, which the print dialog offers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/base/ports.h"
+
+class QPrinter;
+class QWidget;
+
+namespace ko {
+
+// Prints pages first..last (from 1; clamped to the printout's pages) on the printer; false when
+// the printer cannot be painted on.
+bool PrintPages(IPrintable& printable, QPrinter& printer, int first, int last);
+// Every page of the printout, or the range the printer was set to print.
+bool PrintPages(IPrintable& printable, QPrinter& printer);
+
+// A printer that has nowhere to print (none installed) writes a PDF file named after the job
+// in the user's home folder, unless a file is named already.
+void OfferPdfWhenNoPrinter(QPrinter& printer, const std::string& title);
+
+class QtPrintPort : public IPrintPort {
+public:
+    // `printer` gives the application's printer, whose settings Print Setup changes.
+    explicit QtPrintPort(std::function<QPrinter&()> printer) : m_printer(std::move(printer)) {}
+
+    bool Print(IPrintable& printable, const std::string& title) override;
+    void PrintPreview(IPrintable& printable, const std::string& title) override;
+
+    // The print dialog: pages 1..`pages` offered, the printer set up by the user; false for
+    // Cancel. Tests answer it themselves.
+    std::function<bool(QPrinter& printer, int pages)> askPrinter;
+
+private:
+    std::function<QPrinter&()> m_printer;
+};
+
+// The print dialog, modal on the program's window, with pages 1..`pages`.
+bool RunPrintDialog(QPrinter& printer, int pages);
+
+}  // namespace ko
