@@ -34,6 +34,11 @@ struct FollowGroupLines {
     unsigned long long generation = 0;
     std::vector<CPlace*> toSlots, fromSlots;
     std::vector<CPlace*> fromLine, toLine;
+    // The positions of fromLine then toLine, and the length of each step from one to the next
+    // (made when first asked for): every member's path runs along a stretch of them.
+    bool measured = false;
+    std::vector<CPoint> points;
+    std::vector<double> segments;
 };
 
 // Engine scratch kept with a formation: never stored, and a copy of the formation starts empty.

@@ -20,10 +20,6 @@ double NormalizeAngle(double angle) {
     return angle;
 }
 
-int SaturateToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 namespace {
 
 // MulDiv(d, i, n) for a difference d that may not fit in an int (damaged points); the same value
@@ -156,8 +152,26 @@ namespace {
 // The rotation step's rounding: a fraction of at least .5 raises the value by 1, then it is
 // truncated; negative values (whose fraction is negative) just truncate.
 double RoundRotated(double value) {
-    if (std::fmod(value, 1.0) >= 0.5) value += 1.0;
+    // value - trunc(value) is the exact fraction, as fmod(value, 1.0) gives it (NaN for NaN
+    // and infinities, 0 for integers), without the library call.
+    if (value - std::trunc(value) >= 0.5) value += 1.0;
     return std::trunc(value);
+}
+
+// cos and sin of the angle last asked for: a turn asks for the same angle for every member.
+struct Rotation {
+    double angle = 0.0, c = 1.0, s = 0.0;
+};
+
+const Rotation& RotationOf(double angle) {
+    thread_local Rotation kept[2];
+    thread_local int next = 0;
+    for (const Rotation& r : kept)
+        if (r.angle == angle) return r;  // NaN never matches
+    Rotation& r = kept[next];
+    next ^= 1;
+    r = {angle, std::cos(angle), std::sin(angle)};
+    return r;
 }
 
 int Skewed(int x, int y, int left, double skew) {
@@ -172,7 +186,8 @@ POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, co
     if (rotation != 0.0) {
         const double dx = static_cast<double>(x) - pivot.x;
         const double dy = static_cast<double>(y) - pivot.y;
-        const double c = std::cos(rotation), s = std::sin(rotation);
+        const Rotation& r = RotationOf(rotation);
+        const double c = r.c, s = r.s;
         const double u = RoundRotated(c * dx - s * dy);
         const double v = RoundRotated(s * dx + c * dy);
         x = TruncToInt(pivot.x + u);

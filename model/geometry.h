@@ -5,6 +5,8 @@
 // saturated, which leaves every in-range result unchanged.
 #pragma once
 
+#include <climits>
+
 #include <vector>
 
 #include "platform/base/geometry.h"
@@ -45,7 +47,9 @@ inline double PointDistance(POINT a, POINT b) { return PointDistance(a.x, a.y, b
 double NormalizeAngle(double angle);
 
 // An int sum or difference done in 64 bits and saturated to int.
-int SaturateToInt(long long value);
+inline int SaturateToInt(long long value) {
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
 
 // The i-th of n evenly spaced points from a to b, both ends included: a when n <= 1, b when
 // i == n - 1, else a + MulDiv(b - a, i, n - 1) on each axis.

@@ -145,7 +145,10 @@ public:
         return p;
     }
     // The place's slot position, computed and cached in the place when not yet known.
-    static CPoint GetPlacePosition(CPlace* place);
+    static CPoint GetPlacePosition(CPlace* place) {
+        if (place && place->m_pFormation && place->m_ptPos.x != kNoPosition) return place->m_ptPos;
+        return ComputePlacePosition(place);
+    }
     // The position of a slot on a formation by its kind. The skew is the formation's own unless
     // given; for an Arc, given angles replace its start and end angles for this computation.
     // Nothing stored changes, except that a Fill layout computed with the formation's own
@@ -222,10 +225,19 @@ public:
         std::vector<CPoint> flex;
         bool relative = false;
         CPoint offset, base;
+        // An X-Y or Y-X march's path (from, corner, to) with its lengths.
+        bool corner = false;
+        CPoint path[3];
+        double seg[3], cum[3], total = 0.0;
     };
     std::vector<TransitionScratch> m_transitions;
 
 private:
+    static CPoint ComputePlacePosition(CPlace* place);
+    // The index in m_places of the first place at or after `step`.
+    size_t FirstPlaceAtOrAfter(int step);
+    size_t m_nPlaceHint = 0;  // the last answer of FirstPlaceAtOrAfter, tried first
+
     // The position between two places at (evaluated) step, by the next place's march mode;
     // prev is m_places[prevIndex].
     CPoint TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
@@ -234,13 +246,12 @@ private:
     TransitionScratch& Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next);
     // The Follow Leader lines of the group marching from prev's formation into next's, from
     // the formation's cache or made now.
-    const FollowGroupLines& FollowLines(CPlace* prev, CPlace* next);
+    FollowGroupLines& FollowLines(CPlace* prev, CPlace* next);
     CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
     // Builds (or finds cached) the follow path of the transition; false when there is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
     // This member's follow path of the transition from prev to next on the group's lines.
-    void SetFollowPath(CPlace* prev, CPlace* next, const std::vector<CPlace*>& fromLine,
-                       const std::vector<CPlace*>& toLine);
+    void SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines);
     // The Follow Leader scratch of the group from prev's formation into next's: every member's
     // from and to place and its relation to this member.
     void SetFollowScratch(CPlace* prev, CPlace* next);

@@ -416,7 +416,7 @@ CPoint CPerson::CalcSlotPosition(CFormation* formation, int slot, const double* 
     return SlotPosition(formation, slot, o);
 }
 
-CPoint CPerson::GetPlacePosition(CPlace* place) {
+CPoint CPerson::ComputePlacePosition(CPlace* place) {
     if (!place || !place->m_pFormation) return kNoPoint;
     if (place->m_ptPos.x == kNoPosition)
         place->m_ptPos = CalcSlotPosition(place->m_pFormation, place->m_nSlot);

@@ -110,10 +110,8 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
         return;
     }
 
-    // The places around the step: they are in ascending step, so the first at or after the
-    // step is found by bisection.
-    const auto at = std::partition_point(m_places.begin(), m_places.end(),
-                                         [step](const auto& p) { return p->m_nStep < step; });
+    // The places around the step.
+    const auto at = m_places.begin() + static_cast<std::ptrdiff_t>(FirstPlaceAtOrAfter(step));
     CPlace* prev = at == m_places.begin() ? nullptr : std::prev(at)->get();
     CPlace* current = at != m_places.end() && (*at)->m_nStep == step ? at->get() : nullptr;
     CPlace* next = at != m_places.end() && !current ? at->get() : nullptr;
@@ -146,6 +144,23 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     out = result;
 }
 
+size_t CPerson::FirstPlaceAtOrAfter(int step) {
+    // Steps are mostly asked for one after another: the last answer, or the one after it, is
+    // tried before a bisection (the places are in ascending step).
+    const size_t n = m_places.size();
+    auto fits = [&](size_t i) {
+        return i <= n && (i == 0 || m_places[i - 1]->m_nStep < step) &&
+               (i == n || m_places[i]->m_nStep >= step);
+    };
+    if (fits(m_nPlaceHint)) return m_nPlaceHint;
+    if (fits(m_nPlaceHint + 1)) return ++m_nPlaceHint;
+    m_nPlaceHint = static_cast<size_t>(
+        std::partition_point(m_places.begin(), m_places.end(),
+                             [step](const auto& p) { return p->m_nStep < step; }) -
+        m_places.begin());
+    return m_nPlaceHint;
+}
+
 CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next) {
     if (m_transitions.size() < m_places.size()) m_transitions.resize(m_places.size());
     TransitionScratch& t = m_transitions[prevIndex];
@@ -156,6 +171,7 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
         t.toStep = next->m_nStep;
         t.flex.clear();
         t.relative = false;
+        t.corner = false;
     }
     return t;
 }
@@ -209,11 +225,17 @@ CPoint CPerson::TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next,
     case modeXY:
     case modeYX: {
         const CPoint corner = next->m_nMode == modeXY ? CPoint(b.x, a.y) : CPoint(a.x, b.y);
-        const CPoint pts[3] = {a, corner, b};
-        double seg[3], cum[3];
-        const double total = PathLengths(pts, 3, false, seg, cum);
-        return PositionOnPath(n + 1, k, false, pts, 3, total, true, 0, seg, cum, 0.0, CPoint(),
-                              0.0, CRect(), false, nullptr);
+        // The same path on every step of the march.
+        TransitionScratch& t = Scratch(prevIndex, prev, next);
+        if (!t.corner || t.path[0] != a || t.path[1] != corner || t.path[2] != b) {
+            t.path[0] = a;
+            t.path[1] = corner;
+            t.path[2] = b;
+            t.total = PathLengths(t.path, 3, false, t.seg, t.cum);
+            t.corner = true;
+        }
+        return PositionOnPath(n + 1, k, false, t.path, 3, t.total, true, 0, t.seg, t.cum, 0.0,
+                              CPoint(), 0.0, CRect(), false, nullptr);
     }
     case modeArcExpand: {
         const double ds = TurnBetween(from->m_dArcStart, to->m_dArcStart, next->m_bBeginClockwise, false);
@@ -357,19 +379,18 @@ bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
-    const FollowGroupLines& lines = FollowLines(prev, next);
-    SetFollowPath(prev, next, lines.fromLine, lines.toLine);
+    SetFollowPath(prev, next, FollowLines(prev, next));
     return true;
 }
 
-const FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
+FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     // The group is everyone on `to` with a place on `from` who marches into `to` as its
     // follower with the same Reverse: the same lines whichever of them asks.
     CFormation* to = next->m_pFormation;
     const CFormation* from = prev->m_pFormation;
     const unsigned long long generation = PositionGeneration();
     auto& entries = to->m_followLines.entries;
-    for (const FollowGroupLines& e : entries)
+    for (FollowGroupLines& e : entries)
         if (e.generation == generation && e.from == from && e.reverse == next->m_bReverse &&
             SameSlots(e.toSlots, to) && SameSlots(e.fromSlots, from))
             return e;
@@ -386,38 +407,64 @@ const FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     return entries.back();
 }
 
-void CPerson::SetFollowPath(CPlace* prev, CPlace* next, const std::vector<CPlace*>& fromLine,
-                            const std::vector<CPlace*>& toLine) {
+void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines) {
+    const std::vector<CPlace*>& fromLine = lines.fromLine;
+    const std::vector<CPlace*>& toLine = lines.toLine;
     const CFormation* from = prev->m_pFormation;
     const CFormation* to = next->m_pFormation;
     m_nPathStep = prev->m_nStep;
+    GrowPathPoints(static_cast<int>(fromLine.size() + toLine.size() + 10));
     // The path: along the from formation to this member's own slot when both formations
     // have the same shape, else to the end of the from line and on through the to line.
-    std::vector<CPoint> pts;
-    pts.reserve(fromLine.size() + toLine.size());
     if (from->IsSameShape(to) && prev->m_nSlot != next->m_nSlot) {
+        std::vector<CPoint> pts;
+        pts.reserve(fromLine.size());
         std::vector<CPlace*> line = fromLine;
         if (!line.empty()) RotateToHead(line, [prev](const CPlace* p) { return p == prev; });
         for (CPlace* place : line) {
             pts.push_back(GetPlacePosition(place));
             if (place->m_nSlot == next->m_nSlot) break;
         }
-    } else {
-        auto it = std::find(fromLine.begin(), fromLine.end(), prev);
-        for (; it != fromLine.end(); ++it) pts.push_back(GetPlacePosition(*it));
-        for (CPlace* place : toLine) {
-            pts.push_back(GetPlacePosition(place));
-            if (place == next) break;
-        }
+        if (m_pathPoints.size() < pts.size()) m_pathPoints.resize(pts.size(), kNoPoint);
+        std::copy(pts.begin(), pts.end(), m_pathPoints.begin());
+        m_nPathPointsUsed = static_cast<int>(pts.size());
+        GrowPathLengths(m_nPathPointsUsed);
+        next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
+                                          m_pathSegLengths.data(), m_pathCumLengths.data());
+        return;
     }
-    GrowPathPoints(static_cast<int>(fromLine.size() + toLine.size() + 10));
-    if (m_pathPoints.size() < pts.size()) m_pathPoints.resize(pts.size(), kNoPoint);
-    std::copy(pts.begin(), pts.end(), m_pathPoints.begin());
 
-    m_nPathPointsUsed = static_cast<int>(pts.size());
+    // The stretch of the group's lines from this member's place on the from line to its place
+    // on the to line, with the lengths PathLengths gives: the same step lengths, summed from the
+    // stretch's start.
+    if (!lines.measured) {
+        lines.points.clear();
+        for (CPlace* place : fromLine) lines.points.push_back(GetPlacePosition(place));
+        for (CPlace* place : toLine) lines.points.push_back(GetPlacePosition(place));
+        lines.segments.assign(lines.points.size(), 0.0);
+        for (size_t i = 1; i < lines.points.size(); ++i)
+            lines.segments[i - 1] = PointDistance(lines.points[i - 1], lines.points[i]);
+        lines.measured = true;
+    }
+    const size_t fromCount = fromLine.size();
+    const size_t first =
+        static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
+    const auto own = std::find(toLine.begin(), toLine.end(), next);
+    const size_t end = fromCount + (own == toLine.end() ? toLine.size() : static_cast<size_t>(own - toLine.begin()) + 1);
+    const size_t count = end - first;
+    if (m_pathPoints.size() < count) m_pathPoints.resize(count, kNoPoint);
+    std::copy(lines.points.begin() + static_cast<std::ptrdiff_t>(first),
+              lines.points.begin() + static_cast<std::ptrdiff_t>(end), m_pathPoints.begin());
+    m_nPathPointsUsed = static_cast<int>(count);
     GrowPathLengths(m_nPathPointsUsed);
-    next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
-                                      m_pathSegLengths.data(), m_pathCumLengths.data());
+    double total = 0.0;
+    for (size_t i = 1; i < count; ++i) {
+        const double seg = lines.segments[first + i - 1];
+        m_pathSegLengths[i - 1] = seg;
+        total += seg;
+        m_pathCumLengths[i - 1] = total;
+    }
+    next->m_dPathLength = total;
 }
 
 CPoint CPerson::FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k) {

@@ -10,6 +10,7 @@
 //
 // Exit status 0 on success; 1 with the error text on standard error when the file cannot be
 // read or written; 2 for a wrong command line.
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -231,19 +232,28 @@ bool ParseStepRange(const std::string& text, int& first, int& last) {
 // One line per member and step: the member's number, the step and the position there.
 void PrintPositions(CKoDoc& doc, int first, int last) {
     std::string out;
+    out.reserve(1u << 17);
+    char number[24];
+    auto put = [&](long long v, char after) {
+        const auto end = std::to_chars(number, number + sizeof number, v).ptr;
+        out.append(number, end);
+        out += after;
+    };
     for (const auto& person : doc.m_people) {
         for (long long step = first; step <= last; ++step) {
             CPoint p;
             person->GetPosition(p, static_cast<int>(step));
-            out += IntToStr(person->m_nIdNumber) + ' ' + IntToStr(step) + ' ' + IntToStr(p.x) + ' ' +
-                   IntToStr(p.y) + '\n';
+            put(person->m_nIdNumber, ' ');
+            put(step, ' ');
+            put(p.x, ' ');
+            put(p.y, '\n');
             if (out.size() > (1u << 16)) {
-                std::fputs(out.c_str(), stdout);
+                std::fwrite(out.data(), 1, out.size(), stdout);
                 out.clear();
             }
         }
     }
-    std::fputs(out.c_str(), stdout);
+    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 // The member's drill sheet and its line count; false when no member has the ID.
@@ -323,7 +333,10 @@ int Run(int argc, char** argv) {
     }
     StderrMessages messages;
     SetMessagePort(&messages);
-    CKoDoc doc;
+    // One show a run: it is left to the end of the process (still reachable), which takes its
+    // memory back faster than taking a large show apart member by member.
+    static CKoDoc* const show = new CKoDoc;
+    CKoDoc& doc = *show;
     const bool ok = doc.OnOpenDocument(options.file) &&
                     (options.resaveTo.empty() || doc.OnSaveDocument(options.resaveTo));
     SetMessagePort(nullptr);

@@ -7,29 +7,6 @@
 
 namespace ko {
 
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    const int64_t product = static_cast<int64_t>(a) * static_cast<int64_t>(b);
-    int64_t quotient = product / c;
-    const int64_t remainder = product % c;
-    // Round half away from zero: compare 2|r| with |c|.
-    const uint64_t twiceRem = static_cast<uint64_t>(remainder < 0 ? -remainder : remainder) * 2;
-    const uint64_t absC = static_cast<uint64_t>(c < 0 ? -static_cast<int64_t>(c) : c);
-    if (twiceRem >= absC) {
-        const bool negative = (product < 0) != (c < 0);
-        quotient += negative ? -1 : 1;
-    }
-    if (quotient > INT_MAX || quotient < INT_MIN) return -1;
-    return static_cast<int>(quotient);
-}
-
-int TruncToInt(double value) {
-    if (std::isnan(value)) return INT_MIN;
-    // Every int is exact in a double, so these bounds are exact too.
-    if (value >= 2147483648.0 || value <= -2147483649.0) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int RoundToInt(double value) {
     if (std::isnan(value)) return INT_MIN;
     return TruncToInt(std::round(value));

@@ -1,6 +1,8 @@
 // Integer arithmetic and C-locale number text, as the show model and its texts use them.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,10 +11,29 @@ namespace ko {
 
 // a * b / c with a 64-bit product, rounded to nearest with halves away from zero.
 // c == 0, or a result outside 32 bits, gives -1.
-int MulDiv(int a, int b, int c);
+inline int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    const int64_t product = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+    int64_t quotient = product / c;
+    const int64_t remainder = product % c;
+    // Round half away from zero: compare 2|r| with |c|.
+    const uint64_t twiceRem = static_cast<uint64_t>(remainder < 0 ? -remainder : remainder) * 2;
+    const uint64_t absC = static_cast<uint64_t>(c < 0 ? -static_cast<int64_t>(c) : c);
+    if (twiceRem >= absC) {
+        const bool negative = (product < 0) != (c < 0);
+        quotient += negative ? -1 : 1;
+    }
+    if (quotient > INT_MAX || quotient < INT_MIN) return -1;
+    return static_cast<int>(quotient);
+}
 
 // Double to int, truncating toward zero. NaN and values outside int give INT_MIN.
-int TruncToInt(double value);
+inline int TruncToInt(double value) {
+    if (std::isnan(value)) return INT_MIN;
+    // Every int is exact in a double, so these bounds are exact too.
+    if (value >= 2147483648.0 || value <= -2147483649.0) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 // Rounds to nearest, halves away from zero; NaN and out-of-range give INT_MIN.
 int RoundToInt(double value);
