@@ -29,6 +29,8 @@
 #include "app/ids.h"
 #include "app/main_frame.h"
 #include "fieldview/koview.h"
+#include "fieldview/qt/qt_field_view.h"
+#include "fieldview/tools/edit_tool.h"
 #include "fieldview/timeline.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
@@ -774,6 +776,34 @@ TEST_F(AppFixture, Screenshot) {
                 Frame().grab().toImage().pixelColor(2, 2).red(),
                 Frame().grab().toImage().pixelColor(2, 2).green(),
                 Frame().grab().toImage().pixelColor(2, 2).blue());
+}
+
+TEST_F(AppFixture, TheMouseDrawsInANewShowAndTheToolStaysChosen) {
+    ASSERT_TRUE(Start("new"));
+    QApplication::processEvents();
+    auto* host = dynamic_cast<CFieldViewHost*>(Frame().GetActiveView());
+    ASSERT_NE(host, nullptr);
+    // A show without formations starts with the Line tool.
+    EXPECT_EQ(Frame().UpdateCommand(ID_DRAW_LINE).m_nCheck, 1);
+    EXPECT_FALSE(Frame().UpdateCommand(ID_FORMATION_SELECT).m_bEnabled);
+    QWidget* viewport = host->Widget()->viewport();
+    QWindow* window = Frame().windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto at = [&](QPoint p) { return viewport->mapTo(&Frame(), p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(QPoint(60, 60)));
+    QTest::mouseMove(window, at(QPoint(160, 90)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(QPoint(160, 90)));
+    QApplication::processEvents();  // the posted command that chooses the tool again
+    CKoDoc* doc = host->Core().GetDocument();
+    ASSERT_EQ(doc->m_formations.size(), 1u);
+    EXPECT_EQ(doc->m_formations.front()->m_nKind, kindLine);
+    EXPECT_EQ(Frame().UpdateCommand(ID_DRAW_LINE).m_nCheck, 1);
+    EXPECT_TRUE(Frame().UpdateCommand(ID_FORMATION_SELECT).m_bEnabled);
+    ASSERT_TRUE(Frame().SendCommand(ID_FORMATION_SELECT));
+    EXPECT_EQ(g_currentTool, toolFormationSelect);
+    messages.Answer(IDNO);
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    QApplication::processEvents();
 }
 
 TEST_F(AppFixture, ShowsOpenInFieldViewsWithTheTimeLine) {
