@@ -136,8 +136,10 @@ void DialogBase::Open(IDialogWindow& window) {
     m_bEnded = false;
     m_nResult = 0;
     m_shownItems.assign(Bound().All().size(), {});
-    for (const ControlDef& c : m_tpl.controls)
+    for (const ControlDef& c : m_tpl.controls) {
         if (c.flags & kDisabled) window.Enable(c.id, false);
+        if (c.flags & kHidden) window.Show(c.id, false);
+    }
     bool focusFirst = false;
     {
         // The controls' notifications while the dialog fills itself are not the user's.
@@ -149,7 +151,7 @@ void DialogBase::Open(IDialogWindow& window) {
             const bool takesFocus = c.kind == Ctl::Edit || c.kind == Ctl::MultiEdit ||
                                     c.kind == Ctl::Check || c.kind == Ctl::Radio ||
                                     c.kind == Ctl::Push || c.kind == Ctl::List;
-            if (takesFocus && c.id != 0 && window.IsEnabled(c.id)) {
+            if (takesFocus && c.id != 0 && window.IsEnabled(c.id) && !(c.flags & kHidden)) {
                 Lock lock(*this);
                 window.SetFocus(c.id);
                 break;

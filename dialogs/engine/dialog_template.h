@@ -35,6 +35,7 @@ enum ControlFlags : unsigned {
     kDefault = 1u << 5,     // the button Enter presses (OK when none is marked)
     kSameRow = 1u << 6,     // continues the row of the control before it
     kDisabled = 1u << 7,    // disabled when the dialog opens
+    kHidden = 1u << 8,      // hidden when the dialog opens (still exchanged)
 };
 
 struct ControlDef {

@@ -472,3 +472,40 @@ TEST(ListBindingTest, TheSelectionIsReadAndRowsAreWrittenOnlyWhenTheyChange) {
 
 }  // namespace
 }  // namespace ko::dlg
+
+namespace ko::dlg {
+namespace {
+
+// Controls disabled or hidden when the dialog opens are still exchanged.
+TEST(HiddenControlTest, DisabledAndHiddenControlsAreStillExchanged) {
+    DialogTemplate t;
+    t.templateId = 905;
+    t.controls = {{50, Ctl::Check, "&Blit", -1, kHidden}, {51, Ctl::Edit, "&Size:", -1, kDisabled},
+                  {52, Ctl::Edit, "&Name:"}};
+    struct Dlg : DialogBase {
+        explicit Dlg(const DialogTemplate& t) : DialogBase(t) {}
+        int m_bBlit = 1;
+        int m_nSize = 7;
+        std::string m_strName;
+        void DeclareBindings(Bindings& b) override {
+            b.Check(50, m_bBlit);
+            b.Int(51, m_nSize);
+            b.Text(52, m_strName);
+        }
+    } dlg(t);
+    FakeDialogHost host;
+    DialogDriver d = host.Open(dlg);
+    EXPECT_FALSE(d.Visible(50));
+    EXPECT_FALSE(d.Enabled(51));
+    EXPECT_EQ(d.Focused(), 52);  // the first control that can take the focus
+    EXPECT_EQ(d.Check(50), 1);
+    EXPECT_EQ(d.Text(51), "7");
+    dlg.m_bBlit = 0;
+    dlg.m_nSize = 0;
+    d.ClickOk();
+    EXPECT_EQ(dlg.m_bBlit, 1);
+    EXPECT_EQ(dlg.m_nSize, 7);
+}
+
+}  // namespace
+}  // namespace ko::dlg

@@ -120,6 +120,22 @@ TEST_F(QtHostTest, FocusLossRunsBeforeTheClickThatTookTheFocus) {
     EXPECT_EQ(field->text(), "1");
 }
 
+TEST_F(QtHostTest, TabFollowsTheTemplateAndMnemonicsReachTheirFields) {
+    OrderDlg dlg;
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int order[] = {kOther, kButton, kRadioA, kRadioB, kIdOk, kIdCancel, kField};
+    for (int id : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w.GetFocus(), id);
+    }
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);  // "&Other:"
+    EXPECT_EQ(w.GetFocus(), kOther);
+    EXPECT_EQ(dlg.events.front(), "10 left");  // Tab away from the field ran its rule
+}
+
 TEST_F(QtHostTest, EnterChecksWhatAClickOnOkWouldAndLeavesTheFocus) {
     OrderDlg dlg;
     QtDialogWindow w(dlg, nullptr);
