@@ -3,6 +3,8 @@
 #include "dialogs/engine/dialog_base.h"
 #include "dialogs/engine/dialog_host.h"
 #include "dialogs/formation_props_dlg.h"
+#include "dialogs/go_to_step_dlg.h"
+#include "dialogs/people_props_dlg.h"
 #include "model/doc_dialogs.h"
 
 namespace ko::dlg {
@@ -25,6 +27,20 @@ public:
         static_cast<FormationPropsValues&>(dlg) = values;
         if (dlg.DoModal() != IDOK) return false;
         values = dlg;
+        return true;
+    }
+    bool RunPeopleProps(PeoplePropsValues& values) override {
+        CPeoplePropsDlg dlg;
+        static_cast<PeoplePropsValues&>(dlg) = values;
+        if (dlg.DoModal() != IDOK) return false;
+        values = dlg;
+        return true;
+    }
+    bool RunGoToStep(int& step) override {
+        CGoToStepDlg dlg;
+        dlg.m_nStep = step;
+        if (dlg.DoModal() != IDOK) return false;
+        step = dlg.m_nStep;
         return true;
     }
 };

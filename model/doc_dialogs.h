@@ -12,6 +12,7 @@ namespace ko {
 
 class CKoDoc;
 struct FormationPropsValues;
+struct PeoplePropsValues;
 
 // The View Options dialog's bound values, named as the dialog names them.
 struct ViewOptionsValues {
@@ -68,6 +69,8 @@ public:
     // The Formation Properties dialog preset with `values`; true on OK (its checks passed) with
     // the edited values.
     virtual bool RunFormationProps(FormationPropsValues& values) { return false; }
+    // The People Properties dialog preset with `values`; true on OK with the edited values.
+    virtual bool RunPeopleProps(PeoplePropsValues& values) { return false; }
     // The Go To Step dialog preset with `step`; true on OK, with the step chosen in `step`.
     virtual bool RunGoToStep(int& step) { return false; }
     // The View Options dialog preset with `values` for `doc` (its "Bitmaps" button stores

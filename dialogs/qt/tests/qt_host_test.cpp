@@ -27,6 +27,15 @@
 #include "dialogs/formation_props_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "dialogs/paste_formations_dlg.h"
+#include "dialogs/comments_dlg.h"
+#include "dialogs/copy_show_dlg.h"
+#include "dialogs/doc_info_dlg.h"
+#include "dialogs/go_to_step_dlg.h"
+#include "dialogs/insert_delete_steps_dlg.h"
+#include "dialogs/paste_show_dlg.h"
+#include "dialogs/step_size_check_dlg.h"
+#include "dialogs/people_props_dlg.h"
+#include "dialogs/marching_mode_dlg.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "dialogs/reassign_people_dlg.h"
 #include "dialogs/step_calculator_dlg.h"
@@ -335,6 +344,59 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              return d;
          }},
         {"paste_formations", [] { return std::make_unique<CPasteFormationsDlg>(); }},
+        {"comments",
+         [] {
+             auto d = std::make_unique<CCommentsDlg>();
+             d->m_strCaption = "Comments for Step 16";
+             d->m_strText = "Horns turn to the box\r\nDrums hold";
+             return d;
+         }},
+        {"copy_show", [] { return std::make_unique<CCopyShowDlg>(); }},
+        {"doc_info",
+         [] {
+             auto d = std::make_unique<CDocInfoDlg>();
+             d->m_strTitle = "Fall Show";
+             d->m_strContact = "12 Main St\r\nSpringfield";
+             return d;
+         }},
+        {"go_to_step",
+         [] {
+             auto d = std::make_unique<CGoToStepDlg>();
+             d->m_nStep = 13;
+             return d;
+         }},
+        {"paste_show", [] { return std::make_unique<CPasteShowDlg>(); }},
+        {"step_size_check",
+         [] {
+             auto d = std::make_unique<CStepSizeCheckDlg>();
+             d->m_strMaxLength = "30";
+             return d;
+         }},
+        {"people_props",
+         [] {
+             auto d = std::make_unique<CPeoplePropsDlg>();
+             d->m_strName = "Alex Smith";
+             d->m_strLetter = "T";
+             d->m_strHeight = "65.5";
+             d->m_nShape = 1;
+             d->m_nGroup = 2;
+             d->m_strCaption = "People Properties (12)";
+             return d;
+         }},
+        {"marching_mode",
+         [] {
+             auto d = std::make_unique<CMarchingModeDlg>();
+             d->m_nMode = 1;
+             d->m_nPersonId = 14;
+             return d;
+         }},
+        {"insert_delete_steps",
+         [] {
+             auto d = std::make_unique<CInsertDeleteStepsDlg>();
+             d->m_nAtStep = 10;
+             d->m_nLimitStep = 120;
+             return d;
+         }},
     };
     const char* folder = std::getenv("KO_DIALOG_PICTURES");
     for (const Entry& e : dialogs) {
