@@ -5,6 +5,8 @@
 #include "dialogs/formation_props_dlg.h"
 #include "dialogs/go_to_step_dlg.h"
 #include "dialogs/people_props_dlg.h"
+#include "dialogs/view_options_dlg.h"
+#include "model/document.h"
 #include "model/doc_dialogs.h"
 
 namespace ko::dlg {
@@ -32,6 +34,22 @@ public:
     bool RunPeopleProps(PeoplePropsValues& values) override {
         CPeoplePropsDlg dlg;
         static_cast<PeoplePropsValues&>(dlg) = values;
+        if (dlg.DoModal() != IDOK) return false;
+        values = dlg;
+        return true;
+    }
+    bool RunViewOptions(CKoDoc& doc, ViewOptionsValues& values) override {
+        CViewOptionsDlg dlg;
+        static_cast<ViewOptionsValues&>(dlg) = values;
+        dlg.SetDocument(&doc);
+        // New pictures take effect at once, whatever becomes of View Options.
+        dlg.m_onBitmaps = [&doc](const CViewOptionsDlg::PicturePaths& paths) {
+            doc.SaveUndo();
+            doc.SetModifiedFlag();
+            doc.m_strPicturePath = paths;
+            doc.FreeBitmaps();
+            doc.LoadBitmaps();
+        };
         if (dlg.DoModal() != IDOK) return false;
         values = dlg;
         return true;

@@ -36,6 +36,12 @@
 #include "dialogs/step_size_check_dlg.h"
 #include "dialogs/people_props_dlg.h"
 #include "dialogs/marching_mode_dlg.h"
+#include "dialogs/add_people_dlg.h"
+#include "dialogs/select_by_march_mode_dlg.h"
+#include "dialogs/select_people_dlg.h"
+#include "dialogs/set_bitmaps_dlg.h"
+#include "dialogs/step_instruction_dlg.h"
+#include "dialogs/view_options_dlg.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "dialogs/reassign_people_dlg.h"
 #include "dialogs/step_calculator_dlg.h"
@@ -388,6 +394,42 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              auto d = std::make_unique<CMarchingModeDlg>();
              d->m_nMode = 1;
              d->m_nPersonId = 14;
+             return d;
+         }},
+        {"add_people",
+         [] {
+             auto d = std::make_unique<CAddPeopleDlg>();
+             d->m_strInterval = "22.50";
+             d->m_nPeople = 24;
+             return d;
+         }},
+        {"step_instruction",
+         [] {
+             auto d = std::make_unique<CStepInstructionDlg>();
+             d->m_nSteps = 8;
+             d->m_strStepSize = "22.50";
+             return d;
+         }},
+        {"select_by_march_mode", [] { return std::make_unique<CSelectByMarchModeDlg>(); }},
+        {"select_people", [] { return std::make_unique<CSelectPeopleDlg>(); }},
+        {"set_bitmaps",
+         [] {
+             auto d = std::make_unique<CSetBitmapsDlg>();
+             d->m_strPath[2] = "/home/band/pictures/drums.bmp";
+             return d;
+         }},
+        {"view_options",
+         [] {
+             auto d = std::make_unique<CViewOptionsDlg>();
+             d->m_nShapeSize = 30;
+             d->m_strSnapInches = "22.50";
+             d->m_nPrintMode = 0;
+             d->m_nLabelSide = 0;
+             d->m_nIdSize = 10;
+             d->m_nLetterSize = 12;
+             d->m_nShapeHandleSize = 40;
+             d->m_nControlHandleSize = 40;
+             d->m_strDefaultInterval = "22.50";
              return d;
          }},
         {"insert_delete_steps",

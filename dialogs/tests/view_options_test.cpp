@@ -1,0 +1,184 @@
+// View Options and Set Bitmaps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/set_bitmaps_dlg.h"
+#include "dialogs/view_options_dlg.h"
+#include "model/document.h"
+
+namespace ko::dlg {
+namespace {
+
+using testing::DialogDriver;
+using testing::FakeDialogHost;
+using V = CViewOptionsDlg;
+
+// Values every check accepts.
+void Valid(CViewOptionsDlg& dlg) {
+    dlg.m_strDefaultInterval = "22.50";
+    dlg.m_strSnapInches = "6";
+    dlg.m_nShapeSize = 30;
+    dlg.m_nIdSize = 10;
+    dlg.m_nLetterSize = 10;
+    dlg.m_nShapeHandleSize = 40;
+    dlg.m_nControlHandleSize = 40;
+    dlg.m_nPrintMode = 0;
+    dlg.m_nLabelSide = 0;
+}
+
+TEST(ViewOptionsTest, SnapInchesCountOnlyWhileSnapping) {
+    FakeDialogHost host;
+    CViewOptionsDlg dlg;
+    Valid(dlg);
+    DialogDriver d = host.Open(dlg);
+    d.ClickOk();
+    EXPECT_EQ(d.Result(), IDOK);
+
+    CViewOptionsDlg again;
+    Valid(again);
+    DialogDriver d2 = host.Open(again);
+    d2.Click(V::kIdShowSnapPoints);
+    EXPECT_EQ(d2.Check(V::kIdSnapOnMove), 1);
+    d2.ClickOk();
+    EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{"Snap must be at least 12 inches."});
+    EXPECT_EQ(host.boxes[0].caption, "View Options");
+    EXPECT_FALSE(d2.Ended());
+}
+
+TEST(ViewOptionsTest, DependentChecks) {
+    struct Step {
+        int click;
+        std::vector<std::pair<int, int>> expect;  // id, checked
+    };
+    const Step steps[] = {
+        {V::kIdIdAsIndex, {{V::kIdShowIds, 1}, {V::kIdIdAsIndex, 1}}},
+        {V::kIdShowIds, {{V::kIdShowIds, 0}, {V::kIdIdAsIndex, 0}}},
+        {V::kIdShowIds, {{V::kIdShowIds, 1}, {V::kIdIdAsIndex, 0}}},
+        {V::kIdShowMarchMode, {{V::kIdShowMarchMode, 1}, {V::kIdShowStepSize, 0}}},
+        {V::kIdShowStepSize, {{V::kIdShowMarchMode, 0}, {V::kIdShowStepSize, 1}}},
+        {V::kIdSnapOnSizeDraw, {{V::kIdSnapOnMove, 1}, {V::kIdSnapOnSizeDraw, 1}}},
+        {V::kIdShowSnapPoints, {{V::kIdSnapOnMove, 1}, {V::kIdShowSnapPoints, 1}}},
+        {V::kIdShowSnapPoints, {{V::kIdSnapOnMove, 1}, {V::kIdShowSnapPoints, 0}}},
+        {V::kIdSnapOnMove, {{V::kIdSnapOnMove, 0}, {V::kIdSnapOnSizeDraw, 0}}},
+    };
+    FakeDialogHost host;
+    CViewOptionsDlg dlg;
+    Valid(dlg);
+    DialogDriver d = host.Open(dlg);
+    for (const Step& s : steps) {
+        d.Click(s.click);
+        for (const auto& [id, checked] : s.expect)
+            EXPECT_EQ(d.Check(id), checked) << "after " << s.click << ": " << id;
+    }
+}
+
+TEST(ViewOptionsTest, TheChecksAndRangesInOrder) {
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {V::kIdDefaultInterval, "11.9", "Interval must be at least 12 inches."},
+        {V::kIdDefaultInterval, "12", ""},
+        {V::kIdIdSize, "0", "ID number size must be at least 1."},
+        {V::kIdIdSize, "65536", "Please enter an integer between 1 and 65535."},
+        {V::kIdShapeSize, "70000", "Please enter an integer between 0 and 65535."},
+        {V::kIdLetterSize, "0", "Please enter an integer between 1 and 100."},
+        {V::kIdShapeHandleSize, "19", "Please enter an integer between 20 and 200."},
+        {V::kIdControlHandleSize, "201", "Please enter an integer between 20 and 200."},
+        {V::kIdSnapInches, "12345678901", ""},  // the field holds 10 characters
+    };
+    FakeDialogHost host;
+    for (const Case& c : cases) {
+        CViewOptionsDlg dlg;
+        Valid(dlg);
+        host.boxes.clear();
+        DialogDriver d = host.Open(dlg);
+        d.Type(c.field, c.typed);
+        d.ClickOk();
+        if (*c.message) {
+            EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{c.message}) << c.typed;
+            EXPECT_FALSE(d.Ended());
+        } else {
+            EXPECT_TRUE(host.boxes.empty()) << c.typed;
+            EXPECT_EQ(d.Result(), IDOK);
+        }
+    }
+}
+
+// The spin's floor of 5 lies below the range: a handle spun below 20 is refused on OK.
+TEST(ViewOptionsTest, AHandleSpunBelowItsRangeIsRefused) {
+    FakeDialogHost host;
+    CViewOptionsDlg dlg;
+    Valid(dlg);
+    dlg.m_nShapeHandleSize = 21;
+    DialogDriver d = host.Open(dlg);
+    d.Spin(V::kIdShapeHandleSizeSpin, false);
+    d.Spin(V::kIdShapeHandleSizeSpin, false);
+    EXPECT_EQ(d.Text(V::kIdShapeHandleSize), "19");
+    EXPECT_TRUE(host.boxes.empty());
+    d.ClickOk();
+    EXPECT_EQ(host.BoxTexts(),
+              std::vector<std::string>{"Please enter an integer between 20 and 200."});
+    EXPECT_FALSE(d.Ended());
+}
+
+TEST(ViewOptionsTest, BitmapsApplyAtOnceEvenWhenViewOptionsIsCancelled) {
+    FakeDialogHost host;
+    CKoDoc doc;
+    doc.m_strPicturePath[groupDrums] = "drum.bmp";
+    host.Script([](DialogDriver& d) {
+        d.Click(V::kIdBitmaps);
+        d.ClickCancel();
+    });
+    host.Script([](DialogDriver& bitmaps) {
+        EXPECT_EQ(bitmaps.Text(CSetBitmapsDlg::kIdPaths[groupDrums]), "drum.bmp");
+        bitmaps.Type(CSetBitmapsDlg::kIdPaths[groupHorns], "  horn.bmp ");
+        bitmaps.ClickOk();
+    });
+    doc.DoViewOptions();
+    EXPECT_EQ(doc.m_strPicturePath[groupHorns], "horn.bmp");
+    EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
+}
+
+TEST(ViewOptionsTest, BitmapsCancelledChangeNothing) {
+    FakeDialogHost host;
+    CViewOptionsDlg dlg;
+    Valid(dlg);
+    int calls = 0;
+    dlg.m_onBitmaps = [&](const CViewOptionsDlg::PicturePaths&) { ++calls; };
+    DialogDriver d = host.Open(dlg);
+    d.Click(V::kIdBitmaps);  // nothing queued: Set Bitmaps is cancelled
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SetBitmapsTest, OkTrimsEveryPathAndCancelKeepsThem) {
+    FakeDialogHost host;
+    for (bool ok : {true, false}) {
+        CSetBitmapsDlg dlg;
+        DialogDriver d = host.Open(dlg);
+        d.Type(CSetBitmapsDlg::kIdPaths[0], " a.bmp");
+        d.Type(CSetBitmapsDlg::kIdPaths[7], "b.bmp  ");
+        host.AnswerFile("/pics/flag.bmp");
+        d.Click(CSetBitmapsDlg::kIdBrowse[3]);
+        EXPECT_EQ(d.Text(CSetBitmapsDlg::kIdPaths[3]), "/pics/flag.bmp");
+        if (ok) {
+            d.ClickOk();
+            EXPECT_EQ(dlg.m_strPath[0], "a.bmp");
+            EXPECT_EQ(dlg.m_strPath[7], "b.bmp");
+            EXPECT_EQ(dlg.m_strPath[3], "/pics/flag.bmp");
+        } else {
+            d.ClickCancel();
+            EXPECT_EQ(d.Result(), IDCANCEL);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ko::dlg
