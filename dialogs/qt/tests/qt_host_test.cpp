@@ -42,6 +42,9 @@
 #include "dialogs/set_bitmaps_dlg.h"
 #include "dialogs/step_instruction_dlg.h"
 #include "dialogs/view_options_dlg.h"
+#include "dialogs/grid_props_dlg.h"
+#include "dialogs/list_view_options_dlg.h"
+#include "dialogs/master_list_dlg.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "dialogs/reassign_people_dlg.h"
 #include "dialogs/step_calculator_dlg.h"
@@ -432,6 +435,20 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              d->m_strDefaultInterval = "22.50";
              return d;
          }},
+        {"grid_props",
+         [] {
+             auto d = std::make_unique<CGridPropsDlg>();
+             d->m_nFieldPreset = 0;
+             d->m_strFieldWidth = "3600.00";
+             d->m_strFieldHeight = "1890.00";
+             d->m_strHash1 = "1680.00";
+             d->m_strHash2 = "2160.00";
+             return d;
+         }},
+        {"formation_view_options", [] { return std::make_unique<CFormationViewOptionsDlg>(); }},
+        {"people_view_options", [] { return std::make_unique<CPeopleViewOptionsDlg>(); }},
+        {"step_view_options", [] { return std::make_unique<CStepViewOptionsDlg>(); }},
+        {"master_list", [] { return std::make_unique<CMasterListDlg>(); }},
         {"insert_delete_steps",
          [] {
              auto d = std::make_unique<CInsertDeleteStepsDlg>();
