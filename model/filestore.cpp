@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 namespace ko {
@@ -56,14 +55,38 @@ private:
     int fd_;
 };
 
-// The file that a save really replaces: a symbolic link is followed, so the link stays.
-std::string ResolveTarget(const std::string& path) {
+// What a save replaces: a regular file, reached through the symbolic links on the way (so a link
+// stays a link), or nothing yet. Anything else at the name is refused and left as it is: a folder
+// (also one named with a trailing slash), a FIFO, a device, a socket, or a link that leads nowhere
+// or round in a loop.
+struct SaveTarget {
+    std::string path;  // the file itself, every link resolved
+    bool exists = false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return resolved;
+};
+
+[[noreturn]] void Refuse(int osError, const std::string& path) {
+    throw CFileException(CFileException::accessDenied, osError, path);
+}
+
+SaveTarget FindSaveTarget(const std::string& path) {
+    SaveTarget t;
+    t.path = path;
+    if (::lstat(path.c_str(), &t.st) != 0) {
+        const int err = errno;
+        if (err == ENOENT && !path.empty() && path.back() != '/') return t;  // a new name
+        Fail(err, path);
     }
-    return path;
+    if (S_ISLNK(t.st.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) Refuse(errno, path);
+        t.path = resolved;
+        std::free(resolved);
+        if (::stat(t.path.c_str(), &t.st) != 0) Refuse(errno, path);
+    }
+    if (!S_ISREG(t.st.st_mode)) Refuse(S_ISDIR(t.st.st_mode) ? EISDIR : EINVAL, path);
+    t.exists = true;
+    return t;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -106,15 +129,12 @@ ssize_t PosixFileStore::WriteSome(int fd, const uint8_t* data, size_t size) {
 }
 
 void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string target = ResolveTarget(path);
+    const SaveTarget target = FindSaveTarget(path);
     // A file that may not be written stays as it is, although the folder would let a rename
     // replace it.
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && ::access(target.c_str(), W_OK) != 0) Fail(errno, path);
-    const auto slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = FolderOf(target) + "/." + base + ".XXXXXX";
+    if (target.exists && ::access(target.path.c_str(), W_OK) != 0) Fail(errno, path);
+    // A short name of fixed length, so that it fits wherever the target's name fits.
+    std::string temp = FolderOf(target.path) + "/.ko-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) Fail(errno, path);
     FdGuard guard(fd);
@@ -127,9 +147,9 @@ void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_
     // The new file keeps the old one's permissions and, where allowed, its owner; a new file
     // gets the usual permissions.
     mode_t mode;
-    if (exists) {
-        mode = old.st_mode & 07777;
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (target.exists) {
+        mode = target.st.st_mode & 07777;
+        if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
             // Only the owner may give a file away; the saving user keeps it then.
         }
     } else {
@@ -155,13 +175,19 @@ void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_
         ::unlink(temp.c_str());
         Fail(err, path);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    // Whatever came to stand at the name while the file was written is not replaced either.
+    struct stat now {};
+    if (::lstat(target.path.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+        ::unlink(temp.c_str());
+        Refuse(EINVAL, path);
+    }
+    if (::rename(temp.c_str(), target.path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
         Fail(err, path);
     }
     // Make the rename itself durable.
-    const int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(FolderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

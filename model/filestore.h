@@ -32,7 +32,9 @@ public:
     // The whole content of a file. Throws CFileException.
     virtual std::vector<uint8_t> ReadFile(const std::string& path) = 0;
     // Replaces (or creates) a file with `bytes`, all or nothing: on failure the old file is left
-    // as it was and nothing else stays behind. Throws CFileException.
+    // as it was and nothing else stays behind. Only a regular file (also through symbolic links,
+    // which stay) or a new name is written; anything else is refused as access denied. Throws
+    // CFileException.
     virtual void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
 };
 

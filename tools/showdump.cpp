@@ -307,7 +307,9 @@ bool ParseArguments(int argc, char** argv, Options& options) {
                 option->set(options, {});
                 continue;
             }
-            if (i + 1 >= argc) return false;
+            // An empty value names no file, range or member: it is refused, never taken for
+            // the option's absence.
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
             option->set(options, argv[++i]);
         } else if (options.file.empty()) {
             options.file = arg;

@@ -2,11 +2,14 @@
 // saving, opening and saving files, and the document's lookups and upkeep.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "model/document.h"
 #include "model/filestore.h"
@@ -543,9 +546,117 @@ TEST_F(DocumentFiles, OtherFailuresGiveTheGeneralTexts) {
     CKoDoc doc;
     fs::create_directories(Path("folder.sho"));
     EXPECT_FALSE(doc.OnOpenDocument(Path("folder.sho")));
-    EXPECT_FALSE(doc.OnSaveDocument(Path("folder.sho")));
-    EXPECT_EQ(messages_.Texts(),
-              (std::vector<std::string>{"Failed to open document.", "Failed to save document."}));
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Failed to open document."});
+}
+
+// What stands at a path, as far as a save could change it: its kind, where a link points and what
+// stands there, a file's bytes, a device's number, a folder's entries.
+std::string Describe(const std::string& path, int depth = 0) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) {
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+        if (n < 0) return "unreadable link";
+        const fs::path target = fs::path(path).parent_path() / std::string(to, size_t(n));
+        return "link to " + std::string(to, size_t(n)) +
+               (depth < 3 ? " (" + Describe(target.string(), depth + 1) + ")" : "");
+    }
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        return "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+               std::to_string(std::hash<std::string>{}(bytes));
+    }
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "character device " + std::to_string(major(st.st_rdev)) + ":" +
+               std::to_string(minor(st.st_rdev));
+    if (S_ISDIR(st.st_mode)) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        std::string text = "folder";
+        for (const std::string& name : names) text += " " + name;
+        return text;
+    }
+    return "something else";
+}
+
+TEST_F(DocumentFiles, SavingWritesOnlyOverARegularFileOrANewName) {
+    // A character device of the test's own where the tests may make one (as root); else the
+    // system's null device, which only root could replace.
+    const std::string device = ::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                                   ? Path("null")
+                                   : std::string("/dev/null");
+    const std::string longName(251, 'n');
+    struct Case {
+        std::string name;  // saved to, in the test's folder
+        std::function<void()> make;
+        bool saves;
+    } cases[] = {
+        {"fifo.sho", [&] { ASSERT_EQ(::mkfifo(Path("fifo.sho").c_str(), 0644), 0); }, false},
+        {"device.sho", [&] { fs::create_symlink(device, Path("device.sho")); }, false},
+        {"fifo-link.sho",
+         [&] {
+             ASSERT_EQ(::mkfifo(Path("other-fifo").c_str(), 0644), 0);
+             fs::create_symlink("other-fifo", Path("fifo-link.sho"));
+         },
+         false},
+        {"dangling.sho", [&] { fs::create_symlink("missing.sho", Path("dangling.sho")); }, false},
+        {"loop.sho",
+         [&] {
+             fs::create_symlink("loop2.sho", Path("loop.sho"));
+             fs::create_symlink("loop.sho", Path("loop2.sho"));
+         },
+         false},
+        {"folder.sho", [&] { fs::create_directory(Path("folder.sho")); }, false},
+        {"folder2.sho/", [&] { fs::create_directory(Path("folder2.sho")); }, false},
+        {"folder-link.sho",
+         [&] {
+             fs::create_directory(Path("folder3"));
+             fs::create_symlink("folder3", Path("folder-link.sho"));
+         },
+         false},
+        // The longest names a folder holds, new or replaced.
+        {std::string(244, 'n') + ".sho", [] {}, true},
+        {longName + ".sho", [&] { Write(Path(longName + ".sho"), {1, 2, 3}); }, true},
+        {"link.sho",
+         [&] {
+             Write(Path("real.sho"), {1, 2, 3});
+             fs::create_symlink("real.sho", Path("link.sho"));
+         },
+         true},
+    };
+    CKoDoc doc;
+    GenerateShow(doc, 5, 4, 6, 2);
+    const std::vector<uint8_t> show = doc.SaveShow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::string path = Path(c.name);
+        const std::string before = Describe(path);
+        const std::string deviceBefore = Describe(device);
+        std::vector<std::string> files = Files();
+        messages_.shown.clear();
+        doc.SetModifiedFlag();
+
+        EXPECT_EQ(doc.OnSaveDocument(path), c.saves);
+        EXPECT_EQ(Describe(device), deviceBefore);
+        if (c.saves) {
+            EXPECT_TRUE(messages_.Texts().empty());
+            EXPECT_EQ(Read(path), show);
+            EXPECT_EQ(fs::is_symlink(path), before.rfind("link to ", 0) == 0);
+            if (before == "nothing") files.push_back(c.name);
+            std::sort(files.begin(), files.end());
+        } else {
+            EXPECT_EQ(messages_.Texts(),
+                      std::vector<std::string>{"Access to " + path + " was denied."});
+            EXPECT_EQ(Describe(path), before);
+            EXPECT_TRUE(doc.IsModified());
+        }
+        EXPECT_EQ(Files(), files);  // no temporary left behind
+    }
 }
 
 TEST_F(DocumentFiles, SavingKeepsASymbolicLinkAndThePermissions) {
