@@ -81,6 +81,7 @@ public:
     CPoint ProjectPoint(CPoint point) const override;
     const FontSpec* IdFont() const override { return &m_idFont; }
     const FontSpec* PeopleFont() const override { return &m_peopleFont; }
+    void InvalidateWindow() override { InvalidateAll(true); }
 
     // ---- Mapping
 

@@ -38,8 +38,7 @@ std::string ModePhrase(CPlace& place) {
     case modeFloat: return "Float to";
     case modeFollowLeader:
         // The leader the march is computed with, whichever anchor flag is stored.
-        if (place.m_pPerson ? place.m_pPerson->LeadsFollowGroup(&place) != FALSE : place.m_bAnchor)
-            return "Lead to";
+        if (CPerson::IsFollowLeader(place)) return "Lead to";
         return "Follow to";
     case modePivot:
         return place.m_bClockwise ? "Gate turn clockwise to" : "Gate turn counterclockwise to";

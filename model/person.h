@@ -168,6 +168,10 @@ public:
     // leader the march is computed with, which the stored anchor flags need not name (texts
     // such as "Lead to" ask this).
     BOOL LeadsFollowGroup(CPlace* toPlace);
+    // Whether the Follow Leader place is its group's leader as every text names it (the march
+    // letter "T", the drill sheet's "Lead to"): its member's LeadsFollowGroup, or the stored
+    // anchor flag for a place of no member.
+    static bool IsFollowLeader(CPlace& place);
     // Moves m_ptPos by the instructions of the run that begins with `first`, up to `step`.
     void ApplyStepInsts(const CStepInst* first, int step);
     // Inches per step of the transition that arrives at or after `step` (0.0 for none).

@@ -35,11 +35,12 @@ void DrawCentredText(DrawContext* dc, const CRect& r, const std::string& text) {
                 r.top + (r.bottom - r.top) / 2 - ext.cy / 2, text);
 }
 
-const char* ModeLetter(const CPlace& place) {
+const char* ModeLetter(CPlace& place) {
     switch (place.m_nMode) {
         case modeFloat: return "F";
         case modeFollowLeader:
-            if (place.m_bAnchor) return "T";
+            // The leader the march is computed with, as the drill sheet names it.
+            if (CPerson::IsFollowLeader(place)) return "T";
             return place.m_bReverse ? "R" : "L";
         case modePivot: return place.m_bClockwise ? "P" : "V";
         case modeXY: return "X";
@@ -55,7 +56,7 @@ const char* ModeLetter(const CPlace& place) {
 std::string CPerson::MarchModeText() const {
     const int current = m_pDocument ? m_pDocument->m_nCurrentStep : 0;
     // The first place whose step is at least current + 1 (and at least 1).
-    const CPlace* place = nullptr;
+    CPlace* place = nullptr;
     for (const auto& p : m_places)
         if (p->m_nStep >= current + 1 && p->m_nStep >= 1) {
             place = p.get();

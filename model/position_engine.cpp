@@ -374,6 +374,10 @@ BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
     return OrderFollowGroup(fromLine, toLine) == toPlace;
 }
 
+bool CPerson::IsFollowLeader(CPlace& place) {
+    return place.m_pPerson ? place.m_pPerson->LeadsFollowGroup(&place) != FALSE : place.m_bAnchor;
+}
+
 bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
     // The path of this transition is kept until the previous place changes.
     if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;

@@ -6,6 +6,8 @@
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
+#include "model/doc_dialogs.h"
+#include "model/formation_props.h"
 #include "model/tool_kind.h"
 #include "platform/base/recording_dc.h"
 #include "platform/base/testing_ports.h"
@@ -491,6 +493,19 @@ TEST_F(ViewFixture, InvalObjWidensBySelectionAndMargin) {
     EXPECT_EQ(*window.invals[1].rect, CRect(1428, 1178, 1572, 1322));
     EXPECT_EQ(*window.invals[2].rect, CRect(2928, 1178, 3072, 1322));
     g_currentTool = toolFormationSelect;
+}
+
+TEST_F(ViewFixture, FormationPropertiesRepaintTheWholeWindow) {
+    // A dialog whose OK keeps every value.
+    struct KeepValues : IModelDialogs {
+        bool RunFormationProps(FormationPropsValues&) override { return true; }
+    } dialog;
+    SetModelDialogs(&dialog);
+    CFormation* f = AddRect(doc, 0, CRect(1000, 1000, 2000, 1500));
+    window.invals.clear();
+    f->OnEditProperties(view.get());
+    SetModelDialogs(nullptr);
+    EXPECT_EQ(window.WholeInvals(true), 1);
 }
 
 // ---- Status bar

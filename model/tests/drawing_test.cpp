@@ -378,9 +378,10 @@ TEST_F(DrawingTest, MarchModeLetters) {
         const char* text;
     } cases[] = {
         {modeFloat, false, false, false, false, false, 4, 2, "4F2"},
-        {modeFollowLeader, false, false, false, false, false, 0, 0, "L"},
-        {modeFollowLeader, false, true, false, false, false, 0, 0, "R"},
-        {modeFollowLeader, true, true, false, false, false, 0, 0, "T"},
+        // Alone in its group, a Follow Leader member leads it (the letters of the other members
+        // of a group are the drill sheet test's).
+        {modeFollowLeader, false, false, false, false, false, 0, 0, "T"},
+        {modeFollowLeader, false, true, false, false, false, 2, 0, "2T"},
         {modePivot, false, false, true, false, false, 0, 0, "P"},
         {modePivot, false, false, false, false, false, 0, 0, "V"},
         {modeXY, false, false, false, false, false, 0, 3, "X3"},

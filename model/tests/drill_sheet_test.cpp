@@ -1,5 +1,6 @@
 // Position descriptions, place and instruction texts, and a member's drill sheet.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,62 @@ TEST(DrillSheet, FollowLeaderTextsNameTheLeader) {
     const std::string sheet = p2->BuildDrillSheet(lines);
     EXPECT_EQ(sheet.find("The step size for the "), sheet.find("The step size for the 7 step(s) is "));
     EXPECT_NE(sheet.find("The step size for the 7 step(s) is "), std::string::npos);
+}
+
+TEST(DrillSheet, TheMarchLetterTMarksTheLeaderTheSheetNames) {
+    // Three members march in Follow Leader from one formation onto another; the letters are
+    // theirs in slot order, "T" for the leader the march is computed with, whatever anchor
+    // flag is stored.
+    struct Case {
+        const char* what;
+        bool fromClosed, toClosed;  // rectangles, else lines
+        bool reverse;
+        int anchored;  // the member whose place carries the anchor flag, or -1
+        const char* letters;
+    } cases[] = {
+        {"the head leads a line", false, false, false, -1, "TLL"},
+        {"an anchor flag does not lead a line", false, false, false, 1, "TLL"},
+        {"reversed, the tail leads", false, false, true, -1, "RRT"},
+        {"reversed, an anchor flag at the head does not lead", false, false, true, 0, "RRT"},
+        {"the anchor leads a closed formation it fills", true, true, false, 1, "LTL"},
+        {"the leader's T wins over reverse", true, true, true, 1, "RTR"},
+        {"no anchor in a closed formation: no leader", true, true, false, -1, "LLL"},
+        {"off a line the lowest slot leads", false, true, false, 2, "TLL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKoDoc doc;
+        auto formation = [&](bool closed, int step, int y) {
+            auto* f = new CDrawRect(CRect(1440, y, 2160, closed ? y + 360 : y));
+            f->m_nKind = closed ? kindRectangle : kindLine;
+            doc.AddFormationAtStep(f, step);
+            f->RecalcOutline();
+            return f;
+        };
+        CFormation* from = formation(c.fromClosed, 0, 1080);
+        CFormation* to = formation(c.toClosed, 8, 1620);
+        std::vector<CPerson*> people;
+        for (int i = 0; i < 3; ++i) {
+            CPerson* p = AddMember(doc, i + 1, {from, to});
+            p->GetPlace(8)->m_nMode = modeFollowLeader;
+            p->GetPlace(8)->m_bReverse = c.reverse;
+            people.push_back(p);
+        }
+        if (c.anchored >= 0) people[size_t(c.anchored)]->GetPlace(8)->m_bAnchor = true;
+        doc.RecalcLastStep();
+
+        std::string letters;
+        for (CPerson* p : people) {
+            const std::string letter = p->MarchModeText();
+            letters += letter;
+            EXPECT_EQ(letter == "T", p->GetPlace(8)->GetDescription(TRUE).rfind("Lead to", 0) == 0)
+                << "member " << p->m_nIdNumber;
+        }
+        EXPECT_EQ(letters, c.letters);
+        // Asking changes no stored flag.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(people[size_t(i)]->GetPlace(8)->m_bAnchor, i == c.anchored) << i;
+    }
 }
 
 }  // namespace
