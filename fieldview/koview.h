@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/maneuver_context.h"
 #include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
 #include "midi/midi_file.h"
 #include "midi/out/midi_out.h"
 #include "model/docview.h"
+#include "model/wintypes.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/command_target.h"
 #include "platform/base/dc.h"
@@ -124,6 +126,27 @@ public:
     void AutoSelectSingleFormation();
     // The selected formations that lie on the current step, in selection order.
     std::vector<CFormation*> SelectedFormationsOnStep() const;
+
+    // ---- Maneuver commands (fieldview/commands/maneuver_cmds.cpp)
+
+    // Formation > Maneuver (M): the selected formations and their people to a later step.
+    void OnManeuver();
+    // The full Maneuver dialog, pre-filled with the small dialog's values, and its maneuver.
+    void FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, BOOL clockwise,
+                      BOOL simple, int degrees, int quickMode);
+    // Gives the people on the chosen slots of the source a new place at the end of the
+    // target's slots, in slot order; returns how many. Modes: 0 every slot, 1 people in the
+    // people selection, 2 people not in it, 3 slots start, start + n, ... (n at least 1), 4
+    // slots start .. start + n - 1.
+    int TransferPeople(CFormation* source, CFormation* target, int mode, int n, int start);
+    // People > Maneuver (N): the selected people onto new formations at a later step.
+    void OnManeuverPeople();
+    // The people selection in ascending, stable order of x (0), y (1), ID (2) or group (3).
+    void SortSelectedPeople(int divideMode);
+    // The update rule of the people and formation commands: enabled unless in 3-D.
+    bool CanRunPeopleCommands() const { return !m_b3DMode; }
+    // What the maneuver dialogs are told of the show and of these formations.
+    ManeuverContext ManeuverContextFor(const std::vector<CFormation*>& formations) const;
 
     // ---- Status bar
 

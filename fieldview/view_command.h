@@ -55,8 +55,12 @@ public:
     CKoDoc& Doc() const;
     const std::string& Caption() const { return m_caption; }
 
-    // The selected formations of the current step, and the view's selected people.
+    // The formations the command acts on: the selected formations of the current step, in
+    // selection order. A show with a single formation is the exception: when that formation is
+    // selected it counts whatever its step, as the automatic selection of kAutoSelect chooses
+    // it wherever it stands. Selected formations of other steps never count otherwise.
     std::vector<CFormation*> SelectedFormations() const;
+    // The view's selected people.
     size_t SelectedPeopleCount() const;
 
     // The refusal box (OK, no icon, the command's caption); nothing is changed.
