@@ -432,7 +432,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_EDIT_UNDO,
         // Formation
         ID_FORMATION_PROPERTIES,
-        ID_FORMATION_MANEUVER,
         ID_FORMATION_RENUMBER,
         ID_FORMATION_THIN_POINTS,
         ID_FORMATION_FLIP_MINIMUM_PATH,
@@ -449,7 +448,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_PEOPLE_STEP_MODE,
         ID_PEOPLE_RENUMBER,
         ID_PEOPLE_ADVANCED_SELECT,
-        ID_PEOPLE_MANEUVER,
         ID_PEOPLE_SELECT_BY_MARCH_MODE,
         ID_PEOPLE_SHOW_STEPS,
         ID_PEOPLE_REASSIGN,

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "fieldview/commands/maneuver_dialogs.h"
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/maneuver_dlg.h"
+#include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
 #include "model/document.h"
 #include "platform/base/ports.h"
@@ -20,24 +22,26 @@ namespace {
 constexpr int kFormations = 20;
 constexpr int kEach = 20;
 
-class SplitDialogs : public IManeuverDialogs {
-public:
-    int RunQuick(CManeuverQuickDlg& d) override {
-        d.m_nMode = quickPivot;
-        d.m_nDegrees = 30;
-        d.m_bClockwise = TRUE;
-        return kManeuverMoreOptions;
-    }
-    int RunFull(CManeuverDlg& d) override {
-        d.m_nFormations = 2;
-        d.m_nWaitBeforeFirst = 1;
-        d.m_nWaitBeforeStep = 1;
-        d.m_nWaitAfterFirst = kEach;
-        d.m_nWaitAfterStep = -1;
-        return IDOK;
-    }
-    int RunPeople(CManeuverPeopleDlg&) override { return IDCANCEL; }
-};
+// The small dialog: Pivot 30 degrees clockwise, then "More Options"; the full dialog: a split
+// into two with staggered waits.
+void QueueAnswers(dlg::testing::FakeDialogHost& host) {
+    host.PresetAs<CManeuverQuickDlg>(
+        [](CManeuverQuickDlg& d) {
+            d.m_nMode = quickPivot;
+            d.m_nDegrees = 30;
+            d.m_bClockwise = TRUE;
+        },
+        kManeuverMoreOptions);
+    host.PresetAs<CManeuverDlg>(
+        [](CManeuverDlg& d) {
+            d.m_nFormations = 2;
+            d.m_nWaitBeforeFirst = 1;
+            d.m_nWaitBeforeStep = 1;
+            d.m_nWaitAfterFirst = kEach;
+            d.m_nWaitAfterStep = -1;
+        },
+        IDOK);
+}
 
 std::vector<uint8_t> ShowBytes() {
     CKoDoc doc;
@@ -69,8 +73,7 @@ std::vector<uint8_t> ShowBytes() {
 
 void FullManeuverSplitPivotWaits(benchmark::State& state) {
     static const std::vector<uint8_t> bytes = ShowBytes();
-    SplitDialogs dialogs;
-    SetManeuverDialogs(&dialogs);
+    dlg::testing::FakeDialogHost host;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CKoDoc>();
@@ -81,6 +84,7 @@ void FullManeuverSplitPivotWaits(benchmark::State& state) {
         auto view = std::make_unique<CKoView>(doc.get());
         for (const auto& f : doc->m_formations)
             if (f->m_nStep == 8) doc->m_selection.push_back(f.get());
+        QueueAnswers(host);
         state.ResumeTiming();
 
         view->OnManeuver();
@@ -95,7 +99,6 @@ void FullManeuverSplitPivotWaits(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    SetManeuverDialogs(nullptr);
 }
 BENCHMARK(FullManeuverSplitPivotWaits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,8 @@
 // Maneuver dialog with these values.
 #pragma once
 
-#include <string>
-
+#include "dialogs/engine/dialog_base.h"
 #include "dialogs/maneuver_context.h"
-#include "model/wintypes.h"
 
 namespace ko {
 
@@ -16,42 +14,56 @@ constexpr int kManeuverMoreOptions = 9999;
 // The mode radio of the small dialog (not the MarchMode order).
 enum QuickManeuverMode { quickFloat = 0, quickPivot = 1, quickFollow = 2 };
 
-class CManeuverQuickDlg {
-public:
-    // Control ids.
-    enum {
-        IDC_STEPS = 106,
-        IDC_STEP_OF_SHOW = 112,
-        IDC_FLOAT = 144,
-        IDC_PIVOT = 145,
-        IDC_FOLLOW = 146,
-        IDC_FLEX = 358,
-        IDC_DEGREES = 177,
-        IDC_CLOCKWISE = 162,
-        IDC_SIMPLE = 163,
-        IDC_REVERSE = 216,
-        IDC_PLUS = 107,
-        IDC_MINUS = 113,
-        IDC_PLUS8 = 110,
-        IDC_MINUS8 = 111,
-        IDC_HELP = 309,
-        IDC_MORE_OPTIONS = 361,
-    };
+}  // namespace ko
 
+namespace ko::dlg {
+
+// The dialog's members, as the command presets and reads them.
+struct ManeuverQuickMembers {
+    // What the dialog knows of the show (the field view's selection, the current step).
     void SetContext(const ManeuverContext& context) { m_context = context; }
     const ManeuverContext& Context() const { return m_context; }
 
-    int m_nSteps = 0;        // "Steps from here:", 0..9999
-    int m_nStepOfShow = 0;   // "Step of show:", 0..9999
-    int m_nMode = -1;        // QuickManeuverMode
-    BOOL m_bFlex = FALSE;    // Float option
-    int m_nDegrees = 0;      // Pivot option
-    BOOL m_bClockwise = FALSE;
-    BOOL m_bSimple = FALSE;
-    BOOL m_bReverse = FALSE;  // Follow option
-
-private:
+    int m_nSteps = 0;          // "Steps from here:", 0..9999
+    int m_nStepOfShow = 0;     // "Step of show:", 0..9999
+    int m_nMode = -1;          // QuickManeuverMode
+    int m_bFlex = 0;           // Float option
+    int m_nDegrees = 0;        // Pivot options
+    int m_bClockwise = 0;
+    int m_bSimple = 0;
+    int m_bReverse = 0;        // Follow option
     ManeuverContext m_context;
 };
 
+class CManeuverQuickDlg : public DialogBase, public ManeuverQuickMembers {
+public:
+    enum { IDD = 158 };
+    enum : int {
+        kIdSteps = 106, kIdStepOfShow = 112, kIdPlus = 107, kIdMinus = 113, kIdPlus8 = 110,
+        kIdMinus8 = 111, kIdFloat = 144, kIdPivot = 145, kIdFollow = 146, kIdFlex = 358,
+        kIdDegrees = 177, kIdClockwise = 162, kIdSimple = 163, kIdReverse = 216,
+        kIdMoreOptions = 361,
+    };
+
+    CManeuverQuickDlg();
+
+protected:
+    void DeclareBindings(Bindings& b) override;
+    void OnNotify(int id, Event event) override;
+    void OnStepButton(const StepButtonDef& def, int before, int after) override;
+    std::vector<OkCheck> Checks() override;
+    // The checks see the members as the focused field's focus-loss rule left them (every edit
+    // has one, and it runs before OK); the base OK then exchanges with the range checks.
+    bool ExchangeBeforeChecks() const override { return false; }
+
+private:
+    // Clears the options that do not belong to the mode.
+    void ClearOtherModesOptions();
+};
+
+}  // namespace ko::dlg
+
+namespace ko {
+using dlg::CManeuverQuickDlg;
+using dlg::ManeuverQuickMembers;
 }  // namespace ko

@@ -143,8 +143,10 @@ public:
     void OnManeuverPeople();
     // The people selection in ascending, stable order of x (0), y (1), ID (2) or group (3).
     void SortSelectedPeople(int divideMode);
-    // The update rule of the people and formation commands: enabled unless in 3-D.
-    bool CanRunPeopleCommands() const { return !m_b3DMode; }
+    // The shared update handler of the formation and people commands that edit on the field
+    // (Formation Properties, People Properties, Maneuver, Assign, March Mode, People Maneuver,
+    // Select By March Mode, Show Steps, Reassign): enabled unless in 3-D.
+    void OnUpdatePeopleCommands(CCmdUI& ui) const { ui.Enable(!m_b3DMode); }
     // What the maneuver dialogs are told of the show and of these formations.
     ManeuverContext ManeuverContextFor(const std::vector<CFormation*>& formations) const;
 
@@ -334,6 +336,7 @@ private:
     void RegisterFileCommands();     // fieldview/commands/file_cmds.cpp
     void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
     void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp
+    void RegisterManeuverCommands(); // fieldview/commands/maneuver_cmds.cpp
 
     // Playback helpers (fieldview/playback.cpp).
     void PostAnimationTick();

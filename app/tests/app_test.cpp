@@ -316,11 +316,15 @@ TEST_F(AppFixture, RoutingDisablesWhatNoOneHandles) {
     EXPECT_TRUE(Frame().UpdateCommand(ID_VIEW_STATUS_BAR).m_bEnabled);  // the frame's
     EXPECT_TRUE(Frame().UpdateCommand(ID_APP_ABOUT).m_bEnabled);        // the application's
     EXPECT_TRUE(Frame().UpdateCommand(ID_WINDOW_CASCADE).m_bEnabled);
-    EXPECT_FALSE(Frame().UpdateCommand(ID_FORMATION_MANEUVER).m_bEnabled);  // no view yet
+    EXPECT_FALSE(Frame().UpdateCommand(ID_FORMATION_RENUMBER).m_bEnabled);  // no one's yet
+    ASSERT_FALSE(Frame().MenuActions(ID_FORMATION_RENUMBER).empty());
+    EXPECT_FALSE(Frame().MenuActions(ID_FORMATION_RENUMBER)[0]->isEnabled());
+    EXPECT_FALSE(Frame().SendCommand(ID_FORMATION_RENUMBER));
+    // The field view's: enabled by its update handler.
+    EXPECT_TRUE(Frame().UpdateCommand(ID_FORMATION_MANEUVER).m_bEnabled);
     ASSERT_FALSE(Frame().MenuActions(ID_FORMATION_MANEUVER).empty());
-    EXPECT_FALSE(Frame().MenuActions(ID_FORMATION_MANEUVER)[0]->isEnabled());
+    EXPECT_TRUE(Frame().MenuActions(ID_FORMATION_MANEUVER)[0]->isEnabled());
     EXPECT_EQ(Frame().MenuActions(ID_FORMATION_MANEUVER)[0]->text(), "&Maneuver...\tM");
-    EXPECT_FALSE(Frame().SendCommand(ID_FORMATION_MANEUVER));
 
     // Help with no view to answer it opens the contents.
     EXPECT_TRUE(Frame().SendCommand(ID_HELP_KORVELL));

@@ -9,6 +9,7 @@ void CKoView::RegisterCommands() {
     RegisterViewCommands();
     RegisterAnimateCommands();
     RegisterToolCommands();
+    RegisterManeuverCommands();
 }
 
 }  // namespace ko

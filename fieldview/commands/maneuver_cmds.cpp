@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "fieldview/commands/maneuver_dialogs.h"
+#include "dialogs/maneuver_dlg.h"
+#include "dialogs/maneuver_people_dlg.h"
+#include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
@@ -42,16 +44,6 @@ constexpr const char* kTargetNotAfterCurrent = "Absolute step must be greater th
 
 // How far the command presets the target ahead of the current step.
 constexpr int kDefaultSteps = 8;
-
-class CancelAllDialogs : public IManeuverDialogs {
-public:
-    int RunQuick(CManeuverQuickDlg&) override { return IDCANCEL; }
-    int RunFull(CManeuverDlg&) override { return IDCANCEL; }
-    int RunPeople(CManeuverPeopleDlg&) override { return IDCANCEL; }
-};
-
-CancelAllDialogs g_cancelAll;
-IManeuverDialogs* g_dialogs = &g_cancelAll;
 
 // The march settings a maneuver writes on every place of a new formation, with the precedence
 // of the later ones over the earlier ones for the mode.
@@ -146,9 +138,6 @@ struct SourcePlan {
 
 }  // namespace
 
-IManeuverDialogs& ManeuverDialogs() { return *g_dialogs; }
-void SetManeuverDialogs(IManeuverDialogs* dialogs) { g_dialogs = dialogs ? dialogs : &g_cancelAll; }
-
 // ---------------------------------------------------------------------------------------------
 // Shared steps
 
@@ -234,6 +223,13 @@ void CenterOnPreviousPositions(CFormation& target, IFieldView* view) {
 
 }  // namespace
 
+void CKoView::RegisterManeuverCommands() {
+    OnCommand(ID_FORMATION_MANEUVER, [this] { OnManeuver(); });
+    OnUpdateCommand(ID_FORMATION_MANEUVER, [this](CCmdUI& ui) { OnUpdatePeopleCommands(ui); });
+    OnCommand(ID_PEOPLE_MANEUVER, [this] { OnManeuverPeople(); });
+    OnUpdateCommand(ID_PEOPLE_MANEUVER, [this](CCmdUI& ui) { OnUpdatePeopleCommands(ui); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Formation > Maneuver
 
@@ -254,7 +250,7 @@ void CKoView::OnManeuver() {
     dlg.m_nStepOfShow = current + kDefaultSteps;
     dlg.m_nSteps = kDefaultSteps;
     dlg.m_nMode = quickFloat;
-    const int result = ManeuverDialogs().RunQuick(dlg);
+    const int result = dlg.DoModal();
     if (result == kManeuverMoreOptions) {
         FullManeuver(dlg.m_nSteps, dlg.m_nStepOfShow, dlg.m_bFlex, dlg.m_bReverse,
                      dlg.m_bClockwise, dlg.m_bSimple, dlg.m_nDegrees, dlg.m_nMode);
@@ -494,7 +490,7 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
     dlg.m_nChooseEvery = 0;
     dlg.m_nChooseFrom = 0;
     dlg.m_strMoveInches = "0.0";
-    if (ManeuverDialogs().RunFull(dlg) != IDOK) return endCommand();
+    if (dlg.DoModal() != IDOK) return endCommand();
 
     const FullChoices c(dlg);
     const int target = dlg.m_nStepOfShow;
@@ -609,7 +605,7 @@ void CKoView::OnManeuverPeople() {
     dlg.m_nFormations = 1;
     dlg.m_nPeoplePerFormation = static_cast<int>(m_peopleSelection.size());
     dlg.m_bFlex = FALSE;
-    if (ManeuverDialogs().RunPeople(dlg) != IDOK) return endCommand();
+    if (dlg.DoModal() != IDOK) return endCommand();
 
     const int target = dlg.m_nStepOfShow;
     if (target <= current) {

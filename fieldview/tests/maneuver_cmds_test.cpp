@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "fieldview/commands/maneuver_dialogs.h"
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/maneuver_dlg.h"
+#include "dialogs/maneuver_people_dlg.h"
+#include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
@@ -19,35 +22,6 @@ namespace {
 
 using test::FakeViewHost;
 using test::FakeViewWindow;
-
-// Answers the maneuver dialogs from scripts and keeps what the command preset.
-class ScriptedDialogs : public IManeuverDialogs {
-public:
-    ScriptedDialogs() { SetManeuverDialogs(this); }
-    ~ScriptedDialogs() override { SetManeuverDialogs(nullptr); }
-    ScriptedDialogs(const ScriptedDialogs&) = delete;
-    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
-
-    int RunQuick(CManeuverQuickDlg& dlg) override {
-        quickPreset = dlg;
-        return quick ? quick(dlg) : IDCANCEL;
-    }
-    int RunFull(CManeuverDlg& dlg) override {
-        fullPreset = dlg;
-        return full ? full(dlg) : IDCANCEL;
-    }
-    int RunPeople(CManeuverPeopleDlg& dlg) override {
-        peoplePreset = dlg;
-        return people ? people(dlg) : IDCANCEL;
-    }
-
-    std::function<int(CManeuverQuickDlg&)> quick;
-    std::function<int(CManeuverDlg&)> full;
-    std::function<int(CManeuverPeopleDlg&)> people;
-    std::optional<CManeuverQuickDlg> quickPreset;
-    std::optional<CManeuverDlg> fullPreset;
-    std::optional<CManeuverPeopleDlg> peoplePreset;
-};
 
 // A formation of the kind given on the rectangle, its outline computed.
 CFormation* AddShape(CKoDoc& doc, int step, int kind, CRect rect) {
@@ -106,7 +80,11 @@ struct ManeuverFixture : ::testing::Test {
     testing::RecordingWaitCursor wait;
     testing::RecordingStatus status;
     testing::ScriptedMessages messages;
-    ScriptedDialogs dialogs;
+    dlg::testing::FakeDialogHost dialogHost;
+    // What the command preset in each dialog it ran.
+    std::optional<ManeuverQuickMembers> quickPreset;
+    std::optional<ManeuverMembers> fullPreset;
+    std::optional<ManeuverPeopleMembers> peoplePreset;
     CKoDoc doc;
     FakeViewWindow window;
     std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
@@ -114,20 +92,34 @@ struct ManeuverFixture : ::testing::Test {
     void Select(std::initializer_list<CFormation*> formations) {
         for (CFormation* f : formations) doc.m_selection.push_back(f);
     }
-    // The quick dialog answered with OK after `set`.
-    void AnswerQuick(std::function<void(CManeuverQuickDlg&)> set) {
-        dialogs.quick = [set](CManeuverQuickDlg& d) {
-            if (set) set(d);
-            return IDOK;
-        };
+    // The next small dialog: its presets kept, then `set`, and the result.
+    void AnswerQuick(std::function<void(CManeuverQuickDlg&)> set, int result = IDOK) {
+        dialogHost.PresetAs<CManeuverQuickDlg>(
+            [this, set](CManeuverQuickDlg& d) {
+                quickPreset = d;
+                if (set) set(d);
+            },
+            result);
     }
-    // "More Options", then the full dialog answered with OK after `set`.
-    void AnswerFull(std::function<void(CManeuverDlg&)> set) {
-        dialogs.quick = [](CManeuverQuickDlg&) { return kManeuverMoreOptions; };
-        dialogs.full = [set](CManeuverDlg& d) {
-            if (set) set(d);
-            return IDOK;
-        };
+    // The small dialog (after `quick`) ends with "More Options", then the full dialog with
+    // `result` after `set`.
+    void AnswerFull(std::function<void(CManeuverDlg&)> set, int result = IDOK,
+                    std::function<void(CManeuverQuickDlg&)> quick = nullptr) {
+        AnswerQuick(quick, kManeuverMoreOptions);
+        dialogHost.PresetAs<CManeuverDlg>(
+            [this, set](CManeuverDlg& d) {
+                fullPreset = d;
+                if (set) set(d);
+            },
+            result);
+    }
+    void AnswerPeople(std::function<void(CManeuverPeopleDlg&)> set, int result = IDOK) {
+        dialogHost.PresetAs<CManeuverPeopleDlg>(
+            [this, set](CManeuverPeopleDlg& d) {
+                peoplePreset = d;
+                if (set) set(d);
+            },
+            result);
     }
     // Every member on a formation after `after` stands, at that formation's step, where the
     // position engine puts its slot.
@@ -427,14 +419,9 @@ TEST_P(ManeuverTable, LeavesTheFormationsPlacesModesAndWaits) {
     Build(c.show);
     const int start = doc.m_nCurrentStep;
     if (c.full)
-        AnswerFull(c.full);
+        AnswerFull(c.full, IDOK, c.quick);
     else
         AnswerQuick(c.quick);
-    if (c.full && c.quick)
-        dialogs.quick = [q = c.quick](CManeuverQuickDlg& d) {
-            q(d);
-            return kManeuverMoreOptions;
-        };
 
     view->OnManeuver();
 
@@ -471,14 +458,13 @@ TEST_F(ManeuverFixture, QuickPresetsAndFullPresets) {
     CFormation* f = AddShape(doc, 4, kindArc, CRect(720, 720, 1440, 1440));
     AddPeople(doc, f, 1, 5);
     doc.SetCurrentStep(4);
-    dialogs.quick = [](CManeuverQuickDlg& d) {
+    AnswerFull(nullptr, IDCANCEL, [](CManeuverQuickDlg& d) {
         d.m_nMode = quickFollow;
         d.m_bReverse = TRUE;
-        return kManeuverMoreOptions;
-    };
+    });
     view->OnManeuver();
-    ASSERT_TRUE(dialogs.quickPreset && dialogs.fullPreset);
-    const CManeuverQuickDlg& q = *dialogs.quickPreset;
+    ASSERT_TRUE(quickPreset && fullPreset);
+    const ManeuverQuickMembers& q = *quickPreset;
     EXPECT_EQ(q.m_nStepOfShow, 12);
     EXPECT_EQ(q.m_nSteps, 8);
     EXPECT_EQ(q.m_nMode, quickFloat);
@@ -486,7 +472,7 @@ TEST_F(ManeuverFixture, QuickPresetsAndFullPresets) {
     ASSERT_EQ(q.Context().m_formations.size(), 1u);
     EXPECT_EQ(q.Context().m_formations[0].m_nKind, kindArc);
     EXPECT_EQ(q.Context().m_formations[0].m_nPeople, 5);
-    const CManeuverDlg& d = *dialogs.fullPreset;
+    const ManeuverMembers& d = *fullPreset;
     EXPECT_EQ(d.m_nCurrentStep, 4);
     EXPECT_TRUE(d.m_bFollowLead && d.m_bReverse && !d.m_bPivot && !d.m_bFloat);
     EXPECT_EQ(d.m_nCopyEvery, 1);
@@ -508,7 +494,7 @@ TEST_F(ManeuverFixture, NothingSelectedIsRefused) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "To use this command, first select one or more formations.");
     EXPECT_EQ(messages.shown[0].caption, "Maneuver");
-    EXPECT_FALSE(dialogs.quickPreset);
+    EXPECT_FALSE(quickPreset);
 }
 
 TEST_F(ManeuverFixture, SelectedFormationsOfOtherStepsAreNotCarried) {
@@ -559,11 +545,13 @@ TEST_F(ManeuverFixture, NoAndCancelChangeNothing) {
         const std::vector<uint8_t> before = show.SaveShow();
         messages.shown.clear();
         for (int answer : c.answers) messages.Answer(answer);
-        dialogs.quick = [&](CManeuverQuickDlg& d) {
-            d.m_nStepOfShow = c.stepOfShow;
-            d.m_nSteps = c.stepOfShow - 4;
-            return c.quickResult;
-        };
+        if (!c.emptyFormation)  // the question comes before the dialog
+            AnswerQuick(
+            [&](CManeuverQuickDlg& d) {
+                d.m_nStepOfShow = c.stepOfShow;
+                d.m_nSteps = c.stepOfShow - 4;
+            },
+            c.quickResult);
         v.OnManeuver();
         EXPECT_EQ(show.SaveShow(), before);
         EXPECT_FALSE(show.HasUndoSnapshot());
@@ -768,20 +756,19 @@ struct PeopleManeuver : ManeuverFixture {
 };
 
 TEST_F(PeopleManeuver, FivePeopleIntoThreeFormationsOfTwo) {
-    dialogs.people = [](CManeuverPeopleDlg& d) {
+    AnswerPeople([](CManeuverPeopleDlg& d) {
         d.m_nFormations = 3;
         d.m_nPeoplePerFormation = 2;
         d.m_nDivide = divideById;
         d.m_bFlex = TRUE;
-        return IDOK;
-    };
+    });
     view->OnManeuverPeople();
-    ASSERT_TRUE(dialogs.peoplePreset);
-    EXPECT_EQ(dialogs.peoplePreset->m_nPeoplePerFormation, 5);
-    EXPECT_EQ(dialogs.peoplePreset->m_nStepOfShow, 8);
-    EXPECT_EQ(dialogs.peoplePreset->m_nShape, kindRectangle);
-    EXPECT_EQ(dialogs.peoplePreset->m_nDivide, divideByX);
-    EXPECT_EQ(dialogs.peoplePreset->Context().m_nSelectedPeople, 5);
+    ASSERT_TRUE(peoplePreset);
+    EXPECT_EQ(peoplePreset->m_nPeoplePerFormation, 5);
+    EXPECT_EQ(peoplePreset->m_nStepOfShow, 8);
+    EXPECT_EQ(peoplePreset->m_nShape, kindRectangle);
+    EXPECT_EQ(peoplePreset->m_nDivide, divideByX);
+    EXPECT_EQ(peoplePreset->Context().m_nSelectedPeople, 5);
     const std::vector<CFormation*> made = FormationsAfter(doc, 0);
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(SlotIds(made[0]), (std::vector<int>{1, 2}));
@@ -799,11 +786,10 @@ TEST_F(PeopleManeuver, FivePeopleIntoThreeFormationsOfTwo) {
 }
 
 TEST_F(PeopleManeuver, AnotherShapeIsConvertedAndTheRestStaySelected) {
-    dialogs.people = [](CManeuverPeopleDlg& d) {
+    AnswerPeople([](CManeuverPeopleDlg& d) {
         d.m_nShape = kindEllipse;
         d.m_nPeoplePerFormation = 3;
-        return IDOK;
-    };
+    });
     view->OnManeuverPeople();
     const std::vector<CFormation*> made = FormationsAfter(doc, 0);
     ASSERT_EQ(made.size(), 1u);
@@ -826,7 +812,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     EXPECT_EQ(messages.shown[0].text,
               "To use this command, first select one or more people who are on formations.");
     EXPECT_EQ(messages.shown[0].caption, "People Maneuver");
-    EXPECT_FALSE(dialogs.peoplePreset);
+    EXPECT_FALSE(peoplePreset);
     view->m_peopleSelection.pop_back();
 
     // Someone already placed at the target: No changes nothing.
@@ -835,7 +821,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     const std::vector<uint8_t> withLater = doc.SaveShow();
     messages.shown.clear();
     messages.Answer(IDNO);
-    dialogs.people = [](CManeuverPeopleDlg&) { return IDOK; };
+    AnswerPeople(nullptr);
     view->OnManeuverPeople();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -847,6 +833,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
 
     // Yes: done, then undone byte for byte.
     const std::vector<uint8_t> atZero = ShowAtStep(doc, 0);
+    AnswerPeople(nullptr);
     view->OnManeuverPeople();
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
     EXPECT_EQ(later->m_nPeople, 0);
@@ -854,10 +841,28 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     EXPECT_EQ(ShowAtStep(doc, 0), atZero);
 }
 
-TEST_F(ManeuverFixture, PeopleCommandsAreDisabledIn3D) {
-    EXPECT_TRUE(view->CanRunPeopleCommands());
+TEST_F(ManeuverFixture, TheMenuCommandsRunAndAreDisabledIn3D) {
+    CFormation* a = AddShape(doc, 0, kindLine, CRect(720, 720, 1440, 720));
+    const std::vector<CPerson*> people = AddPeople(doc, a, 1, 2);
+    for (int id : {ID_FORMATION_MANEUVER, ID_PEOPLE_MANEUVER}) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(view->RunUpdate(ui));
+        EXPECT_TRUE(ui.m_bEnabled) << id;
+    }
+    AnswerQuick(nullptr);
+    EXPECT_TRUE(view->RunCommand(ID_FORMATION_MANEUVER));
+    EXPECT_EQ(doc.m_nCurrentStep, 8);
+    view->m_peopleSelection = people;
+    AnswerPeople(nullptr);
+    EXPECT_TRUE(view->RunCommand(ID_PEOPLE_MANEUVER));
+    EXPECT_EQ(doc.m_nCurrentStep, 16);
+    EXPECT_EQ(dialogHost.opened, (std::vector<int>{158, 135}));
     view->On3DMode();
-    EXPECT_FALSE(view->CanRunPeopleCommands());
+    for (int id : {ID_FORMATION_MANEUVER, ID_PEOPLE_MANEUVER}) {
+        CCmdUI ui(id);
+        view->RunUpdate(ui);
+        EXPECT_FALSE(ui.m_bEnabled) << id;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "dialogs/align_formations_dlg.h"
 #include "dialogs/enter_number_dlg.h"
 #include "dialogs/formation_props_dlg.h"
+#include "dialogs/maneuver_dlg.h"
+#include "dialogs/maneuver_people_dlg.h"
+#include "dialogs/maneuver_quick_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "dialogs/paste_formations_dlg.h"
 #include "dialogs/comments_dlg.h"
@@ -454,6 +457,39 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              auto d = std::make_unique<CInsertDeleteStepsDlg>();
              d->m_nAtStep = 10;
              d->m_nLimitStep = 120;
+        {"maneuver_quick",
+         [] {
+             auto d = std::make_unique<CManeuverQuickDlg>();
+             d->m_nSteps = 8;
+             d->m_nStepOfShow = 24;
+             d->m_nMode = quickFloat;
+             return d;
+         }},
+        {"maneuver",
+         [] {
+             auto d = std::make_unique<CManeuverDlg>();
+             d->m_nSteps = 8;
+             d->m_nStepOfShow = 24;
+             d->m_nCurrentStep = 16;
+             d->m_bFloat = 1;
+             d->m_nCopyEvery = 1;
+             d->m_nFormations = 1;
+             d->m_nPeoplePerFormation = 12;
+             d->m_strFactors = "Leaves: 2    Factors: 2 3 4 6 ";
+             d->m_nChoosePeople = chooseAll;
+             d->m_strMoveInches = "0.0";
+             return d;
+         }},
+        {"maneuver_people",
+         [] {
+             auto d = std::make_unique<CManeuverPeopleDlg>();
+             d->m_nSteps = 8;
+             d->m_nStepOfShow = 24;
+             d->m_nShape = 0;
+             d->m_nFormations = 1;
+             d->m_nPeoplePerFormation = 12;
+             d->m_nDivide = divideByX;
+             d->m_strFactors = "Leaves: 0    Factors: 2 3 4 6 ";
              return d;
          }},
     };
