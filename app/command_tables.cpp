@@ -454,10 +454,7 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_PEOPLE_UNSHIFT,
         // Animate
         ID_ANIMATE_COLLISION_DETECT,
-        ID_ANIMATE_OPTIONS,
         ID_ANIMATE_STEP_SIZE_CHECK,
-        ID_ANIMATE_SONG_LIST,
-        ID_ANIMATE_MIDI_DEVICE,
         // View
         ID_VIEW_MASTER_LIST,
         ID_VIEW_COMMENTS,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,11 @@ public:
     void OnPreviousSong();
     void OnNextComment();
     void OnPreviousComment();
+    // The song dialogs of the Animate menu, and the options.
+    bool EditSongAtStep(int step);
+    void OnSongList();
+    void OnMidiOutputDevice();
+    void OnAnimationOptions();
     bool CanAnimateStart() const;
     bool CanAnimatePreviousStep() const;
     bool CanNextPicture() const;
@@ -343,6 +349,8 @@ private:
     // A sync that would pass its beats to this view passes them to no one: the view is going.
     void ForgetSongSync();
     void SetAnimationTimer();
+    // What the song dialogs measure files with.
+    std::function<bool(const std::string&, int*)> SongMeasure() const;
     // After the commands of the Animate menu: the step shown in every view.
     void ShowStep(int step);
     // Next/Previous Song and Comment: to the nearest entry's step; with no entries the text.

@@ -36,6 +36,7 @@ enum ControlFlags : unsigned {
     kSameRow = 1u << 6,     // continues the row of the control before it
     kDisabled = 1u << 7,    // disabled when the dialog opens
     kHidden = 1u << 8,      // hidden when the dialog opens (still exchanged)
+    kWrap = 1u << 9,        // a Label of several lines: it wraps across the dialog's width
 };
 
 struct ControlDef {

@@ -272,6 +272,16 @@ void QtDialogWindow::Build() {
             if (def.kind != Ctl::Value) label->setBuddy(w);
             if (def.id != 0) m_labels[def.id] = label;
         }
+        if (def.kind == Ctl::Label && (def.flags & kWrap)) {
+            // A notice: a row of its own, as wide as the dialog, wrapped.
+            auto* notice = static_cast<QLabel*>(w);
+            notice->setWordWrap(true);
+            notice->setMinimumWidth(notice->fontMetrics().averageCharWidth() * 64);
+            c.grid->addWidget(w, c.rows++, 0, 1, 2);
+            c.row = nullptr;
+            pendingBuddy = nullptr;
+            continue;
+        }
         if (!(def.flags & kSameRow) || !c.row) {
             c.row = new QHBoxLayout;
             const int r = c.rows++;

@@ -2,7 +2,12 @@
 // and comment navigation, and the show's comment and song entries they read.
 #include <algorithm>
 
+#include "dialogs/animation_options_dlg.h"
+#include "dialogs/midi_out_device_dlg.h"
+#include "dialogs/song_dlg.h"
+#include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
+#include "midi/out/midi_engine.h"
 #include "model/document.h"
 #include "model/show_entries.h"
 #include "platform/base/numbers.h"
@@ -51,9 +56,22 @@ bool SongBegin(const std::string& entry, int& begin) {
     return song.valid && !song.path.empty();
 }
 
+// The output devices as the MIDI Output Device dialog lists them.
+class MidiDeviceNames : public dlg::IMidiDeviceNames {
+public:
+    int Count() override { return MidiDevices().Count(); }
+    bool Describe(int device, std::string& name) override {
+        return GetMidiOutDescription(device, name);
+    }
+};
+
 }  // namespace
 
 void CKoView::RegisterAnimateCommands() {
+    OnCommand(ID_ANIMATE_SONG_AT_STEP, [this] { EditSongAtStep(m_pDocument->m_nCurrentStep); });
+    OnCommand(ID_ANIMATE_SONG_LIST, [this] { OnSongList(); });
+    OnCommand(ID_ANIMATE_MIDI_DEVICE, [this] { OnMidiOutputDevice(); });
+    OnCommand(ID_ANIMATE_OPTIONS, [this] { OnAnimationOptions(); });
     OnCommand(ID_ANIMATE_START, [this] { OnAnimateStart(); });
     OnUpdateCommand(ID_ANIMATE_START, [this](CCmdUI& ui) { ui.Enable(CanAnimateStart()); });
     OnCommand(ID_ANIMATE_STOP, [this] { OnAnimateStop(); });
@@ -237,6 +255,95 @@ void CKoView::SetSongEntry(int step, const std::string& path, int steps, int beg
         return;
     }
     m_pDocument->m_songs.push_back(FormatSongEntry(begin, steps, path));
+}
+
+// ---- The song dialogs and the options
+
+std::function<bool(const std::string&, int*)> CKoView::SongMeasure() const {
+    return [this](const std::string& file, int* beats) { return CountMidiBeats(file, 0, beats); };
+}
+
+bool CKoView::EditSongAtStep(int step) {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    RefreshTimeLine();
+    int steps = 0;
+    const std::string path = doc.FindSong(step, steps);
+    dlg::CSongDlg dialog(SongMeasure());
+    dialog.m_strFile = path;
+    dialog.m_nBeginStep = step;
+    dialog.m_nSteps = path.empty() ? kKeepSteps : steps;
+    if (dialog.DoModal() != IDOK) return false;
+    doc.SaveUndo();
+    const std::string file = dlg::TrimSongFile(dialog.m_strFile);
+    if (!file.empty()) {
+        SetSongEntry(step, file, dialog.m_nSteps, dialog.m_nBeginStep);
+        doc.m_nLastStep = std::max<int64_t>(doc.m_nLastStep,
+                                            int64_t{dialog.m_nBeginStep} + dialog.m_nSteps);
+        doc.SetModifiedFlag(TRUE);
+    }
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    return true;
+}
+
+void CKoView::OnSongList() {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    RefreshTimeLine();
+    dlg::CSongListDlg dialog(SongMeasure());
+    dialog.m_nCurrentStep = doc.m_nCurrentStep;
+    dialog.m_songs = doc.m_songs;
+    if (dialog.DoModal() != IDOK) return;
+    doc.m_nLastStep = std::max(doc.m_nLastStep, dialog.m_nMaxEndStep);
+    doc.ParkPeople(this);
+    doc.UpdateAllViews(nullptr, hintRepaint, nullptr);
+    doc.m_songs = dialog.m_songs;
+    doc.SetModifiedFlag(TRUE);
+    if (!doc.m_songs.empty() && !doc.m_bPlaySongs &&
+        Messages().MessageBox("MIDI Play is not enabled for this show.  Do you want to enable "
+                              "it?\r\n\r\n(If no sound is heard, choose a different MIDI "
+                              "device.)",
+                              "MIDI Song List", kIconNone, kButtonsYesNo) == IDYES)
+        doc.m_bPlaySongs = 1;
+}
+
+void CKoView::OnMidiOutputDevice() {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    RefreshTimeLine();
+    MidiDeviceNames names;
+    dlg::CMidiOutDeviceDlg dialog(names);
+    dialog.m_nDevice = doc.m_nMidiDevice;
+    if (dialog.DoModal() != IDOK) return;
+    doc.m_nMidiDevice = dialog.m_nDevice;
+    OpenMidiDevice(doc.m_nMidiDevice);
+}
+
+void CKoView::OnAnimationOptions() {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    RefreshTimeLine();
+    dlg::CAnimationOptionsDlg dialog;
+    const std::string shownStepSize = FormatFixed(doc.m_dDefaultStepSize * 0.5, 2);
+    dialog.m_strStepSize = shownStepSize;
+    dialog.m_nTempo = doc.m_nTempo;
+    dialog.m_bSaveStepsToMemory = doc.m_bSaveStepsToMemory;
+    dialog.m_bLoopAtEnd = doc.m_bLoopAtEnd;
+    dialog.m_bStopAtEnd = doc.m_bStopAtEnd;
+    dialog.m_bStopAtPicture = doc.m_bStopAtPicture;
+    dialog.m_bPlaySongs = doc.m_bPlaySongs;
+    if (dialog.DoModal() != IDOK) return;
+    doc.SaveUndo();
+    // A step size left as it was shown keeps its exact value.
+    if (dialog.m_strStepSize != shownStepSize)
+        doc.m_dDefaultStepSize = ParseDouble(dialog.m_strStepSize) * 2.0;
+    doc.m_nTempo = dialog.m_nTempo;
+    doc.m_bSaveStepsToMemory = dialog.m_bSaveStepsToMemory;
+    doc.m_bLoopAtEnd = dialog.m_bLoopAtEnd;
+    doc.m_bStopAtEnd = dialog.m_bStopAtEnd;
+    doc.m_bStopAtPicture = dialog.m_bStopAtPicture;
+    doc.m_bPlaySongs = dialog.m_bPlaySongs;
+    doc.SetModifiedFlag(TRUE);
 }
 
 }  // namespace ko

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/animation_options_dlg.h"
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/midi_out_device_dlg.h"
+#include "dialogs/song_dlg.h"
+#include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "midi/devices/recording_device.h"
@@ -475,6 +480,92 @@ TEST_F(PlaybackFixture, SongAndCommentEntries) {
     view->SetCommentAtStep(9, "9 ");
     EXPECT_EQ(doc.m_comments, (Texts{"4 horns", "9 "}));
     EXPECT_EQ(view->GetCommentAtStep(4), "horns");
+}
+
+// ---- The song dialogs' commands
+
+TEST_F(PlaybackFixture, TheSongAtAStepIsAddedOrChangedThroughTheSongDialog) {
+    dlg::testing::FakeDialogHost dialogs;
+    const std::string path = Write("song.mid", Song(24));
+    doc.m_nCurrentStep = 16;
+    dialogs.Script([&path](dlg::testing::DialogDriver& d) {
+        EXPECT_EQ(d.Text(dlg::CSongDlg::kIdSteps), "1000");  // no song begins here yet
+        EXPECT_EQ(d.Text(dlg::CSongDlg::kIdBegin), "16");
+        d.Type(dlg::CSongDlg::kIdFile, path);
+        d.Focus(dlg::CSongDlg::kIdBegin);  // the file's beats become the number of steps
+        d.ClickOk();
+    });
+    EXPECT_TRUE(view->EditSongAtStep(16));
+    EXPECT_EQ(doc.m_songs, (Texts{"16 24 " + path}));
+    EXPECT_EQ(doc.m_nLastStep, 40);
+    EXPECT_TRUE(doc.IsModified());
+    // Again at the same step: the entry is rewritten in place.
+    dialogs.PresetAs<dlg::CSongDlg>([](dlg::CSongDlg& d) { d.m_nSteps = 12; }, IDOK);
+    EXPECT_TRUE(view->EditSongAtStep(16));
+    EXPECT_EQ(doc.m_songs, (Texts{"0016    0012    " + path}));
+    dialogs.Script([](dlg::testing::DialogDriver& d) { d.ClickCancel(); });
+    EXPECT_FALSE(view->EditSongAtStep(16));
+}
+
+TEST_F(PlaybackFixture, TheSongListReplacesTheSongsAndOffersToPlayThem) {
+    dlg::testing::FakeDialogHost dialogs;
+    doc.m_songs = {"0 16 a.mid"};
+    doc.m_bPlaySongs = 0;
+    dialogs.PresetAs<dlg::CSongListDlg>(
+        [](dlg::CSongListDlg& d) {
+            EXPECT_EQ(d.m_songs, (Texts{"0 16 a.mid"}));
+            d.m_songs = {"0000    0016    a.mid", "0040    0300    b.mid"};
+            d.m_nMaxEndStep = 340;
+        },
+        IDOK);
+    view->OnSongList();
+    EXPECT_EQ(doc.m_songs, (Texts{"0000    0016    a.mid", "0040    0300    b.mid"}));
+    EXPECT_EQ(doc.m_nLastStep, 340);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "MIDI Song List");
+    EXPECT_EQ(messages.shown[0].buttons, kButtonsYesNo);
+    EXPECT_TRUE(doc.m_bPlaySongs);
+}
+
+TEST_F(PlaybackFixture, TheChosenOutputDeviceIsKeptAndOpened) {
+    dlg::testing::FakeDialogHost dialogs;
+    testing::RecordingCatalog two(2);
+    doc.m_nMidiDevice = 0;
+    dialogs.Script([](dlg::testing::DialogDriver& d) {
+        EXPECT_EQ(d.ListItems(dlg::CMidiOutDeviceDlg::kIdList),
+                  (Texts{"Mapper", "Device 0", "Device 1"}));
+        EXPECT_EQ(d.ListSelection(dlg::CMidiOutDeviceDlg::kIdList), 1);
+        d.Select(dlg::CMidiOutDeviceDlg::kIdList, 2);
+        d.ClickOk();
+    });
+    view->OnMidiOutputDevice();
+    EXPECT_EQ(doc.m_nMidiDevice, 1);
+    ASSERT_NE(view->MidiOut(), nullptr);
+    EXPECT_TRUE(view->MidiOut()->IsOpen());
+    EXPECT_EQ(view->MidiOut()->GetDevice(), 1);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(PlaybackFixture, AnimationOptionsCopyInAndOut) {
+    dlg::testing::FakeDialogHost dialogs;
+    doc.m_dDefaultStepSize = 45.017;  // shown as 22.51
+    doc.m_nTempo = 120;
+    dialogs.Script([](dlg::testing::DialogDriver& d) {
+        EXPECT_EQ(d.Text(dlg::CAnimationOptionsDlg::kIdStepSize), "22.51");
+        d.Paste(dlg::CAnimationOptionsDlg::kIdTempo, "180");
+        d.ClickOk();
+    });
+    view->OnAnimationOptions();
+    EXPECT_EQ(doc.m_dDefaultStepSize, 45.017);  // left as shown: the exact value stays
+    EXPECT_EQ(doc.m_nTempo, 180);
+    EXPECT_TRUE(doc.IsModified());
+    dialogs.Script([](dlg::testing::DialogDriver& d) {
+        d.Paste(dlg::CAnimationOptionsDlg::kIdStepSize, "22.5");
+        d.ClickOk();
+    });
+    view->OnAnimationOptions();
+    EXPECT_EQ(doc.m_dDefaultStepSize, 45.0);
 }
 
 }  // namespace

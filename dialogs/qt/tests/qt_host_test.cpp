@@ -48,6 +48,10 @@
 #include "dialogs/grid_props_dlg.h"
 #include "dialogs/list_view_options_dlg.h"
 #include "dialogs/master_list_dlg.h"
+#include "dialogs/animation_options_dlg.h"
+#include "dialogs/midi_out_device_dlg.h"
+#include "dialogs/song_dlg.h"
+#include "dialogs/song_list_dlg.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "dialogs/reassign_people_dlg.h"
 #include "dialogs/step_calculator_dlg.h"
@@ -490,6 +494,46 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              d->m_nPeoplePerFormation = 12;
              d->m_nDivide = divideByX;
              d->m_strFactors = "Leaves: 0    Factors: 2 3 4 6 ";
+            return d;
+        }},
+        {"animation_options",
+         [] {
+             auto d = std::make_unique<CAnimationOptionsDlg>();
+             d->m_strStepSize = "22.50";
+             d->m_nTempo = 120;
+             d->m_bStopAtEnd = 1;
+             d->m_bPlaySongs = 1;
+             return d;
+         }},
+        {"song",
+         [] {
+             auto d = std::make_unique<CSongDlg>(nullptr);
+             d->m_strFile = "/home/band/music/fight song.mid";
+             d->m_nBeginStep = 16;
+             d->m_nSteps = 64;
+             return d;
+         }},
+        {"song_list",
+         [] {
+             auto d = std::make_unique<CSongListDlg>(nullptr);
+             d->m_songs = {"0000    0064    /home/band/music/fight song.mid",
+                           "0064    0128    /home/band/music/ballad.mid"};
+             return d;
+         }},
+        {"midi_out_device",
+         [] {
+             struct Names : IMidiDeviceNames {
+                 int Count() override { return 2; }
+                 bool Describe(int device, std::string& name) override {
+                     name = device == kMidiMapperId ? "MIDI Mapper"
+                            : device == 0           ? "Built-in Synthesizer"
+                                                    : "Midi Through: Midi Through Port-0";
+                     return device == kMidiMapperId || device == 0 || device == 1;
+                 }
+             };
+             static Names names;
+             auto d = std::make_unique<CMidiOutDeviceDlg>(names);
+             d->m_nDevice = 0;
              return d;
          }},
     };
