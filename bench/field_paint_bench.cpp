@@ -47,6 +47,31 @@ void BM_PaintFlat(benchmark::State& state) { PaintShow(state, false, false); }
 void BM_PaintFlatWithIds(benchmark::State& state) { PaintShow(state, false, true); }
 void BM_Paint3D(benchmark::State& state) { PaintShow(state, true, false); }
 
+// One animation frame of a 1,000-member show with ID labels: the next step, every member's
+// position on it, and the whole window painted.
+void BM_AnimationFrame1000WithIds(benchmark::State& state) {
+    App();
+    CKoDoc doc;
+    BuildDemoShow(doc, DemoShowOptions{1000, 192, 16});
+    doc.m_bShowIds = true;
+    CKoView view(&doc);
+    view.m_bActive = true;
+    doc.SetCurrentStep(0);
+    doc.ParkPeople(&view);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (doc.m_nCurrentStep >= 190) doc.SetCurrentStep(0);
+        doc.NextStep();
+        QPainter painter(&image);
+        QPainterDC dc(&painter, {1920, 1080});
+        view.OnPrepareDC(&dc);
+        view.OnDraw(&dc);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_AnimationFrame1000WithIds)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PaintFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintFlatWithIds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint3D)->Unit(benchmark::kMillisecond);

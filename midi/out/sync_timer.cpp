@@ -1,5 +1,9 @@
 #include "midi/out/sync_timer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace ko {
@@ -33,6 +37,11 @@ CThreadTimer::~CThreadTimer() {
 }
 
 void CThreadTimer::Run() {
+    // The song clock wants to wake on time: a real-time priority where the system grants it
+    // (it is refused to ordinary users, and then the thread runs as any other).
+    sched_param param{};
+    param.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO));
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
     using Clock = std::chrono::steady_clock;
     Clock::time_point next = Clock::now() + m_period;
     std::unique_lock<std::mutex> guard(m_lock);
