@@ -61,9 +61,9 @@ TEST(AnimationOptions, StepSizeAndTempoChecks) {
                           Case{"11.99", "120", "Step size must be at least 12 inches.", "March Options"},
                           Case{"", "120", "Step size must be at least 12 inches.", "March Options"},
                           Case{"abc", "120", "Step size must be at least 12 inches.", "March Options"},
-                          Case{"22.5", "301", "Please enter an integer between 10 and 300.", "Ko"},
-                          Case{"22.5", "9", "Please enter an integer between 10 and 300.", "Ko"},
-                          Case{"12345678901", "120", "Please enter no more than 10 characters.", "Ko"}}) {
+                          Case{"22.5", "301", "Please enter an integer between 10 and 300.", kProgramTitle},
+                          Case{"22.5", "9", "Please enter an integer between 10 and 300.", kProgramTitle},
+                          Case{"12345678901", "120", "Please enter no more than 10 characters.", kProgramTitle}}) {
         FakeDialogHost host;
         CAnimationOptionsDlg dlg;
         dlg.m_nTempo = 120;
