@@ -461,6 +461,8 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
              auto d = std::make_unique<CInsertDeleteStepsDlg>();
              d->m_nAtStep = 10;
              d->m_nLimitStep = 120;
+             return d;
+         }},
         {"maneuver_quick",
          [] {
              auto d = std::make_unique<CManeuverQuickDlg>();
