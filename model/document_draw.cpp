@@ -1,6 +1,7 @@
 // Drawing a show: the formations of the current step with the outlines of the steps before and
 // after, the handles and pivots of the selection, then the people; and the people pictures.
 #include <algorithm>
+#include <optional>
 
 #include "model/document.h"
 #include "model/draw_support.h"
@@ -75,8 +76,10 @@ void CKoDoc::Draw(DrawContext* dc, IFieldView* view) {
 
     FontScope font(*dc, m_bShowIds && view ? view->IdFont() : nullptr);
     const bool tracking = !threeD && !m_bAnimating && view && view->IsActive() && !printing;
+    std::optional<CMarkerIndex> markers;
+    if (m_bShowIds && view) markers.emplace(m_people, m_nShapeSize);
     for (const auto& p : m_people) {
-        p->DrawOnField(dc, view);
+        p->DrawOnField(dc, view, markers ? &*markers : nullptr);
         if (tracking && view->IsSelectedPerson(p.get())) p->DrawTracker(dc, 1);
     }
 }

@@ -15,6 +15,24 @@ namespace ko {
 class CPerson;
 class CRgn;
 
+// The markers of a show's present people, sorted from left to right, so an ID label finds the
+// markers it would touch without walking the whole band. Built once per paint of the people;
+// stale as soon as anyone moves.
+class CMarkerIndex {
+public:
+    CMarkerIndex(const std::vector<std::unique_ptr<CPerson>>& people, int shapeSize);
+    // Whether the rectangle meets the marker of anyone other than `self`.
+    bool Blocks(const CRect& rect, const CPerson* self) const;
+
+private:
+    struct Entry {
+        CRect marker;  // normalised
+        const CPerson* person;
+    };
+    std::vector<Entry> m_entries;  // by marker.left
+    int m_nMaxWidth = 0;
+};
+
 class CPlace : public CObject {
     KO_DECLARE_SERIAL(CPlace)
 
@@ -179,8 +197,9 @@ public:
     double GetStepSize(int step);
 
     // Drawing: the marker (or its letter, march letters or step size), trail and ID label.
-    void DrawOnField(DrawContext* dc, IFieldView* view);
-    void DrawLabel(DrawContext* dc, IFieldView* view);
+    // With `markers` (the show's index for this paint) the label looks up its neighbours there.
+    void DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers = nullptr);
+    void DrawLabel(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers = nullptr);
     void DrawTrail(DrawContext* dc, IFieldView* view);
     // The march letters of the transition out of the current step ("?" when none): "4F2".
     std::string MarchModeText() const;

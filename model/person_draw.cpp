@@ -51,7 +51,36 @@ const char* ModeLetter(CPlace& place) {
     }
 }
 
+// A label touches a marker when the two share an area; touching edges do not count.
+bool Touches(const CRect& label, const CRect& marker) {
+    CRect overlap;
+    return overlap.IntersectRect(label, marker);
+}
+
 }  // namespace
+
+CMarkerIndex::CMarkerIndex(const std::vector<std::unique_ptr<CPerson>>& people, int shapeSize) {
+    m_entries.reserve(people.size());
+    for (const auto& p : people) {
+        if (p->m_bAbsent) continue;
+        const CRect marker = MarkerRect(*p, shapeSize).Normalized();
+        m_entries.push_back({marker, p.get()});
+        m_nMaxWidth = std::max(m_nMaxWidth, marker.Width());
+    }
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return a.marker.left < b.marker.left; });
+}
+
+bool CMarkerIndex::Blocks(const CRect& rect, const CPerson* self) const {
+    // A marker shares an area with the rectangle only when it starts left of the rectangle's
+    // right edge and no further left than the widest marker reaches.
+    const long long from = static_cast<long long>(rect.left) - m_nMaxWidth;
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), from,
+                               [](long long x, const Entry& e) { return x < e.marker.left; });
+    for (; it != m_entries.end() && it->marker.left < rect.right; ++it)
+        if (it->person != self && Touches(rect, it->marker)) return true;
+    return false;
+}
 
 std::string CPerson::MarchModeText() const {
     const int current = m_pDocument ? m_pDocument->m_nCurrentStep : 0;
@@ -101,7 +130,7 @@ void CPerson::DrawTrail(DrawContext* dc, IFieldView*) {
     }
 }
 
-void CPerson::DrawLabel(DrawContext* dc, IFieldView* view) {
+void CPerson::DrawLabel(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers) {
     const CKoDocShow& s = DrawSettings(m_pDocument);
     std::string text;
     if (s.m_bIdAsIndex) {
@@ -129,11 +158,12 @@ void CPerson::DrawLabel(DrawContext* dc, IFieldView* view) {
             default: moved.OffsetRect(0, (marker.Height() + ext.cy) / 2); break;
         }
         bool blocked = false;
-        if (m_pDocument) {
+        if (markers) {
+            blocked = markers->Blocks(moved, this);
+        } else if (m_pDocument) {
             for (const auto& other : m_pDocument->m_people) {
                 if (other.get() == this || other->m_bAbsent) continue;
-                CRect overlap;
-                if (overlap.IntersectRect(moved, MarkerRect(*other, s.m_nShapeSize).Normalized())) {
+                if (Touches(moved, MarkerRect(*other, s.m_nShapeSize).Normalized())) {
                     blocked = true;
                     break;
                 }
@@ -148,7 +178,7 @@ void CPerson::DrawLabel(DrawContext* dc, IFieldView* view) {
     dc->TextOut(at.x, at.y, text);
 }
 
-void CPerson::DrawOnField(DrawContext* dc, IFieldView* view) {
+void CPerson::DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers) {
     if (!dc || m_bAbsent) return;
     const CKoDocShow& s = DrawSettings(m_pDocument);
     const CRect marker = MarkerRect(*this, s.m_nShapeSize);
@@ -255,7 +285,7 @@ void CPerson::DrawOnField(DrawContext* dc, IFieldView* view) {
             dc->Polygon(flag, 6);
         }
     }
-    if (view && s.m_bShowIds) DrawLabel(dc, view);
+    if (view && s.m_bShowIds) DrawLabel(dc, view, markers);
 }
 
 void CPerson::DrawTracker(DrawContext* dc, int state) {

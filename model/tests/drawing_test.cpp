@@ -444,6 +444,49 @@ TEST_F(DrawingTest, LabelsMoveToTheFirstFreeSide) {
     EXPECT_EQ(dc.GetFont(), nullptr);
 }
 
+// The index of markers that a paint builds must place every label where the walk over the whole
+// band does: markers of every width, touching edges, absent people and people with no position.
+TEST_F(DrawingTest, LabelsPlacedByTheMarkerIndexMatchTheWalkOverTheBand) {
+    doc.m_bShowIds = 1;
+    dc.SelectFont(&view.idFont);
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int i = 0; i < 300; ++i) {
+        CPerson* p = AddPerson({200 + next(900), 200 + next(600)}, i);
+        switch (next(8)) {
+            case 0: p->m_bAbsent = TRUE; break;
+            case 1: p->m_rcPosition.left = -1; break;  // no position: the top left corner
+            case 2: p->m_rcPosition.right += next(200); break;  // a wide marker
+            case 3: std::swap(p->m_rcPosition.left, p->m_rcPosition.right); break;
+            default: break;
+        }
+    }
+    // Two markers whose edges touch the label's first side exactly: not blocking.
+    CPerson* edge = AddPerson({3000, 3000}, 3);  // a label 10 wide
+    AddPerson({3000 + 2 * doc.m_nShapeSize + 10, 3000}, 4);
+    for (int side = 0; side < 4; ++side) {
+        doc.m_nLabelSide = side;
+        const CMarkerIndex markers(doc.m_people, doc.m_nShapeSize);
+        for (const auto& p : doc.m_people) {
+            if (p->m_bAbsent) continue;
+            dc.Clear();
+            p->DrawLabel(&dc, &view);
+            const CPoint walked = dc.ops.back().points[0];
+            dc.Clear();
+            p->DrawLabel(&dc, &view, &markers);
+            ASSERT_EQ(dc.ops.back().points[0], walked) << "member " << p->m_nIdNumber << " side "
+                                                       << side;
+        }
+    }
+    doc.m_nLabelSide = 0;
+    dc.Clear();
+    edge->DrawLabel(&dc, &view, nullptr);
+    EXPECT_EQ(dc.ops.back().points[0], CPoint(3000 - 5 + 29, 2990));
+}
+
 TEST_F(DrawingTest, ThreeDFiguresFlagsAndPictures) {
     view.threeD = true;
     CPerson* p = AddPerson({1000, 1000});

@@ -2,9 +2,12 @@
 
 #include <QImage>
 #include <QPaintEngine>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/base/numbers.h"
 #include "platform/base/text1252.h"
@@ -41,6 +44,66 @@ Qt::BrushStyle QtHatch(int hatch) {
         default: return Qt::DiagCrossPattern;
     }
 }
+
+// Short one-line texts (ID labels, yard numbers) are drawn again with every paint, each paint on
+// a new context: their measured extents and laid-out glyphs are kept across paints, per font and
+// text, so a frame of a large band shapes no text it has shaped before.
+class TextCache {
+public:
+    static TextCache& Shared() {
+        static TextCache* cache = new TextCache;  // lives until the process ends, as the fonts do
+        return *cache;
+    }
+    static bool Suits(const std::string& text) {
+        return !text.empty() && text.size() <= 32 && text.find_first_of("\r\n") == std::string::npos;
+    }
+
+    template <typename Measure>
+    CSize Extent(const std::string& fontKey, const std::string& text, Measure measure) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::string key = fontKey + '\x1f' + text;
+        auto it = m_extents.find(key);
+        if (it != m_extents.end()) return it->second;
+        if (m_extents.size() >= kMaxEntries) m_extents.clear();
+        const CSize ext = measure();
+        m_extents.emplace(std::move(key), ext);
+        return ext;
+    }
+
+    // The glyphs of the text shaped in `font`, placed on a baseline at 0.
+    struct LaidOut {
+        QList<QGlyphRun> runs;
+    };
+    LaidOut Layout(const std::string& fontKey, int pixelSize, const QFont& font,
+                   const std::string& text) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::string key = fontKey + '\x1f' + std::to_string(pixelSize) + '\x1f' + text;
+        auto it = m_layouts.find(key);
+        if (it != m_layouts.end()) return it->second;
+        if (m_layouts.size() >= kMaxEntries) m_layouts.clear();
+        QTextLayout layout(ToQString(text), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        LaidOut laidOut;
+        if (line.isValid()) {
+            laidOut.runs = layout.glyphRuns();
+            for (QGlyphRun& run : laidOut.runs) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& at : positions) at.ry() -= line.ascent();
+                run.setPositions(positions);
+            }
+        }
+        m_layouts.emplace(std::move(key), laidOut);
+        return laidOut;
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 8192;
+    std::mutex m_lock;
+    std::unordered_map<std::string, CSize> m_extents;
+    std::unordered_map<std::string, LaidOut> m_layouts;
+};
 
 struct TransparentCache {
     COLORREF key = 0;
@@ -177,6 +240,7 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
            std::to_string(want.weight) + (want.italic ? "|i" : "|n");
     FontEntry& e = m_fonts[key];
     if (!e.metrics) {
+        e.key = key;
         e.logical = QFont(QString::fromStdString(want.face));
         e.logical.setPixelSize(std::max(1, std::abs(want.height)));
         e.logical.setWeight(want.weight >= 600 ? QFont::Bold : QFont::Normal);
@@ -201,13 +265,16 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
 
 CSize QPainterDC::DoTextExtent(const std::string& text, const FontSpec& font) const {
     const FontEntry& e = Font(font);
-    return {e.metrics->horizontalAdvance(ToQString(text)), e.metrics->height()};
+    auto measure = [&e, &text]() -> CSize {
+        return {e.metrics->horizontalAdvance(ToQString(text)), e.metrics->height()};
+    };
+    if (!TextCache::Suits(text)) return measure();
+    return TextCache::Shared().Extent(e.key, text, measure);
 }
 
 void QPainterDC::DoTextOut(CPoint p, const std::string& text) {
     const FontEntry& e = Font(EffectiveFont());
     const CPoint d = LPtoDP(p);
-    const QString s = ToQString(text);
     if (GetBkMode() == OPAQUE) {
         const CSize ext = DoTextExtent(text, EffectiveFont());
         m_painter->fillRect(DeviceRect(CRect(p.x, p.y, p.x + ext.cx, p.y + ext.cy)),
@@ -216,7 +283,14 @@ void QPainterDC::DoTextOut(CPoint p, const std::string& text) {
     m_painter->setFont(e.device);
     m_painter->setPen(ToQColor(GetTextColor()));
     m_penSet = false;
-    m_painter->drawText(QPoint(d.x, d.y + e.ascent), s);
+    if (TextCache::Suits(text)) {
+        const TextCache::LaidOut laidOut =
+            TextCache::Shared().Layout(e.key, e.device.pixelSize(), e.device, text);
+        const QPointF baseline(d.x, d.y + e.ascent);
+        for (const QGlyphRun& run : laidOut.runs) m_painter->drawGlyphRun(baseline, run);
+        return;
+    }
+    m_painter->drawText(QPoint(d.x, d.y + e.ascent), ToQString(text));
 }
 
 void QPainterDC::DoDrawText(const std::string& text, const CRect& rect, unsigned format) {

@@ -41,6 +41,7 @@ protected:
 
 private:
     struct FontEntry {
+        std::string key;  // what tells this font from the others, for the shared text caches
         QFont logical;   // at the logical size, for measuring
         QFont device;    // at the device size, for drawing
         double scale = 0.0;

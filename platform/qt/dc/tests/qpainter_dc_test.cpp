@@ -81,5 +81,64 @@ TEST_F(QPainterDCTest, TextIsMeasuredInLogicalUnits) {
     dc.TextOut(100, 100, "50");  // must not crash; drawn at device (10, 10)
 }
 
+// Labels are drawn from glyphs kept across paints: the first and the later paints of a text must
+// give the very pixels that laying the text out afresh gives, and no font or text may be given
+// another's glyphs or extent.
+TEST_F(QPainterDCTest, TextKeptAcrossPaintsDrawsAndMeasuresAsFreshText) {
+    struct Case {
+        FontSpec font;
+        const char* text;
+    } cases[] = {
+        {{14, 0, FW_NORMAL}, "187"},
+        {{14, 0, FW_NORMAL}, "1"},  // the same font, another text
+        {{14, 0, FW_BOLD}, "187"},  // the same text, another weight
+        {{22, 0, FW_NORMAL, true}, "Step 40:"},
+        {{-17, 6, FW_NORMAL}, "50"},  // a negative height and a narrowed width
+        {{16, 0, FW_NORMAL, false, "Courier"}, "\xE9t\xE9 ?"},  // Windows-1252 letters
+    };
+    auto paint = [](const Case& c, bool reference) {
+        QImage out(200, 60, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        QPainterDC dc(&painter, {200, 60});
+        dc.SelectFont(&c.font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(128, 0, 0));
+        if (!reference) {
+            dc.TextOut(7, 9, c.text);
+            return out;
+        }
+        // What drawText gives with the same device font on the same baseline.
+        QFont font(QString::fromStdString(c.font.face));
+        font.setPixelSize(std::abs(c.font.height));
+        font.setWeight(c.font.weight >= 600 ? QFont::Bold : QFont::Normal);
+        font.setItalic(c.font.italic);
+        if (c.font.width > 0)
+            font.setStretch(c.font.width * 100 / QFontMetrics(font).averageCharWidth());
+        painter.setFont(font);
+        painter.setPen(QColor(128, 0, 0));
+        const QString text = QString::fromLatin1(c.text);
+        painter.drawText(QPoint(7, 9 + QFontMetrics(font).ascent()), text);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const QImage fresh = paint(c, true);
+        EXPECT_EQ(paint(c, false), fresh) << c.text;
+        EXPECT_EQ(paint(c, false), fresh) << c.text << " (kept)";
+    }
+    QPainter painter(&image);
+    QPainterDC dc(&painter, {200, 100});
+    FontSpec small{14, 0, FW_NORMAL}, large{28, 0, FW_NORMAL};
+    dc.SelectFont(&small);
+    const CSize one = dc.GetTextExtent("1"), three = dc.GetTextExtent("187");
+    dc.SelectFont(&large);
+    const CSize threeLarge = dc.GetTextExtent("187");
+    EXPECT_GT(three.cx, one.cx);
+    EXPECT_GT(threeLarge.cx, three.cx);
+    EXPECT_GT(threeLarge.cy, three.cy);
+    dc.SelectFont(&small);
+    EXPECT_EQ(dc.GetTextExtent("187"), three);
+}
+
 }  // namespace
 }  // namespace ko
