@@ -1,5 +1,7 @@
 #include "dialogs/master_list_dlg.h"
 
+#include <algorithm>
+
 namespace ko::dlg {
 
 namespace {
@@ -13,6 +15,7 @@ const DialogTemplate kTemplate = [] {
     t.messageCaption = "Master List";
     t.okButton = false;
     t.cancelButton = false;
+    t.resizable = true;
     t.controls = {
         {C::kIdClose, Ctl::Push, "Close", -1, kDefault},
         {C::kIdList, Ctl::List, "", -1, 0, 60},
@@ -37,7 +40,18 @@ bool CMasterListDlg::OnInitDialog() {
             m_pList->pop_front();
         }
     }
-    return DialogBase::OnInitDialog();
+    const bool focusFirst = DialogBase::OnInitDialog();
+    const CSize client = Window().GetClientSize();
+    OnSize(client.cx, client.cy);
+    return focusFirst;
+}
+
+void CMasterListDlg::OnSize(int clientWidth, int clientHeight) {
+    // The list fills the window below the Close button, which keeps its place.
+    const int buttonHeight = Window().GetControlRect(kIdClose).Height();
+    const ListBoxPlace p = MasterListLayout(clientWidth, clientHeight, buttonHeight);
+    Window().MoveControl(kIdList, CRect(p.left, p.top, p.left + std::max(p.width, 0),
+                                        p.top + std::max(p.height, 0)));
 }
 
 void CMasterListDlg::DeclareBindings(Bindings& b) {

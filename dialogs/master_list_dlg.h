@@ -32,6 +32,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DeclareBindings(Bindings& b) override;
+    void OnSize(int clientWidth, int clientHeight) override;
 };
 
 }  // namespace ko::dlg

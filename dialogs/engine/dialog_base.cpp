@@ -162,6 +162,10 @@ void DialogBase::Open(IDialogWindow& window) {
 
 void DialogBase::Detach() { m_pWindow = nullptr; }
 
+void DialogBase::Resized(int clientWidth, int clientHeight) {
+    if (m_pWindow && m_tpl.resizable) OnSize(clientWidth, clientHeight);
+}
+
 bool DialogBase::OnInitDialog() {
     UpdateData(false);
     return true;

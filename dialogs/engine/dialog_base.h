@@ -127,6 +127,8 @@ public:
     void PressEscape();
     // F1: the dialog's help, when it has a Help button.
     void PressHelp();
+    // The window of a resizable dialog has a new client size (pixels).
+    void Resized(int clientWidth, int clientHeight);
     // True while notifications are locked out.
     bool Locked() const { return m_nLock > 0; }
     // An edit's length limit from its binding (-1 none), for the host's widget.
@@ -144,6 +146,8 @@ protected:
     virtual void OnOK();
     // By default ends with IDCANCEL, no checks.
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // A resizable dialog places its controls in a client area of this size.
+    virtual void OnSize(int clientWidth, int clientHeight) {}
     // The dialog's own handlers; the table rules of a control have already run.
     virtual void OnNotify(int id, Event event) {}
     // A step button changed its member from `before` to `after` (before the exchange out).

@@ -118,6 +118,8 @@ struct DialogTemplate {
     std::vector<BrowseDef> browseButtons;
     bool okButton = true;
     bool cancelButton = true;
+    // The user may size the window; the dialog places its controls itself (OnSize).
+    bool resizable = false;
     int helpId = 0;  // the Help button's id (kIdHelp, or 3 in a few dialogs); 0: no Help
     std::string helpKeyword;
 

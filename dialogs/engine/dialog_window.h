@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/base/geometry.h"
 
 namespace ko::dlg {
 
@@ -45,6 +46,11 @@ public:
     // filter selected, the default extension and an existing file required; false on Cancel.
     virtual bool ChooseFile(const std::string& filter, const std::string& defaultExt,
                             std::string& path) = 0;
+    // Resizable dialogs lay themselves out: the client area's size, and a control's place in
+    // it, in pixels from the client area's top left corner.
+    virtual CSize GetClientSize() const = 0;
+    virtual CRect GetControlRect(int id) const = 0;
+    virtual void MoveControl(int id, const CRect& rect) = 0;
     // A child dialog, modal over this one; returns its result.
     virtual int RunChild(DialogBase& child) = 0;
     // Ends the dialog with a result.

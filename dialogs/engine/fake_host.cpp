@@ -17,10 +17,17 @@ const FakeWindow::Control kNoControl;
 
 FakeWindow::FakeWindow(FakeDialogHost& host, DialogBase& dialog) : m_host(host), m_dialog(dialog) {
     m_strCaption = dialog.Template().caption;
-    for (const ControlDef& c : dialog.Template().controls)
+    int row = 0;
+    for (const ControlDef& c : dialog.Template().controls) {
         // Buttons and fixed texts show their captions; a value's caption is the label beside it.
         if (c.id != 0 && c.kind != Ctl::Edit && c.kind != Ctl::MultiEdit && c.kind != Ctl::Value)
             m_controls[c.id].text = c.text;
+        // A plain layout: one row of kRowHeight per control from the top left corner, 5 apart.
+        if (c.id != 0) {
+            const int top = 5 + row++ * (kRowHeight + 5);
+            m_controls[c.id].rect = CRect(5, top, 80, top + kRowHeight);
+        }
+    }
 }
 
 const FakeWindow::Control& FakeWindow::At(int id) const {
@@ -110,6 +117,11 @@ DialogDriver::DialogDriver(FakeDialogHost& host, DialogBase& dialog)
       }) {}
 
 void DialogDriver::Open() { m_dialog.Open(*m_pWindow); }
+
+void DialogDriver::Resize(int clientWidth, int clientHeight) {
+    m_pWindow->m_client = CSize(clientWidth, clientHeight);
+    m_dialog.Resized(clientWidth, clientHeight);
+}
 
 void DialogDriver::FocusTo(int id) {
     const int old = m_pWindow->m_nFocus;

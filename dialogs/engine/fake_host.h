@@ -41,9 +41,11 @@ public:
         bool visible = true;
         std::vector<std::string> items;
         int selection = -1;
+        CRect rect;
     };
 
     FakeWindow(FakeDialogHost& host, DialogBase& dialog);
+    static constexpr int kRowHeight = 23;  // of every control as the fake lays them out
 
     std::string GetText(int id) const override;
     void SetText(int id, const std::string& text) override;
@@ -64,6 +66,9 @@ public:
                     std::string& path) override;
     int RunChild(DialogBase& child) override;
     void End(int result) override { m_bEnded = true; }
+    CSize GetClientSize() const override { return m_client; }
+    CRect GetControlRect(int id) const override { return At(id).rect; }
+    void MoveControl(int id, const CRect& rect) override { At(id).rect = rect; }
 
     const std::string& Caption() const { return m_strCaption; }
     bool IsVisible(int id) const;
@@ -82,6 +87,7 @@ private:
     int m_nFocus = 0;
     std::string m_strCaption;
     bool m_bEnded = false;
+    CSize m_client{400, 300};
 };
 
 // Plays a user's actions into an open dialog.
@@ -109,6 +115,10 @@ public:
     void PressEnter();
     void PressEscape();
     void PressF1();
+    // The user drags the window to a new client size.
+    void Resize(int clientWidth, int clientHeight);
+    CRect Rect(int id) const { return m_pWindow->GetControlRect(id); }
+    CSize ClientSize() const { return m_pWindow->GetClientSize(); }
     void ClickOk() { Click(kIdOk); }
     void ClickCancel() { Click(kIdCancel); }
 

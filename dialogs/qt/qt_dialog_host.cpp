@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -58,6 +59,20 @@ private:
 };
 
 QString ToQt(const std::string& text) { return FromCp1252(text); }
+
+// Takes the widget out of the layout or of any layout inside it; false when it is in none.
+bool TakeFromLayout(QLayout* layout, QWidget* widget) {
+    if (!layout) return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            delete layout->takeAt(i);
+            return true;
+        }
+        if (TakeFromLayout(item->layout(), widget)) return true;
+    }
+    return false;
+}
 
 std::string FromQt(const QString& text) { return ToCp1252(text); }
 
@@ -334,9 +349,16 @@ void QtDialogWindow::Build() {
     if (t.okButton) addButton(kIdOk, "OK");
     if (t.cancelButton) addButton(kIdCancel, "Cancel");
     if (t.helpId != 0) addButton(t.helpId, "&Help");
+    if (t.resizable) {
+        // The dialog places what grows; the rest keeps to the top left, 5 pixels in.
+        main->setContentsMargins(5, 5, 5, 5);
+        main->addStretch(1);
+        setSizeGripEnabled(true);
+        setMinimumSize(160, 120);
+    }
     main->addSpacing(4);
     main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
+    main->setSizeConstraint(t.resizable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 
     for (size_t i = 1; i < m_tabOrder.size(); ++i) setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
@@ -355,7 +377,36 @@ QWidget* QtDialogWindow::Control(int id) const {
 }
 
 void QtDialogWindow::Prepare() {
+    if (m_dialog.Template().resizable) {
+        // The dialog lays itself out from the first size and the places the layout gave.
+        adjustSize();
+        layout()->activate();
+    }
     m_dialog.Open(*this);
+}
+
+CSize QtDialogWindow::GetClientSize() const { return {width(), height()}; }
+
+CRect QtDialogWindow::GetControlRect(int id) const {
+    const QWidget* w = Control(id);
+    if (!w) return {};
+    const QPoint at = w->mapTo(this, QPoint(0, 0));
+    return {at.x(), at.y(), at.x() + w->width(), at.y() + w->height()};
+}
+
+void QtDialogWindow::MoveControl(int id, const CRect& rect) {
+    QWidget* w = Control(id);
+    if (!w) return;
+    if (!TakeFromLayout(layout(), w) && w->parentWidget() != this)
+        TakeFromLayout(w->parentWidget()->layout(), w);
+    w->setMinimumSize(0, 0);  // what the layout asked for no longer holds
+    const QPoint at = w->parentWidget()->mapFrom(this, QPoint(rect.left, rect.top));
+    w->setGeometry(at.x(), at.y(), rect.Width(), rect.Height());
+}
+
+void QtDialogWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    m_dialog.Resized(width(), height());
 }
 
 int QtDialogWindow::Run() {

@@ -52,10 +52,15 @@ public:
                     std::string& path) override;
     int RunChild(DialogBase& child) override;
     void End(int result) override;
+    CSize GetClientSize() const override;
+    CRect GetControlRect(int id) const override;
+    // The control leaves the window's layout for good and takes the place given.
+    void MoveControl(int id, const CRect& rect) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -120,5 +120,31 @@ TEST(MasterListTest, TheListFillsTheClientBelowTheButton) {
     for (const Case& c : cases) EXPECT_EQ(MasterListLayout(c.w, c.h, c.button), c.place);
 }
 
+TEST(MasterListTest, OpeningAndEveryResizeLayTheListOutAndTheButtonStays) {
+    FakeDialogHost host;
+    std::list<std::string> texts = {"1  Alex"};
+    CMasterListDlg dlg;
+    dlg.SetList(&texts);
+    DialogDriver d = host.Open(dlg);
+    const CRect close = d.Rect(CMasterListDlg::kIdClose);
+    ASSERT_EQ(close.Height(), testing::FakeWindow::kRowHeight);
+    // Opened at the window's first size, then dragged bigger, smaller, and smaller than the
+    // margins: the list never gets a negative size.
+    EXPECT_EQ(d.Rect(CMasterListDlg::kIdList), CRect(5, 33, 395, 295));
+    struct Case {
+        int w, h;
+        CRect list;
+    } cases[] = {
+        {640, 480, CRect(5, 33, 635, 475)},
+        {200, 100, CRect(5, 33, 195, 95)},
+        {8, 30, CRect(5, 33, 5, 33)},
+    };
+    for (const Case& c : cases) {
+        d.Resize(c.w, c.h);
+        EXPECT_EQ(d.Rect(CMasterListDlg::kIdList), c.list) << c.w << " x " << c.h;
+        EXPECT_EQ(d.Rect(CMasterListDlg::kIdClose), close);
+    }
+}
+
 }  // namespace
 }  // namespace ko::dlg

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +327,37 @@ TEST(QtFileFilterTest, BothLetterCasesMatch) {
 
 // Every dialog laid out from its table: no text is cut off, no field narrower than it asks for.
 // With KO_DIALOG_PICTURES set to a folder, each is also saved there as a PNG.
+// The Master List grows and shrinks with its window: the list fills the client area below
+// the Close button, the button stays where it is, and the window gets a size grip.
+TEST_F(QtHostTest, TheMasterListFollowsItsWindowsSize) {
+    std::list<std::string> texts = {"1  Alex", "2  Sam"};
+    CMasterListDlg dlg;
+    dlg.SetList(&texts);
+    QtDialogWindow w(dlg, nullptr);
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* list = w.Control(CMasterListDlg::kIdList);
+    QWidget* close = w.Control(CMasterListDlg::kIdClose);
+    ASSERT_TRUE(list && close);
+    EXPECT_TRUE(w.isSizeGripEnabled());
+    const QRect button = close->geometry();
+    EXPECT_EQ(button.topLeft(), QPoint(5, 5));
+    auto expected = [&](QSize client) {
+        const ListBoxPlace p = MasterListLayout(client.width(), client.height(), button.height());
+        return QRect(p.left, p.top, p.width, p.height);
+    };
+    EXPECT_EQ(list->geometry(), expected(w.size()));  // as opened
+    for (const QSize size : {QSize(700, 500), QSize(260, 180), QSize(900, 240)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), size);
+        EXPECT_EQ(list->geometry(), expected(size)) << size.width() << " x " << size.height();
+        EXPECT_EQ(close->geometry(), button);
+    }
+    EXPECT_EQ(qobject_cast<QListWidget*>(list)->count(), 2);
+}
+
 TEST_F(QtHostTest, EveryDialogShowsItsTextsWhole) {
     struct Entry {
         const char* name;
