@@ -8,6 +8,7 @@
 #include "dialogs/set_bitmaps_dlg.h"
 #include "dialogs/view_options_dlg.h"
 #include "model/document.h"
+#include "model/pictures.h"
 
 namespace ko::dlg {
 namespace {
@@ -145,6 +146,85 @@ TEST(ViewOptionsTest, BitmapsApplyAtOnceEvenWhenViewOptionsIsCancelled) {
     EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
+}
+
+// What the document's pictures see when they are loaded: the snapshot already taken, the show
+// already marked changed, the new paths in place and the old pictures gone.
+class WitnessPictures : public IPictureLoader {
+public:
+    struct Load {
+        std::string what;  // the file, or "built-in"
+        bool modified, snapshot, oldPicturesFreed;
+        std::string hornsPath;
+    };
+    explicit WitnessPictures(const CKoDoc& doc) : m_doc(doc) { SetPictureLoader(this); }
+    ~WitnessPictures() override { SetPictureLoader(nullptr); }
+    std::unique_ptr<CTransparentBitmap> LoadFile(const std::string& path) override {
+        Witness(path);
+        return std::make_unique<CTransparentBitmap>(0, path);
+    }
+    std::unique_ptr<CTransparentBitmap> LoadBuiltIn(int id) override {
+        Witness("built-in");
+        return std::make_unique<CTransparentBitmap>(id, "built-in");
+    }
+    std::vector<Load> loads;
+
+private:
+    void Witness(const std::string& what) {
+        bool freed = true;
+        for (const auto& p : m_doc.m_pictures) freed = freed && !p;
+        loads.push_back({what, m_doc.IsModified(), m_doc.HasUndoSnapshot(), freed,
+                         m_doc.m_strPicturePath[groupHorns]});
+    }
+    const CKoDoc& m_doc;
+};
+
+TEST(ViewOptionsTest, BitmapsSnapshotMarkSetPathsFreeAndReloadInThatOrderHoweverViewOptionsEnds) {
+    for (const bool viewOptionsOk : {true, false}) {
+        SCOPED_TRACE(viewOptionsOk ? "View Options confirmed" : "View Options cancelled");
+        FakeDialogHost host;
+        CKoDoc doc;
+        WitnessPictures pictures(doc);
+        doc.m_bUndoToMemory = 0;  // the snapshot holds the picture paths
+        doc.m_strPicturePath[groupDrums] = "drum.bmp";
+        doc.LoadBitmaps();
+        doc.SetModifiedFlag(false);
+        pictures.loads.clear();
+        host.Script([viewOptionsOk](DialogDriver& d) {
+            d.Click(V::kIdBitmaps);
+            if (viewOptionsOk)
+                d.ClickOk();
+            else
+                d.ClickCancel();
+        });
+        host.Script([](DialogDriver& bitmaps) {
+            bitmaps.Type(CSetBitmapsDlg::kIdPaths[groupHorns], "horn.bmp");
+            bitmaps.ClickOk();
+        });
+        doc.DoViewOptions();
+        ASSERT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
+
+        // One load of every group, each after the snapshot, the mark, the new paths and the
+        // freeing of the old pictures.
+        ASSERT_EQ(pictures.loads.size(), static_cast<size_t>(kPersonGroupCount));
+        for (int g = 0; g < kPersonGroupCount; ++g) {
+            const WitnessPictures::Load& load = pictures.loads[static_cast<size_t>(g)];
+            EXPECT_EQ(load.what, g == groupDrums   ? "drum.bmp"
+                                 : g == groupHorns ? "horn.bmp"
+                                                   : "built-in")
+                << g;
+            EXPECT_TRUE(load.snapshot) << g;
+            EXPECT_TRUE(load.modified) << g;
+            EXPECT_EQ(load.hornsPath, "horn.bmp") << g;
+            EXPECT_EQ(load.oldPicturesFreed, g == 0) << g;
+        }
+        EXPECT_EQ(doc.m_pictures[groupHorns]->Path(), "horn.bmp");
+        EXPECT_TRUE(doc.IsModified());
+        // The snapshot was taken before the new paths went in: undo brings back the old ones.
+        doc.Undo();
+        EXPECT_EQ(doc.m_strPicturePath[groupHorns], "");
+        EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
+    }
 }
 
 TEST(ViewOptionsTest, BitmapsCancelledChangeNothing) {
