@@ -457,7 +457,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_ANIMATE_STEP_SIZE_CHECK,
         // View
         ID_VIEW_MASTER_LIST,
-        ID_VIEW_COMMENTS,
         ID_VIEW_OPTIONS,
         ID_VIEW_3D_HEIGHT_UP,
         ID_VIEW_3D_HEIGHT_DOWN,

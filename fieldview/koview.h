@@ -178,6 +178,8 @@ public:
     void OnShowIds();
     bool IsShowIdsChecked() const;
     void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
+    // Comments: the current step's comment edited in the Comments dialog.
+    void OnViewComments();
 
     // ---- The mouse (fieldview/tools/view_mouse.cpp); flags MK_*, points in window pixels
 

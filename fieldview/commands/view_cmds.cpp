@@ -1,5 +1,10 @@
 // The View menu's commands of the field view, and Esc.
+#include <algorithm>
+
+#include "dialogs/comments_dlg.h"
 #include "fieldview/koview.h"
+#include "model/document.h"
+#include "platform/base/numbers.h"
 
 namespace ko {
 
@@ -18,7 +23,26 @@ void CKoView::RegisterViewCommands() {
     OnCommand(ID_VIEW_POSITION_READOUT, [this] { OnTogglePositionReadout(); });
     OnUpdateCommand(ID_VIEW_POSITION_READOUT,
                     [this](CCmdUI& ui) { ui.SetCheck(m_bShowPositionReadout); });
+    OnCommand(ID_VIEW_COMMENTS, [this] { OnViewComments(); });
+    OnUpdateCommand(ID_VIEW_COMMENTS, [](CCmdUI& ui) { ui.Enable(); });
     OnCommand(ID_CANCEL_EDIT, [this] { OnCancelEdit(); });
+}
+
+void CKoView::OnViewComments() {
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    RefreshTimeLine();
+    const int step = doc.m_nCurrentStep;
+    dlg::CCommentsDlg dialog;
+    dialog.m_nMode = dlg::CCommentsDlg::kModeCurrentStep;
+    dialog.m_strText = GetCommentAtStep(step);
+    if (dialog.DoModal() != IDOK) return;
+    doc.SaveUndo();
+    // An emptied text still leaves the step's entry: its number and a blank.
+    SetCommentAtStep(step, IntToStr(step) + " " + dialog.m_strText);
+    doc.m_nLastStep = std::max(doc.m_nLastStep, step);
+    doc.SetModifiedFlag(TRUE);  // also while undo is off
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
 }
 
 }  // namespace ko

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/animation_options_dlg.h"
+#include "dialogs/comments_dlg.h"
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/midi_out_device_dlg.h"
 #include "dialogs/song_dlg.h"
@@ -20,6 +21,7 @@
 #include "midi/tests/smf_bytes.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "platform/base/command_target.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
@@ -505,6 +507,73 @@ TEST_F(PlaybackFixture, TheSongAtAStepIsAddedOrChangedThroughTheSongDialog) {
     EXPECT_EQ(doc.m_songs, (Texts{"0016    0012    " + path}));
     dialogs.Script([](dlg::testing::DialogDriver& d) { d.ClickCancel(); });
     EXPECT_FALSE(view->EditSongAtStep(16));
+}
+
+// View > Comments edits the current step's comment entry: it stops playback, shows the step's
+// text, and on OK writes "<step> <text>" in place of the step's entry or after the others.
+TEST_F(PlaybackFixture, TheCommentsCommandEditsTheCurrentStepsEntry) {
+    using dlg::CCommentsDlg;
+    struct Case {
+        const char* name;
+        Texts before;
+        int lastStep;
+        int undoEnabled;
+        const char* shown;
+        const char* typed;  // nullptr: Cancel
+        Texts after;
+        int lastStepAfter;
+    } cases[] = {
+        {"a new entry raises the last step", {"2 drums"}, 4, 1, "", "horns enter", {"2 drums", "7 horns enter"}, 7},
+        {"the step's entry rewritten in place", {"7 old", "9 x"}, 20, 1, "old", "new", {"7 new", "9 x"}, 20},
+        {"an emptied text keeps the number", {"7 old"}, 20, 1, "old", "", {"7 "}, 20},
+        {"lines keep their CR LF", {}, 20, 1, "", "one\r\ntwo", {"7 one\r\ntwo"}, 20},
+        {"undo off still marks the show", {}, 20, 0, "", "x", {"7 x"}, 20},
+        {"Cancel changes nothing", {"7 old"}, 4, 1, "old", nullptr, {"7 old"}, 4},
+    };
+    const CommandRoute route({view.get()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg::testing::FakeDialogHost dialogs;
+        doc.m_comments = c.before;
+        doc.m_nLastStep = c.lastStep;
+        doc.m_nCurrentStep = 7;
+        doc.m_bUndoEnabled = c.undoEnabled;
+        doc.m_bAnimating = 1;
+        doc.SetModifiedFlag(FALSE);
+        std::string caption, help;
+        dialogs.Script([&](dlg::testing::DialogDriver& d) {
+            caption = d.Caption();
+            help = d.Dialog().HelpKeyword();
+            EXPECT_EQ(d.Text(CCommentsDlg::kIdText), c.shown);
+            EXPECT_EQ(d.Focused(), CCommentsDlg::kIdText);
+            if (!c.typed) return d.ClickCancel();
+            d.Paste(CCommentsDlg::kIdText, c.typed);
+            d.ClickOk();
+        });
+        EXPECT_TRUE(route.Update(ID_VIEW_COMMENTS).m_bEnabled);
+        ASSERT_TRUE(route.Execute(ID_VIEW_COMMENTS));
+        EXPECT_EQ(dialogs.opened, (std::vector<int>{CCommentsDlg::IDD}));
+        EXPECT_EQ(caption, "Comments");
+        EXPECT_EQ(help, "The View Comments Command");
+        EXPECT_EQ(doc.m_bAnimating, 0);
+        EXPECT_EQ(doc.m_comments, c.after);
+        EXPECT_EQ(doc.m_nLastStep, c.lastStepAfter);
+        EXPECT_EQ(doc.m_nCurrentStep, 7);
+        EXPECT_EQ(doc.IsModified(), c.typed != nullptr);
+    }
+    // Next Comment finds what the command wrote.
+    doc.m_comments = {};
+    dlg::testing::FakeDialogHost dialogs;
+    dialogs.Script([](dlg::testing::DialogDriver& d) {
+        d.Paste(CCommentsDlg::kIdText, "halftime");
+        d.ClickOk();
+    });
+    doc.m_nCurrentStep = 12;
+    ASSERT_TRUE(route.Execute(ID_VIEW_COMMENTS));
+    doc.m_nCurrentStep = 0;
+    view->OnNextComment();
+    EXPECT_EQ(doc.m_nCurrentStep, 12);
+    EXPECT_EQ(view->GetCommentAtStep(12), "halftime");
 }
 
 TEST_F(PlaybackFixture, TheSongListReplacesTheSongsAndOffersToPlayThem) {
