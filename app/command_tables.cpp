@@ -417,12 +417,8 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_EDIT_UNDO_TO_MEMORY,
         ID_EDIT_COPY_SHOW,
         ID_EDIT_PASTE_SHOW,
-        ID_EDIT_INSERT_STEPS,
         ID_EDIT_FLIP_HORIZONTAL,
         ID_EDIT_FLIP_VERTICAL,
-        ID_EDIT_MIRROR_SHOW,
-        ID_EDIT_UNMIRROR_SHOW,
-        ID_EDIT_CLEAR_MIRROR,
         ID_EDIT_ALIGN,
         ID_EDIT_CLEAR,
         ID_EDIT_COPY,
@@ -453,8 +449,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_PEOPLE_REASSIGN,
         ID_PEOPLE_UNSHIFT,
         // Animate
-        ID_ANIMATE_COLLISION_DETECT,
-        ID_ANIMATE_STEP_SIZE_CHECK,
         // View
         ID_VIEW_MASTER_LIST,
         ID_VIEW_OPTIONS,

@@ -151,6 +151,36 @@ public:
     // What the maneuver dialogs are told of the show and of these formations.
     ManeuverContext ManeuverContextFor(const std::vector<CFormation*>& formations) const;
 
+    // ---- Whole-show checks (fieldview/commands/check_cmds.cpp)
+
+    // Animate > Collision Detect: from the current step to the first step where two members'
+    // markers meet; the first of them (in list order) becomes the people selection.
+    void OnCollisionDetect();
+    // Animate > Step Size Check: to the first step where a member's step is longer than the
+    // maximum, with every such member selected; or Fix Long Steps.
+    void OnStepSizeCheck();
+    // Delays the first formation (from the current step on) that a member reaches with a step
+    // longer than `maximum` inches, with every formation after it, one step at a time until no
+    // such formation is left. False when that would move a formation past the last step a show
+    // can have (the delays made so far stay, and a box says so).
+    bool FixLongSteps(double maximum);
+
+    // ---- Whole-show edits (fieldview/commands/show_cmds.cpp)
+
+    // Edit > Mirror Show: a mirrored copy of every formation and member, flagged as copies.
+    void OnMirrorShow();
+    // Edit > Unmirror Show: what Mirror Show made goes.
+    void OnUnmirrorShow();
+    // Edit > Clear Mirror Status: copies and originals become ordinary formations and members.
+    void OnClearMirrorStatus();
+    // The flagged formations and members go (copies), or the others go and the flags are
+    // cleared (originals).
+    void RemoveMirrorCopies();
+    void RemoveMirrorOriginals();
+    // Edit > Insert or Delete Steps (I): the formations from a step up to a limit step move
+    // later or earlier.
+    void OnInsertDeleteSteps();
+
     // ---- Status bar
 
     // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
@@ -345,6 +375,10 @@ private:
     void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
     void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp
     void RegisterManeuverCommands(); // fieldview/commands/maneuver_cmds.cpp
+    void RegisterCheckCommands();    // fieldview/commands/check_cmds.cpp
+    void RegisterShowCommands();     // fieldview/commands/show_cmds.cpp
+    // The end of both checks: no formation selected, every view repainted, the step text back.
+    void EndShowCheck();
 
     // Playback helpers (fieldview/playback.cpp).
     void PostAnimationTick();

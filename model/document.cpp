@@ -399,6 +399,16 @@ void CKoDoc::RemovePerson(CPerson* person) {
     if (m_pStepViewPerson == person) m_pStepViewPerson = nullptr;
 }
 
+void CKoDoc::SortByStep() {
+    std::stable_sort(m_formations.begin(), m_formations.end(), [](const auto& a, const auto& b) {
+        return a->m_nStep < b->m_nStep ||
+               (a->m_nStep == b->m_nStep && a->m_nIdNumber < b->m_nIdNumber);
+    });
+    for (auto& person : m_people)
+        std::stable_sort(person->m_places.begin(), person->m_places.end(),
+                         [](const auto& a, const auto& b) { return a->m_nStep < b->m_nStep; });
+}
+
 int CKoDoc::NextFreePersonNumber() const {
     std::unordered_set<int> used;
     used.reserve(m_people.size());

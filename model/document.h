@@ -196,6 +196,9 @@ public:
     void DetachPlacesOn(CFormation* formation);
     // Takes the person out of the show, with any place it still has, and deletes it.
     void RemovePerson(CPerson* person);
+    // After steps of formations changed in place: the formations back in (step, number) order
+    // and every member's places in step order, each sort stable.
+    void SortByStep();
     int NextFreePersonNumber() const;
     int MaxPersonNumber() const;
     void RenumberPeople();

@@ -26,6 +26,7 @@ bool CopyPeople(CKoDoc* doc, const OwnedList<CPerson>& people, OwnedList<CPerson
             copy->m_pDocument = doc;
             copy->m_strLabel = person->m_strLabel;
             copy->m_bAbsent = person->m_bAbsent;
+            copy->m_bMirrorCopy = person->m_bMirrorCopy;
             for (const auto& place : person->m_places) {
                 std::unique_ptr<CPlace> placeCopy = place->Clone();
                 if (!placeCopy) throw std::bad_alloc();
@@ -66,6 +67,9 @@ bool CopyFormations(CKoDoc* doc, const OwnedList<CFormation>& formations,
             copy->m_nEndStep = formation->m_nEndStep;
             copy->m_strName = formation->m_strName;
             copy->m_strLabel = formation->m_strLabel;
+            // An arc's handles are stored with it; a copy does not take them over.
+            copy->m_ptArcStart = formation->m_ptArcStart;
+            copy->m_ptArcEnd = formation->m_ptArcEnd;
             out.push_back(std::move(copy));
         }
     } catch (const std::bad_alloc&) {

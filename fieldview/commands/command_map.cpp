@@ -10,6 +10,8 @@ void CKoView::RegisterCommands() {
     RegisterAnimateCommands();
     RegisterToolCommands();
     RegisterManeuverCommands();
+    RegisterCheckCommands();
+    RegisterShowCommands();
 }
 
 }  // namespace ko

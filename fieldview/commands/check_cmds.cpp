@@ -1,0 +1,303 @@
+// The checks of the Animate menu: Collision Detect and Step Size Check walk the show step by step
+// from the current step and stop on the first step where members meet or a member's step is too
+// long, with those members selected; Step Size Check can instead delay formations until no step
+// is too long (Fix Long Steps).
+//
+// Both walks examine the current step and every later step before the step of the last
+// formation, not that step itself; they show no box either way: where the current step ends,
+// and who is selected, is the answer.
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/step_size_check_dlg.h"
+#include "fieldview/commands/whole_show.h"
+#include "fieldview/koview.h"
+#include "fieldview/view_command.h"
+#include "model/document.h"
+#include "model/person.h"
+#include "platform/base/numbers.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+namespace {
+
+constexpr const char* kCollisionCaption = "Collision Detect";
+constexpr const char* kCollisionProgress = "Collision detect...";
+constexpr const char* kStepCheckCaption = "Step Size Check";
+constexpr const char* kStepCheckProgress = "Checking steps...";
+constexpr const char* kStepCheckQuestion =
+    "This can be a very time consuming operation.  Do you wish to continue?";
+
+bool Meet(const CRect& a, const CRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+long long Extent(int from, int to) { return static_cast<long long>(to) - from; }
+
+// The step of the show's last formation; -1 without formations.
+int LastFormationStep(const CKoDoc& doc) {
+    int last = -1;
+    for (const auto& f : doc.m_formations) last = std::max(last, f->m_nStep);
+    return last;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Markers that meet
+
+int MarkerCollisionFinder::FirstMeeting(const std::vector<CRect>& markers) {
+    const int n = static_cast<int>(markers.size());
+    m_normal.resize(markers.size());
+    m_hit.assign(markers.size(), 0);
+    m_small.clear();
+    m_big.clear();
+    m_sizes.clear();
+    for (int i = 0; i < n; ++i) {
+        m_normal[i] = markers[i].Normalized();
+        const CRect& r = m_normal[i];
+        if (r.IsRectEmpty()) continue;  // meets nothing
+        m_sizes.push_back(std::max(Extent(r.left, r.right), Extent(r.top, r.bottom)));
+    }
+    if (m_sizes.size() < 2) return -1;
+
+    // Cells as wide as the median marker; markers much larger than that are few and are
+    // checked against every other marker instead of filling many cells.
+    std::nth_element(m_sizes.begin(), m_sizes.begin() + m_sizes.size() / 2, m_sizes.end());
+    long long cell = std::max(1LL, m_sizes[m_sizes.size() / 2]);
+    const long long bigSize = 4 * cell;
+    long long minX = 0, minY = 0, maxX = 0, maxY = 0;  // the last covered unit, inclusive
+    for (int i = 0; i < n; ++i) {
+        const CRect& r = m_normal[i];
+        if (r.IsRectEmpty()) continue;
+        if (Extent(r.left, r.right) > bigSize || Extent(r.top, r.bottom) > bigSize) {
+            m_big.push_back(i);
+            continue;
+        }
+        if (m_small.empty()) {
+            minX = r.left;
+            minY = r.top;
+            maxX = r.right - 1LL;
+            maxY = r.bottom - 1LL;
+        } else {
+            minX = std::min<long long>(minX, r.left);
+            minY = std::min<long long>(minY, r.top);
+            maxX = std::max(maxX, r.right - 1LL);
+            maxY = std::max(maxY, r.bottom - 1LL);
+        }
+        m_small.push_back(i);
+    }
+
+    // A marker as it stands meets nothing unless it is its own normalised rectangle.
+    auto mark = [&](int a, int b) {
+        if (!markers[a].IsRectEmpty()) m_hit[a] = 1;
+        if (!markers[b].IsRectEmpty()) m_hit[b] = 1;
+    };
+
+    if (!m_small.empty()) {
+        // At most about four cells a marker: a band spread over a large area gets larger cells.
+        const long long limit = 4LL * static_cast<long long>(m_small.size()) + 16;
+        long long cols = 0, rows = 0;
+        for (;;) {
+            cols = (maxX - minX) / cell + 1;
+            rows = (maxY - minY) / cell + 1;
+            if (cols <= limit && rows <= limit && cols * rows <= limit) break;
+            cell *= 2;
+        }
+        auto cellRange = [&](const CRect& r, long long& x0, long long& x1, long long& y0,
+                             long long& y1) {
+            x0 = (r.left - minX) / cell;
+            x1 = (r.right - 1LL - minX) / cell;
+            y0 = (r.top - minY) / cell;
+            y1 = (r.bottom - 1LL - minY) / cell;
+        };
+        m_cellStart.assign(static_cast<size_t>(cols * rows) + 1, 0);
+        for (int i : m_small) {
+            long long x0, x1, y0, y1;
+            cellRange(m_normal[i], x0, x1, y0, y1);
+            for (long long y = y0; y <= y1; ++y)
+                for (long long x = x0; x <= x1; ++x) ++m_cellStart[static_cast<size_t>(y * cols + x) + 1];
+        }
+        for (size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
+        m_cellItems.resize(static_cast<size_t>(m_cellStart.back()));
+        // Each cell lists its markers in list order; the fill cursor borrows the next cell's
+        // start, which is set back afterwards.
+        std::vector<int>& cursor = m_cellStart;
+        for (int i : m_small) {
+            long long x0, x1, y0, y1;
+            cellRange(m_normal[i], x0, x1, y0, y1);
+            for (long long y = y0; y <= y1; ++y)
+                for (long long x = x0; x <= x1; ++x)
+                    m_cellItems[static_cast<size_t>(cursor[static_cast<size_t>(y * cols + x)]++)] = i;
+        }
+        // cursor[c] now holds the end of cell c, the start of cell c + 1.
+        for (size_t c = m_cellStart.size() - 1; c > 0; --c) m_cellStart[c] = m_cellStart[c - 1];
+        m_cellStart[0] = 0;
+        for (size_t c = 0; c + 1 < m_cellStart.size(); ++c) {
+            const int begin = m_cellStart[c], end = m_cellStart[c + 1];
+            for (int p = begin; p < end; ++p) {
+                const int a = m_cellItems[p];
+                for (int q = p + 1; q < end; ++q) {
+                    const int b = m_cellItems[q];
+                    if (m_hit[a] && m_hit[b]) continue;
+                    if (Meet(m_normal[a], m_normal[b])) mark(a, b);
+                }
+            }
+        }
+    }
+    for (int g : m_big)
+        for (int j = 0; j < n; ++j)
+            if (j != g && !m_normal[j].IsRectEmpty() && Meet(m_normal[g], m_normal[j])) mark(g, j);
+
+    for (int i = 0; i < n; ++i)
+        if (m_hit[i]) return i;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands
+
+void CKoView::RegisterCheckCommands() {
+    auto enabled = [this](CCmdUI& ui) {
+        ui.Enable(!m_b3DMode && m_pDocument && !m_pDocument->m_people.empty() &&
+                  !m_pDocument->m_formations.empty());
+    };
+    OnCommand(ID_ANIMATE_COLLISION_DETECT, [this] { OnCollisionDetect(); });
+    OnUpdateCommand(ID_ANIMATE_COLLISION_DETECT, enabled);
+    OnCommand(ID_ANIMATE_STEP_SIZE_CHECK, [this] { OnStepSizeCheck(); });
+    OnUpdateCommand(ID_ANIMATE_STEP_SIZE_CHECK, enabled);
+}
+
+void CKoView::EndShowCheck() {
+    OnUpdate(this, hintFormationSelection, nullptr);
+    m_pDocument->m_selection.clear();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    SetStatusText("");
+}
+
+void CKoView::OnCollisionDetect() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kCollisionCaption);
+    SetStatusText(kCollisionProgress);
+
+    const int last = LastFormationStep(doc);
+    CPerson* colliding = nullptr;
+    if (doc.m_nCurrentStep < last) {
+        std::vector<CPerson*> people;
+        people.reserve(doc.m_people.size());
+        for (const auto& p : doc.m_people) people.push_back(p.get());
+        std::vector<CRect> markers(people.size());
+        MarkerCollisionFinder finder;
+        // The markers of the current step, whatever computed them last.
+        doc.ParkPeople(this);
+        for (;;) {
+            for (size_t i = 0; i < people.size(); ++i) markers[i] = people[i]->m_rcPosition;
+            const int first = finder.FirstMeeting(markers);
+            if (first >= 0) {
+                colliding = people[static_cast<size_t>(first)];
+                break;
+            }
+            if (doc.m_nCurrentStep + 1 >= last) {
+                doc.SetCurrentStep(last);
+                doc.ParkPeople(this);
+                break;
+            }
+            doc.SetCurrentStep(doc.m_nCurrentStep + 1);
+            doc.ParkPeople(this);
+        }
+    }
+    if (colliding) SelectPerson(colliding, false);
+    EndShowCheck();
+}
+
+void CKoView::OnStepSizeCheck() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kStepCheckCaption);
+    dlg::CStepSizeCheckDlg dialog;
+    dialog.m_strMaxLength = FormatFixed(doc.m_dDefaultStepSize * 0.5, 2);
+    dialog.m_bFixLongSteps = FALSE;
+    if (dialog.DoModal() != IDOK) return;
+    if (!cmd.AskYesNo(kStepCheckQuestion)) return;
+
+    SetStatusText(kStepCheckProgress, true);
+    const double maximum = ParseDouble(dialog.m_strMaxLength);
+    if (dialog.m_bFixLongSteps) {
+        FixLongSteps(maximum);
+        doc.SetCurrentStep(0);
+        doc.ParkPeople(this);
+        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+        SetStatusText("");
+        return;
+    }
+
+    // A step size belongs to the transition that arrives at or after the step; computing it
+    // needs no position at that step, so the members are placed once, where the walk ends.
+    std::vector<CPerson*> tooLong;
+    const int last = LastFormationStep(doc);
+    for (int step = doc.m_nCurrentStep; step < last; ++step) {
+        for (const auto& p : doc.m_people)
+            if (p->GetStepSize(step) > maximum) tooLong.push_back(p.get());
+        if (!tooLong.empty()) {
+            doc.SetCurrentStep(step);
+            break;
+        }
+    }
+    if (tooLong.empty() && doc.m_nCurrentStep < last) doc.SetCurrentStep(last);
+    doc.ParkPeople(this);
+    if (!tooLong.empty()) {
+        SelectPerson(nullptr, false);
+        for (CPerson* p : tooLong) SelectPerson(p, true);
+    }
+    EndShowCheck();
+}
+
+bool CKoView::FixLongSteps(double maximum) {
+    if (!m_pDocument) return true;
+    CKoDoc& doc = *m_pDocument;
+    doc.SetAnimate(FALSE);
+    int threshold = doc.m_nCurrentStep;
+    if (doc.m_formations.size() < 2) return true;
+    doc.SaveUndo();
+    doc.SetModifiedFlag();
+
+    // The formations stay in (step, number) order: every delay moves all of them from one step
+    // on, and so every member's later places, by the same one step.
+    bool withinLimit = true;
+    for (;;) {
+        CFormation* late = nullptr;
+        for (const auto& f : doc.m_formations) {
+            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
+            for (int i = 0; i < f->m_nPeople && !late; ++i) {
+                CPlace* place = f->m_places[i];
+                if (place && place->m_pPerson && place->m_pPerson->GetStepSize(f->m_nStep) > maximum)
+                    late = f.get();
+            }
+            if (late) break;
+        }
+        if (!late) break;
+        threshold = late->m_nStep;
+        if (LastFormationStep(doc) >= kLastMovableStep) {
+            withinLimit = false;
+            break;
+        }
+        for (const auto& f : doc.m_formations) {
+            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
+            ++f->m_nStep;
+            for (int i = 0; i < f->m_nPeople; ++i)
+                if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
+        }
+        doc.InvalidateAllPositions();
+        doc.ParkPeople(nullptr);
+    }
+    doc.RecalcLastStep();
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    if (!withinLimit) ShowMessage(kStepLimitText, kIconNone, kButtonsOk, kStepCheckCaption);
+    return withinLimit;
+}
+
+}  // namespace ko

@@ -1,0 +1,283 @@
+// The whole-show edits of the Edit menu: Mirror Show with Unmirror Show and Clear Mirror Status,
+// and Insert or Delete Steps.
+//
+// Mirror Show adds a mirrored copy of every formation and member, flagged as copies, numbered
+// after the originals; the flags say later which half Unmirror Show (or Delete Original) takes
+// away. Insert or Delete Steps moves the formations of a range of steps later or earlier; it
+// works out every new step first and refuses a shift that would give a member two places on one
+// step or move a formation past the last step a show can have, so a refused shift changes
+// nothing. Every edit leaves the formations in (step, number) order and every member's places in
+// step order.
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "dialogs/insert_delete_steps_dlg.h"
+#include "dialogs/mirror_dlg.h"
+#include "fieldview/commands/whole_show.h"
+#include "fieldview/koview.h"
+#include "fieldview/view_command.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/person.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+namespace {
+
+constexpr const char* kMirrorShowCaption = "Mirror Show";
+constexpr const char* kMirrorShowProgress = "Mirroring show...";
+constexpr const char* kUnmirrorCaption = "Unmirror Show";
+constexpr const char* kUnmirrorProgress = "Unmirroring show...";
+constexpr const char* kInsertDeleteCaption = "Insert or Delete Steps";
+constexpr const char* kShiftProgress = "Shifting...";
+constexpr const char* kTooManyDeleted = "You cannot delete that many steps.";
+constexpr const char* kAlreadyAssigned =
+    "Unable to perform this operation.  People are already assigned on those steps.";
+
+// The formations and members of the show, as a list that edits of the show do not upset.
+std::vector<CFormation*> Formations(const CKoDoc& doc) {
+    std::vector<CFormation*> out;
+    out.reserve(doc.m_formations.size());
+    for (const auto& f : doc.m_formations) out.push_back(f.get());
+    return out;
+}
+
+std::vector<CPerson*> People(const CKoDoc& doc) {
+    std::vector<CPerson*> out;
+    out.reserve(doc.m_people.size());
+    for (const auto& p : doc.m_people) out.push_back(p.get());
+    return out;
+}
+
+// The march into a mirrored place: as the original's, with the turn of a gate turn reversed
+// unless the formation was mirrored both ways (which turns it half round instead).
+void CopyMirroredMarch(const CPlace& from, CPlace& to, int mode) {
+    to.m_nMode = from.m_nMode;
+    to.m_nWaitBefore = from.m_nWaitBefore;
+    to.m_nWaitAfter = from.m_nWaitAfter;
+    to.m_bReverse = from.m_bReverse;
+    to.m_bAnchor = from.m_bAnchor;
+    to.m_bEndClockwise = from.m_bEndClockwise;
+    to.m_bBeginClockwise = from.m_bBeginClockwise;
+    to.m_bClockwise = mode == dlg::mirrorBoth ? from.m_bClockwise : !from.m_bClockwise;
+}
+
+}  // namespace
+
+void CKoView::RegisterShowCommands() {
+    auto hasFormations = [this] { return m_pDocument && !m_pDocument->m_formations.empty(); };
+    OnCommand(ID_EDIT_MIRROR_SHOW, [this] { OnMirrorShow(); });
+    OnUpdateCommand(ID_EDIT_MIRROR_SHOW, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });
+    OnCommand(ID_EDIT_UNMIRROR_SHOW, [this] { OnUnmirrorShow(); });
+    OnUpdateCommand(ID_EDIT_UNMIRROR_SHOW,
+                    [this, hasFormations](CCmdUI& ui) { ui.Enable(!m_b3DMode && hasFormations()); });
+    OnCommand(ID_EDIT_CLEAR_MIRROR, [this] { OnClearMirrorStatus(); });
+    OnUpdateCommand(ID_EDIT_CLEAR_MIRROR,
+                    [this, hasFormations](CCmdUI& ui) { ui.Enable(!m_b3DMode && hasFormations()); });
+    OnCommand(ID_EDIT_INSERT_STEPS, [this] { OnInsertDeleteSteps(); });
+    OnUpdateCommand(ID_EDIT_INSERT_STEPS, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mirror Show and its removals
+
+void CKoView::OnMirrorShow() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kMirrorShowCaption);
+    dlg::CMirrorDlg dialog;
+    dialog.m_nContext = dlg::CMirrorDlg::kContextShow;
+    dialog.m_nMode = dlg::mirrorHorizontal;
+    dialog.m_bDeleteOriginal = FALSE;
+    if (dialog.DoModal() != IDOK) return;
+    const int mode = dialog.m_nMode;
+
+    SetStatusText(kMirrorShowProgress, true);
+    doc.SaveUndo();
+    doc.RenumberFormations();
+    doc.RenumberPeople();
+
+    // Every formation of the show, on every step, is a source.
+    OnUpdate(this, hintFormationSelection, nullptr);
+    doc.m_selection = Formations(doc);
+    for (CFormation* f : doc.m_selection) InvalObj(f);
+    const std::vector<CFormation*> sources = doc.m_selection;
+    const int n = static_cast<int>(sources.size());
+    const int cx = m_rcField.left + (m_rcField.right - m_rcField.left) / 2;
+    const int cy = m_rcField.top + (m_rcField.bottom - m_rcField.top) / 2;
+    std::unordered_map<const CFormation*, CFormation*> copyOf;
+    copyOf.reserve(sources.size());
+    for (CFormation* f : sources) {
+        CFormation* q = f->Clone(&doc);
+        if (!q) continue;
+        q->Mirror(this, mode, cx, cy);
+        q->m_nStep = f->m_nStep;
+        q->m_bMirrorCopy = 1;
+        q->m_nIdNumber = f->m_nIdNumber + n;
+        copyOf[f] = q;
+    }
+    // The copies were added on the current step and then moved to their originals' steps.
+    doc.SortByStep();
+
+    SelectPerson(nullptr, false);
+    for (CPerson* p : People(doc)) SelectPerson(p, true);
+    const int m = static_cast<int>(m_peopleSelection.size());
+    std::unordered_map<const CPerson*, CPerson*> duplicateOf;
+    duplicateOf.reserve(m_peopleSelection.size());
+    for (CPerson* p : m_peopleSelection) {
+        std::unique_ptr<CPerson> d = p->Duplicate();
+        if (!d) continue;
+        d->m_nIdNumber = p->m_nIdNumber + m;
+        d->m_pDocument = &doc;
+        d->m_bMirrorCopy = 1;
+        duplicateOf[p] = d.get();
+        doc.m_people.push_back(std::move(d));
+    }
+
+    // The copies' places, slot by slot as the originals stand.
+    for (CFormation* f : sources) {
+        const auto q = copyOf.find(f);
+        if (q == copyOf.end()) continue;
+        for (CPlace* place : f->CopyPlaces()) {
+            if (!place || !place->m_pPerson) continue;  // an empty slot
+            const auto d = duplicateOf.find(place->m_pPerson);
+            if (d == duplicateOf.end()) continue;
+            if (CPlace* made = d->second->AddPlace(nullptr, q->second, FALSE))
+                CopyMirroredMarch(*place, *made, mode);
+        }
+    }
+
+    if (dialog.m_bDeleteOriginal) RemoveMirrorOriginals();
+
+    OnUpdate(this, hintFormationSelection, nullptr);
+    doc.m_selection.clear();
+    m_peopleSelection.clear();
+    doc.SetModifiedFlag();
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(this);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    SetStatusText("");
+}
+
+void CKoView::RemoveMirrorCopies() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    // Removing a formation takes its places from their members, whose next places then march
+    // in Float; removing a member takes every place it has from its formations' slots.
+    for (CFormation* f : Formations(doc))
+        if (f->m_bMirrorCopy != 0) doc.RemoveFormation(f);
+    for (CPerson* p : People(doc))
+        if (p->m_bMirrorCopy != 0) doc.RemovePerson(p);
+}
+
+void CKoView::RemoveMirrorOriginals() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    for (CFormation* f : Formations(doc)) {
+        if (f->m_bMirrorCopy == 0)
+            doc.RemoveFormation(f);
+        else
+            f->m_bMirrorCopy = 0;
+    }
+    for (CPerson* p : People(doc)) {
+        if (p->m_bMirrorCopy == 0)
+            doc.RemovePerson(p);
+        else
+            p->m_bMirrorCopy = 0;
+    }
+}
+
+void CKoView::OnUnmirrorShow() {
+    if (!m_pDocument) return;
+    CViewCommand cmd(*this, kUnmirrorCaption);
+    SetStatusText(kUnmirrorProgress, true);
+    m_pDocument->SaveUndo();
+    RemoveMirrorCopies();
+    m_pDocument->SetModifiedFlag();
+    m_pDocument->InvalidateAllPositions();
+    m_pDocument->ParkPeople(this);
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    SetStatusText("");
+}
+
+void CKoView::OnClearMirrorStatus() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    bool changed = false;
+    auto clear = [&changed](CFormation& object) {
+        if (object.m_bMirrorCopy == 0) return;
+        object.m_bMirrorCopy = 0;
+        changed = true;
+    };
+    for (const auto& f : doc.m_formations) clear(*f);
+    for (const auto& p : doc.m_people) clear(*p);
+    // The flags are kept in the show file.
+    if (changed) doc.SetModifiedFlag();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insert or Delete Steps
+
+void CKoView::OnInsertDeleteSteps() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kInsertDeleteCaption);
+    dlg::CInsertDeleteStepsDlg dialog;
+    dialog.m_nAtStep = doc.m_nCurrentStep;
+    dialog.m_nLimitStep = doc.m_nLastStep;
+    dialog.m_nNextStep = doc.NextPictureStep(doc.m_nCurrentStep, TRUE);
+    dialog.m_pDoc = &doc;
+    if (dialog.DoModal() != IDOK) return;
+
+    const long long by = dialog.m_nMode == dlg::CInsertDeleteStepsDlg::kModeDelete
+                             ? -static_cast<long long>(dialog.m_nSteps)
+                             : static_cast<long long>(dialog.m_nSteps);
+    const int at = dialog.m_nAtStep;
+    const int limit = dialog.m_nLimitStep;
+    // The dialog's own rule, again: however the dialog was closed, the first formation that
+    // moves may not end up before the step the steps are deleted at.
+    const int next = doc.NextPictureStep(std::max(at, 0), TRUE);
+    if (next != -1 && next + by < at) return cmd.Refuse(kTooManyDeleted);
+
+    // Every formation's new step, and what it would do to its members.
+    std::unordered_map<CFormation*, int> moved;
+    for (const auto& f : doc.m_formations) {
+        const int s = f->m_nStep;
+        if (s < at || s > limit) continue;
+        const long long to = std::max(0LL, s + by);
+        if (to > kLastMovableStep) return cmd.Refuse(kStepLimitText);
+        moved[f.get()] = static_cast<int>(to);
+    }
+    std::vector<int> steps;
+    for (const auto& person : doc.m_people) {
+        steps.clear();
+        for (const auto& place : person->m_places) {
+            const auto m = moved.find(place->m_pFormation);
+            steps.push_back(m == moved.end() ? place->m_nStep : m->second);
+        }
+        std::sort(steps.begin(), steps.end());
+        if (std::adjacent_find(steps.begin(), steps.end()) != steps.end())
+            return cmd.Refuse(kAlreadyAssigned);
+    }
+
+    doc.SaveUndo();
+    SetStatusText(kShiftProgress);
+    for (const auto& [f, step] : moved) {
+        f->m_nStep = step;
+        for (int i = 0; i < f->m_nPeople; ++i)
+            if (CPlace* place = f->m_places[i]) place->m_nStep = step;
+    }
+    doc.SortByStep();
+    doc.RecalcLastStep();
+    doc.SetModifiedFlag();
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(nullptr);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    RefreshTimeLine();
+    SetStatusText("");
+}
+
+}  // namespace ko

@@ -1,0 +1,37 @@
+// What the whole-show commands share (fieldview/commands/check_cmds.cpp, show_cmds.cpp): the
+// search for members whose markers meet, and the last step a command may move a formation to.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/geometry.h"
+
+namespace ko {
+
+// No command moves a formation past this step (steps are stored in 16 bits, and 50000 means
+// "through the last step" to range operations).
+constexpr int kLastMovableStep = 30000;
+constexpr const char* kStepLimitText =
+    "This would move formations past step 30000, the last step a show can have.";
+
+// Finds, among member markers in list order, the first one that meets another: marker A meets
+// marker B when A, as it stands, and B, normalised, share a non-empty intersection (markers that
+// only touch do not meet). The answer is the one a walk over every pair in list order gives,
+// found through a grid of cells about one marker wide, so that a band of a thousand is checked
+// in about linear time. Keeps its buffers between calls.
+class MarkerCollisionFinder {
+public:
+    // The index of the first marker that meets another, or -1.
+    int FirstMeeting(const std::vector<CRect>& markers);
+
+private:
+    std::vector<CRect> m_normal;
+    std::vector<char> m_hit;
+    std::vector<int> m_small;  // markers in the grid
+    std::vector<int> m_big;    // markers too large for it, checked against every other
+    std::vector<long long> m_sizes;
+    std::vector<int> m_cellStart;
+    std::vector<int> m_cellItems;
+};
+
+}  // namespace ko

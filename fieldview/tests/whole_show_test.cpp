@@ -1,0 +1,577 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/insert_delete_steps_dlg.h"
+#include "dialogs/mirror_dlg.h"
+#include "dialogs/step_size_check_dlg.h"
+#include "fieldview/commands/whole_show.h"
+#include "fieldview/koview.h"
+#include "fieldview/tests/view_fakes.h"
+#include "model/document.h"
+#include "model/tests/docops_fixtures.h"
+#include "model/tests/invariants.h"
+#include "model/tests/show_generator.h"
+#include "platform/base/testing_ports.h"
+
+namespace ko {
+namespace {
+
+using test::FakeViewHost;
+using test::AddMember;
+using test::FakeViewWindow;
+
+// A Line a band member stands on alone: every such line has the same shape, so a member moves
+// from one to the next exactly by the difference of their corners.
+CFormation* AddSpot(CKoDoc& doc, int step, int x, int y) {
+    auto* f = new CDrawRect(CRect(x, y, x + 360, y));
+    f->m_nKind = kindLine;
+    doc.AddFormationAtStep(f, step);
+    f->RecalcOutline();
+    return f;
+}
+
+std::vector<int> Steps(const CKoDoc& doc) {
+    std::vector<int> out;
+    for (const auto& f : doc.m_formations) out.push_back(f->m_nStep);
+    return out;
+}
+
+std::vector<int> SelectedIds(const CKoView& view) {
+    std::vector<int> out;
+    for (const CPerson* p : view.m_peopleSelection) out.push_back(p->m_nIdNumber);
+    return out;
+}
+
+// The formations are in (step, number) order, and every slot and place agrees.
+::testing::AssertionResult ShowIsWhole(const CKoDoc& doc) {
+    for (size_t i = 1; i < doc.m_formations.size(); ++i) {
+        const CFormation& a = *doc.m_formations[i - 1];
+        const CFormation& b = *doc.m_formations[i];
+        if (a.m_nStep > b.m_nStep || (a.m_nStep == b.m_nStep && a.m_nIdNumber > b.m_nIdNumber))
+            return ::testing::AssertionFailure()
+                   << "formation " << b.m_nIdNumber << " (step " << b.m_nStep << ") after "
+                   << a.m_nIdNumber << " (step " << a.m_nStep << ")";
+    }
+    return test::SlotArraysConsistent(doc);
+}
+
+// The show file of the show with every member placed at `step`.
+std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
+    doc.SetCurrentStep(step);
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(nullptr);
+    return doc.SaveShow();
+}
+
+struct WholeShowFixture : ::testing::Test {
+    FakeViewHost host;
+    testing::RecordingWaitCursor wait;
+    testing::RecordingStatus status;
+    testing::ScriptedMessages messages;
+    dlg::testing::FakeDialogHost dialogHost;
+    CKoDoc doc;
+    FakeViewWindow window;
+    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
+
+    void AnswerStepCheck(const std::string& maximum, bool fix) {
+        dialogHost.PresetAs<dlg::CStepSizeCheckDlg>(
+            [maximum, fix](dlg::CStepSizeCheckDlg& d) {
+                d.m_strMaxLength = maximum;
+                d.m_bFixLongSteps = fix;
+            },
+            IDOK);
+    }
+    void AnswerMirror(int mode, bool deleteOriginal) {
+        dialogHost.PresetAs<dlg::CMirrorDlg>(
+            [mode, deleteOriginal](dlg::CMirrorDlg& d) {
+                d.m_nMode = mode;
+                d.m_bDeleteOriginal = deleteOriginal;
+            },
+            IDOK);
+    }
+    void AnswerInsertDelete(int mode, int steps, int at, int limit) {
+        dialogHost.PresetAs<dlg::CInsertDeleteStepsDlg>(
+            [=](dlg::CInsertDeleteStepsDlg& d) {
+                d.m_nMode = mode;
+                d.m_nSteps = steps;
+                d.m_nAtStep = at;
+                d.m_nLimitStep = limit;
+            },
+            IDOK);
+    }
+    CPoint PositionAt(CPerson* p, int step) {
+        doc.InvalidateAllPositions();
+        return p->GetPosition(step);
+    }
+};
+
+// ---- The walks and the edits at their edges, one show each
+
+struct EdgeCase {
+    const char* name;
+    std::function<void(WholeShowFixture&)> run;
+};
+
+// Members 1 (far off), 2 and 3 march from a spread line at step 0 to spots `apart` units apart
+// on both axes at step 8, then spread out again at step 16.
+void TwoMeetAtStep8(WholeShowFixture& t, int apart) {
+    CKoDoc& doc = t.doc;
+    CFormation* far0 = AddSpot(doc, 0, 6000, 3000);
+    CFormation* a0 = AddSpot(doc, 0, 1000, 1000);
+    CFormation* b0 = AddSpot(doc, 0, 3000, 1000);
+    CFormation* a8 = AddSpot(doc, 8, 1000, 1000);
+    CFormation* b8 = AddSpot(doc, 8, 1000 + apart, 1000 + apart);
+    CFormation* a16 = AddSpot(doc, 16, 1000, 1000);
+    CFormation* b16 = AddSpot(doc, 16, 3000, 1000);
+    AddMember(doc, 1, {far0});
+    AddMember(doc, 2, {b0, b8, b16});
+    AddMember(doc, 3, {a0, a8, a16});
+}
+
+const EdgeCase kEdgeCases[] = {
+    {"MarkersFortyApartCollideAndTheFirstInListOrderIsSelected",
+     [](WholeShowFixture& t) {
+         TwoMeetAtStep8(t, 40);
+         const CPoint a = t.PositionAt(t.doc.m_people[1].get(), 8);
+         const CPoint b = t.PositionAt(t.doc.m_people[2].get(), 8);
+         ASSERT_EQ(a - b, CPoint(40, 40));
+         ASSERT_EQ(t.doc.m_nShapeSize, 24);
+         t.doc.SetCurrentStep(0);
+         t.view->OnCollisionDetect();
+         EXPECT_EQ(t.doc.m_nCurrentStep, 8);
+         EXPECT_EQ(SelectedIds(*t.view), std::vector<int>{2});
+         EXPECT_TRUE(t.messages.shown.empty());
+     }},
+    {"TouchingMarkersFortyEightApartDoNotCollide",
+     [](WholeShowFixture& t) {
+         TwoMeetAtStep8(t, 48);
+         t.doc.SetCurrentStep(0);
+         t.view->OnCollisionDetect();
+         EXPECT_EQ(t.doc.m_nCurrentStep, 16);  // the last formation's step
+         EXPECT_TRUE(t.view->m_peopleSelection.empty());
+         EXPECT_TRUE(t.messages.shown.empty());
+     }},
+    {"CollisionDetectOnTheLastFormationsStepOnlyClearsTheFormationSelection",
+     [](WholeShowFixture& t) {
+         TwoMeetAtStep8(t, 0);  // standing on each other at step 8, apart at 16
+         t.doc.SetCurrentStep(16);
+         t.doc.m_selection.push_back(t.doc.m_formations.back().get());
+         t.view->OnCollisionDetect();
+         EXPECT_EQ(t.doc.m_nCurrentStep, 16);
+         EXPECT_TRUE(t.doc.m_selection.empty());
+         EXPECT_TRUE(t.view->m_peopleSelection.empty());
+         EXPECT_EQ(t.status.Pane(0), "Step: 16");
+         EXPECT_EQ(t.wait.depth, 0);
+     }},
+    {"AStepOfExactlyTheMaximumIsNotTooLong",
+     [](WholeShowFixture& t) {
+         // 360 units in 8 steps: 22.5 inches a step.
+         CFormation* a = AddSpot(t.doc, 0, 1000, 1000);
+         CFormation* b = AddSpot(t.doc, 8, 1360, 1000);
+         AddMember(t.doc, 1, {a, b});
+         t.doc.SetCurrentStep(0);
+         t.AnswerStepCheck("22.5", false);
+         t.view->OnStepSizeCheck();
+         EXPECT_EQ(t.doc.m_nCurrentStep, 8);
+         EXPECT_TRUE(t.view->m_peopleSelection.empty());
+         ASSERT_EQ(t.messages.Texts(), std::vector<std::string>{"This can be a very time "
+                                                                "consuming operation.  Do you "
+                                                                "wish to continue?"});
+         EXPECT_EQ(t.messages.shown[0].caption, "Step Size Check");
+     }},
+    {"AStepJustOverTheMaximumStopsOnItsFirstStepWithItsMembersSelected",
+     [](WholeShowFixture& t) {
+         CFormation* a = AddSpot(t.doc, 0, 1000, 1000);
+         CFormation* b = AddSpot(t.doc, 8, 1360, 1000);
+         CFormation* c = AddSpot(t.doc, 0, 3000, 3000);
+         CFormation* d = AddSpot(t.doc, 8, 3000, 3000);
+         AddMember(t.doc, 1, {c, d});
+         AddMember(t.doc, 2, {a, b});
+         t.doc.SetCurrentStep(0);
+         t.AnswerStepCheck("22.49", false);
+         t.view->OnStepSizeCheck();
+         EXPECT_EQ(t.doc.m_nCurrentStep, 1);
+         EXPECT_EQ(SelectedIds(*t.view), std::vector<int>{2});
+     }},
+    {"FixLongStepsDelaysTheLateFormationAndEveryLaterOneOneStepAPass",
+     [](WholeShowFixture& t) {
+         // Member 1 needs 480 units from step 8 to step 16: 30 inches a step; 11 steps make it
+         // 21.8. Member 2 stands still on formations at steps 0 and 4.
+         AddMember(t.doc, 1,
+                   {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 1000),
+                    AddSpot(t.doc, 16, 1480, 1000), AddSpot(t.doc, 24, 1480, 1000),
+                    AddSpot(t.doc, 32, 1500, 1000)});
+         AddMember(t.doc, 2, {AddSpot(t.doc, 4, 3000, 3000), AddSpot(t.doc, 12, 3000, 3000)});
+         ASSERT_EQ(Steps(t.doc), (std::vector<int>{0, 4, 8, 12, 16, 24, 32}));
+         t.doc.SetCurrentStep(4);
+         t.AnswerStepCheck("22.5", true);
+         t.view->OnStepSizeCheck();
+         EXPECT_EQ(Steps(t.doc), (std::vector<int>{0, 4, 8, 12, 19, 27, 35}));
+         EXPECT_EQ(t.doc.m_nLastStep, 35);
+         EXPECT_EQ(t.doc.m_nCurrentStep, 0);
+         EXPECT_TRUE(ShowIsWhole(t.doc));
+         EXPECT_TRUE(t.doc.IsModified());
+     }},
+    {"DeletingMoreStepsThanLieBeforeTheNextFormationIsRefused",
+     [](WholeShowFixture& t) {
+         CFormation* a = AddSpot(t.doc, 0, 1000, 1000);
+         CFormation* b = AddSpot(t.doc, 6, 1000, 1000);
+         AddMember(t.doc, 1, {a, b});
+         const std::vector<uint8_t> before = t.doc.SaveShow();
+         t.AnswerInsertDelete(dlg::CInsertDeleteStepsDlg::kModeDelete, 8, 4, 100);
+         t.view->OnInsertDeleteSteps();
+         EXPECT_EQ(t.messages.Texts(), std::vector<std::string>{"You cannot delete that many steps."});
+         EXPECT_EQ(t.messages.shown[0].caption, "Insert or Delete Steps");
+         EXPECT_EQ(Steps(t.doc), (std::vector<int>{0, 6}));
+         EXPECT_EQ(t.doc.SaveShow(), before);
+     }},
+    {"MirrorShowHorizontalTurnsAGateTurnTheOtherWay",
+     [](WholeShowFixture& t) {
+         CPerson* p = AddMember(t.doc, 1, {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 2000)});
+         p->m_places[1]->m_nMode = modePivot;
+         p->m_places[1]->m_bClockwise = true;
+         t.AnswerMirror(dlg::mirrorHorizontal, false);
+         t.view->OnMirrorShow();
+         CPerson* copy = t.doc.FindPerson(2);
+         ASSERT_NE(copy, nullptr);
+         ASSERT_EQ(copy->m_places.size(), 2u);
+         EXPECT_EQ(copy->m_places[1]->m_nMode, modePivot);
+         EXPECT_FALSE(copy->m_places[1]->m_bClockwise);
+         EXPECT_TRUE(copy->m_places[0]->m_bClockwise);  // inverted from counter-clockwise
+     }},
+    {"MirrorShowBothWaysKeepsAGateTurnsDirection",
+     [](WholeShowFixture& t) {
+         CPerson* p = AddMember(t.doc, 1, {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 2000)});
+         p->m_places[1]->m_nMode = modePivot;
+         p->m_places[1]->m_bClockwise = true;
+         t.AnswerMirror(dlg::mirrorBoth, false);
+         t.view->OnMirrorShow();
+         CPerson* copy = t.doc.FindPerson(2);
+         ASSERT_NE(copy, nullptr);
+         EXPECT_TRUE(copy->m_places[1]->m_bClockwise);
+         EXPECT_FALSE(copy->m_places[0]->m_bClockwise);
+     }},
+    {"MirrorShowWithDeleteOriginalLeavesOnlyTheCopiesUnflaggedAndNumberedAfterThem",
+     [](WholeShowFixture& t) {
+         CFormation* a = AddSpot(t.doc, 0, 1000, 1000);
+         CFormation* b = AddSpot(t.doc, 8, 1000, 2000);
+         CFormation* c = AddSpot(t.doc, 8, 2000, 2000);
+         AddMember(t.doc, 7, {a, b});
+         AddMember(t.doc, 9, {a, c});
+         t.AnswerMirror(dlg::mirrorVertical, true);
+         t.view->OnMirrorShow();
+         std::vector<int> numbers, flags, ids;
+         for (const auto& f : t.doc.m_formations) {
+             numbers.push_back(f->m_nIdNumber);
+             flags.push_back(f->m_bMirrorCopy);
+         }
+         for (const auto& p : t.doc.m_people) {
+             ids.push_back(p->m_nIdNumber);
+             flags.push_back(p->m_bMirrorCopy);
+         }
+         EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6}));
+         EXPECT_EQ(ids, (std::vector<int>{3, 4}));
+         EXPECT_EQ(flags, std::vector<int>(5, 0));
+         EXPECT_TRUE(ShowIsWhole(t.doc));
+         // Mirrored about the field's middle (y 2250): the spot at y 1000 is now at 3500.
+         EXPECT_EQ(t.doc.m_formations[0]->m_rcPosition.top, 3500);
+         EXPECT_TRUE(t.view->m_peopleSelection.empty());
+         EXPECT_TRUE(t.doc.m_selection.empty());
+     }},
+};
+
+class EdgeCases : public WholeShowFixture, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeCases, AsADrillDesignerExpects) {
+    GetParam().run(*this);
+    EXPECT_EQ(wait.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeShow, EdgeCases, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Markers that meet: the grid agrees with a walk over every pair
+
+// The plain walk: the first member, in list order, whose marker meets any other member's.
+int PairwiseFirstMeeting(const std::vector<CRect>& markers) {
+    std::vector<std::unique_ptr<CPerson>> people;
+    for (const CRect& r : markers) {
+        people.push_back(std::make_unique<CPerson>());
+        people.back()->m_rcPosition = r;
+    }
+    for (size_t a = 0; a < people.size(); ++a)
+        for (size_t b = 0; b < people.size(); ++b)
+            if (a != b && people[a]->IntersectsRect(people[b]->m_rcPosition))
+                return static_cast<int>(a);
+    return -1;
+}
+
+std::vector<CRect> RandomMarkers(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int count = seed % 10 == 0 ? pick(200, 600) : pick(0, 40);
+    const int sizes[] = {0, 1, 5, 24, 24, 24, 50};
+    const int size = sizes[pick(0, 6)];
+    // A band spread over an area from tight (collisions likely) to wide (rare).
+    const int spread = pick(1, 40) * std::max(size, 4) * (count > 100 ? 8 : 1);
+    std::vector<CRect> out;
+    for (int i = 0; i < count; ++i) {
+        const int x = pick(0, spread), y = pick(0, spread);
+        CRect r(x - size, y - size, x + size, y + size);
+        switch (pick(0, 40)) {
+        case 0: r = CRect(r.right, r.top, r.left, r.bottom); break;  // not normalised
+        case 1: r = CRect(r.left, r.bottom, r.right, r.top); break;
+        case 2: r.InflateRect(pick(100, 5000), pick(0, 50)); break;   // a large marker
+        case 3: r = CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); break;
+        case 4: r = CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX); break;
+        case 5: r = CRect(x, y, x, y + size); break;                  // no width
+        default: break;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(MarkerCollisions, TheGridFindsWhatAWalkOverEveryPairFinds) {
+    MarkerCollisionFinder finder;
+    int found = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        const std::vector<CRect> markers = RandomMarkers(seed);
+        const int expected = PairwiseFirstMeeting(markers);
+        ASSERT_EQ(finder.FirstMeeting(markers), expected) << "seed " << seed;
+        if (expected >= 0) ++found;
+    }
+    // Both answers occur often enough for the comparison to mean something.
+    EXPECT_GT(found, 80);
+    EXPECT_LT(found, 320);
+}
+
+// The walk of the Part's kind over a generated show, step by step with every member placed and
+// every pair compared: where it stops and whom it finds.
+std::pair<int, int> PlainCollisionWalk(CKoDoc& doc) {
+    int last = -1;
+    for (const auto& f : doc.m_formations) last = std::max(last, f->m_nStep);
+    doc.ParkPeople(nullptr);
+    while (doc.m_nCurrentStep < last) {
+        for (const auto& a : doc.m_people)
+            for (const auto& b : doc.m_people)
+                if (a != b && a->IntersectsRect(b->m_rcPosition))
+                    return {doc.m_nCurrentStep, a->m_nIdNumber};
+        doc.SetCurrentStep(doc.m_nCurrentStep + 1);
+        doc.ParkPeople(nullptr);
+    }
+    return {doc.m_nCurrentStep, -1};
+}
+
+TEST(CollisionDetectWalk, StopsWhereTheWalkOverEveryPairStopsOnGeneratedShows) {
+    FakeViewHost host;
+    testing::RecordingWaitCursor wait;
+    int found = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        CKoDoc plain, checked;
+        test::GenerateShow(plain, seed, 12, 14, 6);
+        const std::vector<uint8_t> bytes = plain.SaveShow();
+        checked.LoadShow(bytes);
+        // From tiny markers to large ones, so that both answers are common.
+        const int shapeSize = 4 + static_cast<int>(seed % 9) * 12;
+        plain.m_nShapeSize = checked.m_nShapeSize = shapeSize;
+        plain.m_nCurrentStep = checked.m_nCurrentStep = static_cast<int>(seed % 3);
+        const auto [step, id] = PlainCollisionWalk(plain);
+        FakeViewWindow window;
+        CKoView view(&checked, &window);
+        view.OnCollisionDetect();
+        EXPECT_EQ(checked.m_nCurrentStep, step) << "seed " << seed;
+        EXPECT_EQ(SelectedIds(view), id < 0 ? std::vector<int>{} : std::vector<int>{id})
+            << "seed " << seed;
+        if (id >= 0) ++found;
+    }
+    EXPECT_GT(found, 20);
+    EXPECT_LT(found, 180);
+}
+
+// ---- Mirror copies and originals, mixed
+
+TEST_F(WholeShowFixture, RemovingEitherHalfAfterMixingLeavesNoDanglingSlotOrPlace) {
+    for (const bool originals : {false, true}) {
+        SCOPED_TRACE(originals ? "Remove Mirror Originals" : "Unmirror Show");
+        CKoDoc& d = doc;
+        d.LoadShow({});
+        CFormation* a = AddSpot(d, 0, 1000, 1000);
+        CFormation* b = AddSpot(d, 8, 1000, 2000);
+        CFormation* c = AddSpot(d, 16, 2000, 2000);
+        AddMember(d, 1, {a, b, c});
+        AddMember(d, 2, {a, c});
+        AddMember(d, 3, {b});
+        AnswerMirror(dlg::mirrorHorizontal, false);
+        view->OnMirrorShow();
+        ASSERT_EQ(d.m_formations.size(), 6u);
+        ASSERT_EQ(d.m_people.size(), 6u);
+        // A copy member on an original formation and an original member on a copy, then a
+        // mirror of the whole mixed show.
+        CFormation* copyOfB = d.FindFormation(5);
+        ASSERT_TRUE(copyOfB && copyOfB->m_bMirrorCopy);
+        ASSERT_TRUE(d.FindPerson(6)->AddPlace(nullptr, a, FALSE));
+        ASSERT_TRUE(d.FindPerson(2)->AddPlace(nullptr, copyOfB, FALSE));
+        AnswerMirror(dlg::mirrorVertical, false);
+        view->OnMirrorShow();
+        ASSERT_TRUE(ShowIsWhole(d));
+        ASSERT_EQ(d.m_formations.size(), 12u);
+        if (originals)
+            view->RemoveMirrorOriginals();
+        else
+            view->OnUnmirrorShow();
+        EXPECT_TRUE(ShowIsWhole(d));
+        // Copies of copies are copies: the originals of the first mirror, 3 and 3, are what
+        // Unmirror Show leaves; the other 9 and 9 what Remove Mirror Originals leaves.
+        EXPECT_EQ(d.m_formations.size(), originals ? 9u : 3u);
+        EXPECT_EQ(d.m_people.size(), originals ? 9u : 3u);
+        for (const auto& f : d.m_formations) EXPECT_EQ(f->m_bMirrorCopy, 0);
+        for (const auto& p : d.m_people) EXPECT_EQ(p->m_bMirrorCopy, 0);
+        EXPECT_TRUE(view->m_peopleSelection.empty());
+        EXPECT_TRUE(d.m_selection.empty());
+    }
+}
+
+// ---- Insert or Delete Steps at the bounds
+
+struct ShiftCase {
+    const char* name;
+    int mode, steps, at, limit;
+    std::vector<int> before;  // the steps of one member's formations (one formation a step)
+    std::vector<int> after;   // empty: refused, nothing changes
+    const char* refusal;
+};
+
+constexpr int kInsert = dlg::CInsertDeleteStepsDlg::kModeInsert;
+constexpr int kDelete = dlg::CInsertDeleteStepsDlg::kModeDelete;
+
+const ShiftCase kShiftCases[] = {
+    {"InsertAtZeroMovesEveryFormation", kInsert, 4, 0, 100, {0, 8, 16}, {4, 12, 20}, nullptr},
+    {"InsertAtAFormationsStepMovesIt", kInsert, 4, 8, 100, {0, 8, 16}, {0, 12, 20}, nullptr},
+    {"TheLimitStepMovesAndLaterOnesDoNot", kInsert, 2, 8, 16, {0, 8, 16, 24}, {0, 10, 18, 24},
+     nullptr},
+    {"InsertUpToTheLastStepAShowCanHave", kInsert, 29984, 1, 100, {0, 8, 16}, {0, 29992, 30000},
+     nullptr},
+    {"InsertPastTheLastStepAShowCanHave", kInsert, 29985, 1, 100, {0, 8, 16}, {},
+     "This would move formations past step 30000, the last step a show can have."},
+    {"DeleteDownToTheAtStep", kDelete, 4, 4, 100, {0, 8, 16}, {0, 4, 12}, nullptr},
+    {"DeleteOneStepTooMany", kDelete, 5, 4, 100, {0, 8, 16}, {}, "You cannot delete that many steps."},
+    {"DeleteDownToStepZero", kDelete, 4, 0, 100, {4, 12, 20}, {0, 8, 16}, nullptr},
+    {"DeleteAtZeroOverAFormationOnStepZero", kDelete, 1, 0, 100, {0, 8, 16}, {},
+     "You cannot delete that many steps."},
+    {"InsertOntoALaterPlaceOfTheSameMember", kInsert, 8, 0, 10, {0, 8, 16}, {},
+     "Unable to perform this operation.  People are already assigned on those steps."},
+    {"InsertPastALaterPlaceOfTheSameMember", kInsert, 12, 0, 10, {0, 8, 16}, {12, 20, 16},
+     nullptr},
+};
+
+class ShiftCases : public WholeShowFixture, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(ShiftCases, MoveTheRangeOrRefuseLeavingTheShowAsItWas) {
+    const ShiftCase& c = GetParam();
+    // Member 1 on every formation; member 2 on a formation of its own at every step, so that
+    // steps that pass each other leave two formations to be ordered.
+    CPerson* one = AddMember(doc, 1, {});
+    CPerson* two = AddMember(doc, 2, {});
+    for (int step : c.before) {
+        one->AddPlace(nullptr, AddSpot(doc, step, 1000, 1000 + step), FALSE);
+        two->AddPlace(nullptr, AddSpot(doc, step, 3000, 1000 + step), FALSE);
+    }
+    doc.SetModifiedFlag(false);
+    const std::vector<uint8_t> before = doc.SaveShow();
+    AnswerInsertDelete(c.mode, c.steps, c.at, c.limit);
+    view->OnInsertDeleteSteps();
+    std::vector<int> steps;
+    for (const auto& place : one->m_places) steps.push_back(place->m_nStep);
+    if (c.refusal) {
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.refusal});
+        EXPECT_EQ(doc.SaveShow(), before);
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+    } else {
+        EXPECT_TRUE(messages.shown.empty());
+        // The member's places are in step order: the steps listed, sorted.
+        std::vector<int> sorted = c.after;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(steps, sorted);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.m_nLastStep, sorted.back());
+    }
+    EXPECT_TRUE(ShowIsWhole(doc));
+    EXPECT_EQ(wait.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeShow, ShiftCases, ::testing::ValuesIn(kShiftCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Undo after each command gives back the show as it was, byte for byte
+
+struct UndoCase {
+    const char* name;
+    std::function<void(WholeShowFixture&)> run;
+    std::function<void(CKoDoc&)> prepare = nullptr;  // the show as the command finds it
+};
+
+const UndoCase kUndoCases[] = {
+    {"MirrorShow", [](WholeShowFixture& t) {
+         t.AnswerMirror(dlg::mirrorBoth, false);
+         t.view->OnMirrorShow();
+     }},
+    {"MirrorShowDeletingTheOriginals", [](WholeShowFixture& t) {
+         t.AnswerMirror(dlg::mirrorHorizontal, true);
+         t.view->OnMirrorShow();
+     }},
+    {"UnmirrorShow", [](WholeShowFixture& t) { t.view->OnUnmirrorShow(); },
+     [](CKoDoc& doc) {
+         // Some of the show flagged as Mirror Show flags its copies.
+         for (size_t i = 0; i < doc.m_formations.size(); i += 2) doc.m_formations[i]->m_bMirrorCopy = 1;
+         for (size_t i = 0; i < doc.m_people.size(); i += 3) doc.m_people[i]->m_bMirrorCopy = 1;
+     }},
+    {"InsertSteps", [](WholeShowFixture& t) {
+         t.AnswerInsertDelete(kInsert, 5, 3, 20);
+         t.view->OnInsertDeleteSteps();
+     }},
+    {"DeleteSteps", [](WholeShowFixture& t) {
+         t.AnswerInsertDelete(kDelete, 1, 3, 200);
+         t.view->OnInsertDeleteSteps();
+     }},
+    {"FixLongSteps", [](WholeShowFixture& t) {
+         t.AnswerStepCheck("15", true);
+         t.view->OnStepSizeCheck();
+     },
+     [](CKoDoc& doc) { doc.SetCurrentStep(0); }},
+};
+
+class UndoCases : public WholeShowFixture, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoCases, RestoresTheShowByteForByte) {
+    for (const int toMemory : {1, 0}) {
+        SCOPED_TRACE(toMemory ? "undo in memory" : "undo in a file");
+        CKoDoc& d = doc;
+        test::GenerateShow(d, 77, 24, 30, 12);
+        d.m_bUndoEnabled = 1;
+        d.m_bUndoToMemory = toMemory;
+        if (GetParam().prepare) GetParam().prepare(d);
+        const int step = d.m_nCurrentStep;
+        const std::vector<uint8_t> before = ShowAtStep(d, step);
+        GetParam().run(*this);
+        ASSERT_NE(ShowAtStep(d, step), before) << "the command changed nothing";
+        d.Undo();
+        // The current step is not what undo keeps, and the members' positions it stores are
+        // those of the current step.
+        EXPECT_EQ(ShowAtStep(d, step), before);
+        d.LoadShow({});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeShow, UndoCases, ::testing::ValuesIn(kUndoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ko
