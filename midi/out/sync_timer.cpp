@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,15 @@ IPeriodicTimerService* g_timers = &g_threadTimers;
 
 // A tick that runs this many periods late gives up catching up and takes the schedule from now.
 constexpr int kMaxCatchUp = 5;
+
+// How long before its tick the timer thread wakes and waits awake (at most a tenth of a period).
+constexpr std::chrono::microseconds kWakeEarly{300};
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
@@ -38,17 +48,28 @@ CThreadTimer::~CThreadTimer() {
 
 void CThreadTimer::Run() {
     // The song clock wants to wake on time: a real-time priority where the system grants it
-    // (it is refused to ordinary users, and then the thread runs as any other).
+    // (it is refused to ordinary users, and then the thread runs as any other), and no timer
+    // slack (an ordinary thread's sleeps otherwise end up to 50 us late on purpose).
     sched_param param{};
     param.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO));
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     using Clock = std::chrono::steady_clock;
+    const Clock::duration early =
+        std::min<Clock::duration>(kWakeEarly, Clock::duration(m_period) / 10);
     Clock::time_point next = Clock::now() + m_period;
     std::unique_lock<std::mutex> guard(m_lock);
     for (;;) {
-        if (m_wake.wait_until(guard, next, [this] { return m_bStop; })) return;
+        // Asleep on the absolute schedule until a little before the period ends, then awake
+        // for the rest: the time the system takes to wake the thread is spent before the
+        // deadline instead of after it.
+        if (m_wake.wait_until(guard, next - early, [this] { return m_bStop; })) return;
         guard.unlock();
-        const Clock::time_point now = Clock::now();
+        Clock::time_point now = Clock::now();
+        while (now < next) {
+            CpuRelax();
+            now = Clock::now();
+        }
         if (m_pLateness) m_pLateness->push_back(now - next);
         m_tick();
         next += m_period;
