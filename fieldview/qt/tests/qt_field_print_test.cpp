@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -45,9 +46,9 @@ protected:
     CKoDoc doc;
     CKoView view{&doc};
     std::unique_ptr<QPrinter> printer;  // made once the application exists
-    // One file per test: the tests may run at once.
+    // One file per test and process: the tests may run at once, also from other checkouts.
     QString path = QString::fromStdString(
-        ::testing::TempDir() + "field_print_" +
+        ::testing::TempDir() + "field_print_" + std::to_string(::getpid()) + "_" +
         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf");
 };
 
