@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "platform/base/numbers.h"
 
@@ -120,21 +123,49 @@ void ShiftPoints(POINT* pts, int first, int last, POINT by) {
                   SaturateToInt(static_cast<long long>(pts[k].y) + by.y)};
 }
 
+long long Magnitude(POINT p) { return std::llabs(p.x) + std::llabs(p.y); }
+
 }  // namespace
 
 void SpreadPoints(POINT* pts, int n, int anchor, int minDist) {
     if (pts == nullptr || n <= 1) return;
-    POINT moved;
-    // Toward the start: each point is held away from its successor. An anchor outside the chain
-    // fixes the end it lies beyond.
-    for (int i = 0; i < anchor && i < n - 1; ++i) {
-        KeepMinimumDistance(pts[i + 1], pts[i], minDist, moved);
-        if (n >= 3 && i >= 1) ShiftPoints(pts, 0, i - 1, moved);
+    // Each point is held away from its neighbour on the anchor's side as that neighbour stands
+    // before it moves itself, and every point beyond a moved one shifts with it. So the moves
+    // are known first, and the points beyond take their sums: the same as shifting them move by
+    // move unless a coordinate would saturate on the way, when they are shifted one by one.
+    thread_local std::vector<POINT> moves;
+    moves.assign(static_cast<size_t>(n), POINT{0, 0});
+    // Toward the start: points 0 .. towardStart - 1, each held away from its successor. An
+    // anchor outside the chain fixes the end it lies beyond.
+    const int towardStart = std::max(std::min(anchor, n - 1), 0);
+    // Toward the end: points lastFixed + 1 .. n - 1, each held away from its predecessor.
+    const int towardEnd = std::max(anchor + 1, 1);
+    long long travel = 0, reach = 0;
+    for (int i = 0; i < towardStart; ++i) {
+        KeepMinimumDistance(pts[i + 1], pts[i], minDist, moves[i]);
+        travel += Magnitude(moves[i]);
     }
-    // Toward the end: each point is held away from its predecessor.
-    for (int i = n - 1; i > anchor && i >= 1; --i) {
-        KeepMinimumDistance(pts[i - 1], pts[i], minDist, moved);
-        if (n >= 3 && i < n - 1) ShiftPoints(pts, i + 1, n - 1, moved);
+    for (int i = n - 1; i >= towardEnd; --i) {
+        KeepMinimumDistance(pts[i - 1], pts[i], minDist, moves[i]);
+        travel += Magnitude(moves[i]);
+    }
+    for (int i = 0; i < n; ++i) reach = std::max({reach, std::llabs(pts[i].x), std::llabs(pts[i].y)});
+    if (reach + travel > INT_MAX) {
+        for (int i = 1; i < towardStart; ++i) ShiftPoints(pts, 0, i - 1, moves[i]);
+        for (int i = n - 2; i >= towardEnd; --i) ShiftPoints(pts, i + 1, n - 1, moves[i]);
+        return;
+    }
+    long long sx = 0, sy = 0;
+    for (int j = towardStart - 1; j >= 0; --j) {
+        pts[j] = {static_cast<int>(pts[j].x + sx), static_cast<int>(pts[j].y + sy)};
+        sx += moves[j].x;
+        sy += moves[j].y;
+    }
+    sx = sy = 0;
+    for (int j = towardEnd; j < n; ++j) {
+        pts[j] = {static_cast<int>(pts[j].x + sx), static_cast<int>(pts[j].y + sy)};
+        sx += moves[j].x;
+        sy += moves[j].y;
     }
 }
 
@@ -158,18 +189,20 @@ double RoundRotated(double value) {
     return std::trunc(value);
 }
 
-// cos and sin of the angle last asked for: a turn asks for the same angle for every member.
+// cos and sin of the angles last asked for, by the angle's bits: a turn asks for the same angles
+// for every member, and a member's march asks for one angle a step.
 struct Rotation {
     double angle = 0.0, c = 1.0, s = 0.0;
 };
 
 const Rotation& RotationOf(double angle) {
-    thread_local Rotation kept[2];
-    thread_local int next = 0;
-    for (const Rotation& r : kept)
-        if (r.angle == angle) return r;  // NaN never matches
-    Rotation& r = kept[next];
-    next ^= 1;
+    constexpr size_t kKept = 64;
+    thread_local Rotation kept[kKept];
+    uint64_t bits;
+    static_assert(sizeof bits == sizeof angle);
+    std::memcpy(&bits, &angle, sizeof bits);
+    Rotation& r = kept[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
+    if (r.angle == angle) return r;  // NaN never matches
     r = {angle, std::cos(angle), std::sin(angle)};
     return r;
 }

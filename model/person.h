@@ -264,6 +264,12 @@ private:
     // The position between two places at (evaluated) step, by the next place's march mode;
     // prev is m_places[prevIndex].
     CPoint TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
+    // With Save Steps on: TransitionPosition at `step` (which no step instruction freezes),
+    // computed with the transition's other steps, which go into the per-step cache as their own
+    // queries would put them.
+    CPoint CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
+    // The per-step cache grown to the show's length (Save Steps on only); whether it is there.
+    bool PrepareStepCache();
     // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made
     // for another transition or generation.
     TransitionScratch& Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next);

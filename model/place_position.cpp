@@ -122,10 +122,11 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
     if (!compute) return grid;
 
     CRgn region(points, npoints, WINDING);
-    CRect box;
-    if (count <= 0 || region.GetRgnBox(&box) == NULLREGION) return grid;
-    // Only the grid points within the region's box can be inside: the scan starts and ends
-    // there (in 64 bits), which numbers the same points as a scan of the whole rectangle.
+    const CRect box = region.GetPointsBox();
+    if (count <= 0 || box.IsRectEmpty()) return grid;
+    // Only the grid points within the box of the polygon's points can be inside: the scan starts
+    // and ends there (in 64 bits), which numbers the same points as a scan of the whole
+    // rectangle; the rows' spans then hold only inside points.
     const long long top = rect.top, left = rect.left;
     const long long rows = (static_cast<long long>(rect.bottom) - top) / step + 1;
     const long long cols = (static_cast<long long>(rect.right) - left) / step + 1;

@@ -83,10 +83,7 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     const bool saveSteps = m_pDocument && m_pDocument->m_bSaveStepsToMemory;
     auto cache = [&](int at, CPoint p) {
         if (!saveSteps) return;
-        // Steps are WORD-coded: only a damaged song entry makes a show longer than this, and the
-        // steps past it are then simply not cached.
-        constexpr int kMaxCachedSteps = 65536 + 10;
-        GrowPositionCache(std::clamp(m_pDocument->m_nLastStep, 0, kMaxCachedSteps - 1) + 1);
+        PrepareStepCache();
         if (at >= 0 && at < m_nCachedSteps && static_cast<size_t>(at) < m_stepCache.size())
             m_stepCache[at] = p;
     };
@@ -124,14 +121,19 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     } else {
         // A run of step instructions freezes the transition at the run's first count.
         CStepInst* first = nullptr;
-        if (FindStepInst(step, &first) && first && (!prev || first->m_nCount >= prev->m_nStep)) {
+        if (!m_stepInsts.empty() && FindStepInst(step, &first) && first &&
+            (!prev || first->m_nCount >= prev->m_nStep)) {
             run = first;
             evaluated = first->m_nCount;
         }
         // No position before the first place or after the last.
-        result = prev && next ? TransitionPosition(static_cast<size_t>(std::prev(at) - m_places.begin()),
-                                                   prev, next, evaluated)
-                              : kNoPoint;
+        const size_t prevIndex = prev ? static_cast<size_t>(std::prev(at) - m_places.begin()) : 0;
+        if (!prev || !next)
+            result = kNoPoint;
+        else if (saveSteps && !run)
+            result = CacheTransition(prevIndex, prev, next, step);
+        else
+            result = TransitionPosition(prevIndex, prev, next, evaluated);
     }
 
     // Off the field is no position. Step instructions move only the drawn position; the value
@@ -142,6 +144,46 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
     SetCurrentPosition(m_ptPos);
     cache(evaluated, result);
     out = result;
+}
+
+bool CPerson::PrepareStepCache() {
+    if (!m_pDocument || !m_pDocument->m_bSaveStepsToMemory) return false;
+    // Steps are WORD-coded: only a damaged song entry makes a show longer than this, and the
+    // steps past it are then simply not cached.
+    constexpr int kMaxCachedSteps = 65536 + 10;
+    const int n = std::clamp(m_pDocument->m_nLastStep, 0, kMaxCachedSteps - 1) + 1;
+    if (n != m_nCachedSteps) GrowPositionCache(n);
+    return true;
+}
+
+CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step) {
+    // Only damaged data makes a transition longer than this; its steps are computed one by one.
+    constexpr long long kMaxTogether = 4096;
+    const long long span = static_cast<long long>(next->m_nStep) - prev->m_nStep;
+    const long long offset = static_cast<long long>(step) - prev->m_nStep;
+    if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
+        return TransitionPosition(prevIndex, prev, next, step);
+    // The steps between the places, each as its own query gives it; a step that a step
+    // instruction covers is left to its own query, which may freeze it.
+    thread_local std::vector<std::pair<long long, long long>> covered;
+    covered.clear();
+    for (const auto& si : m_stepInsts)
+        covered.emplace_back(si->m_nCount, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+    CPoint asked = kNoPoint;
+    const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
+    for (long long s = prev->m_nStep + 1LL; s < next->m_nStep; ++s) {
+        if (s == step) {
+            asked = TransitionPosition(prevIndex, prev, next, step);
+            continue;
+        }
+        if (s < 0 || s >= cached) continue;
+        if (std::any_of(covered.begin(), covered.end(),
+                        [s](const auto& c) { return s >= c.first && s <= c.second; }))
+            continue;
+        const CPoint p = TransitionPosition(prevIndex, prev, next, static_cast<int>(s));
+        m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kNoPoint;
+    }
+    return asked;
 }
 
 size_t CPerson::FirstPlaceAtOrAfter(int step) {

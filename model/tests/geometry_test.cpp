@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -373,6 +374,52 @@ TEST(SpreadPoints, AnchorStaysAndChainsMoveOutward) {
     pts = {{5, 5}};
     SpreadPoints(pts.data(), 1, 0, 45);
     EXPECT_EQ(pts[0], POINT(5, 5));
+}
+
+// The chain pushed apart one point at a time, each move shifting every point already passed.
+void SpreadPointsOneByOne(POINT* pts, int n, int anchor, int minDist) {
+    if (n <= 1) return;
+    auto shift = [&](int first, int last, POINT by) {
+        for (int k = first; k <= last; ++k)
+            pts[k] = {SaturateToInt(static_cast<long long>(pts[k].x) + by.x),
+                      SaturateToInt(static_cast<long long>(pts[k].y) + by.y)};
+    };
+    POINT moved;
+    for (int i = 0; i < anchor && i < n - 1; ++i) {
+        KeepMinimumDistance(pts[i + 1], pts[i], minDist, moved);
+        shift(0, i - 1, moved);
+    }
+    for (int i = n - 1; i > anchor && i >= 1; --i) {
+        KeepMinimumDistance(pts[i - 1], pts[i], minDist, moved);
+        shift(i + 1, n - 1, moved);
+    }
+}
+
+TEST(SpreadPoints, SameAsMovingOnePointAtATime) {
+    // Crowded chains of every anchor, and chains near the ends of int where shifts saturate.
+    struct Case {
+        int n, spread, origin, minDist;
+    };
+    const Case cases[] = {
+        {40, 30, 4000, 45}, {40, 200, 4000, 45}, {300, 10, 4000, 90}, {7, 0, 0, 100000},
+        {12, 5, INT_MAX - 300, 100000}, {12, 5, INT_MIN + 300, 100000}, {3, 1, INT_MAX, 45},
+    };
+    uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return range > 0 ? static_cast<int>((seed >> 8) % static_cast<uint32_t>(range + 1)) : 0;
+    };
+    for (const Case& c : cases)
+        for (int anchor : {-1, 0, 1, c.n / 2, c.n - 2, c.n - 1, c.n + 3}) {
+            std::vector<POINT> pts(static_cast<size_t>(c.n));
+            for (POINT& p : pts)
+                p = {SaturateToInt(static_cast<long long>(c.origin) + next(c.spread) - c.spread / 2),
+                     SaturateToInt(static_cast<long long>(c.origin) - next(c.spread))};
+            std::vector<POINT> expected = pts;
+            SpreadPointsOneByOne(expected.data(), c.n, anchor, c.minDist);
+            SpreadPoints(pts.data(), c.n, anchor, c.minDist);
+            EXPECT_EQ(pts, expected) << c.n << " points from " << c.origin << ", anchor " << anchor;
+        }
 }
 
 TEST(CalcArrowHead, WingsTwentySystemDegreesEitherSide) {

@@ -805,6 +805,7 @@ void ExpectIndependent(CKoDoc& doc, uint32_t seed) {
     EXPECT_EQ(again, reference) << "from the cache";
     EXPECT_EQ(Compute(doc, false, 0, seed), reference) << "Save Steps off";
     EXPECT_EQ(Compute(doc, false, 1, seed), reference) << "member by member";
+    EXPECT_EQ(Compute(doc, true, 1, seed), reference) << "member by member, Save Steps on";
     EXPECT_EQ(Compute(doc, true, 2, seed), reference) << "shuffled, Save Steps on";
     EXPECT_EQ(Compute(doc, false, 2, seed + 1), reference) << "shuffled, Save Steps off";
     EXPECT_EQ(Compute(doc, true, 3, seed), reference) << "backward";

@@ -66,6 +66,9 @@ public:
         return box;
     }
     bool IsEmpty() const { return GetRgnBox(nullptr) == NULLREGION; }
+    // The box of the polygon's points (right and bottom one past them), which holds every inside
+    // pixel without walking the rows; all zeros for a region of no edges.
+    CRect GetPointsBox() const { return edges_.empty() ? CRect() : bounds_; }
 
     // The inside spans of scan line y, from the left, merged where they touch.
     void GetSpans(int y, std::vector<Span>& out) const;
