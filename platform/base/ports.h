@@ -108,6 +108,10 @@ void SetFileChooserPort(IFileChooserPort* port);  // nullptr restores the defaul
 class IPrintable {
 public:
     virtual ~IPrintable() = default;
+    // Called before the pages are counted, once for the print dialog and once more before the
+    // pages are painted, with a printing context the size of the page (nothing is drawn on
+    // it): a printout whose pages depend on the page and its text metrics lays them out here.
+    virtual void BeginPrinting(DrawContext* dc) {}
     // The number of pages, at least 1; the print dialog offers pages 1 to this.
     virtual int PrintPageCount() = 0;
     // Paints page `page` (from 1) on a printing context the size of the page.

@@ -121,6 +121,11 @@ public:
 
 private:
     bool Run(IPrintable& printable, const std::string& title, bool preview) {
+        {
+            RecordingDC measure({11000, 8500});
+            measure.SetPrinting(true);
+            printable.BeginPrinting(&measure);
+        }
         Job job{title, printable.PrintPageCount(), preview, {}};
         if (accept || preview)
             for (int page = 1; page <= job.pages; ++page) {

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_print.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -14,16 +16,39 @@
 
 namespace ko {
 
+namespace {
+
+CSize PagePixels(const QPrinter& printer) {
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    return {page.width(), page.height()};
+}
+
+}  // namespace
+
+void BeginPrinting(IPrintable& printable, QPrinter& printer) {
+    // Text is measured the same on any painter: a scratch image stands in for the printer.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    QPainterDC dc(&painter, PagePixels(printer));
+    dc.SetPrinting(true);
+    printable.BeginPrinting(&dc);
+}
+
 bool PrintPages(IPrintable& printable, QPrinter& printer, int first, int last) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const CSize size = PagePixels(printer);
+    {
+        QPainterDC dc(&painter, size);
+        dc.SetPrinting(true);
+        printable.BeginPrinting(&dc);
+    }
     const int pages = std::max(printable.PrintPageCount(), 1);  // never nothing
     first = std::clamp(first, 1, pages);
     last = std::clamp(last, first, pages);
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     for (int n = first; n <= last; ++n) {
         if (n > first) printer.newPage();
-        QPainterDC dc(&painter, {page.width(), page.height()});
+        QPainterDC dc(&painter, size);
         dc.SetPrinting(true);
         printable.PrintPage(&dc, n);
     }
@@ -35,7 +60,7 @@ bool PrintPages(IPrintable& printable, QPrinter& printer) {
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         return PrintPages(printable, printer, printer.fromPage(),
                           printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
-    return PrintPages(printable, printer, 1, printable.PrintPageCount());
+    return PrintPages(printable, printer, 1, std::numeric_limits<int>::max());
 }
 
 void OfferPdfWhenNoPrinter(QPrinter& printer, const std::string& title) {
@@ -58,6 +83,7 @@ bool RunPrintDialog(QPrinter& printer, int pages) {
 
 bool QtPrintPort::Print(IPrintable& printable, const std::string& title) {
     QPrinter& printer = m_printer();
+    BeginPrinting(printable, printer);
     const int pages = std::max(printable.PrintPageCount(), 1);
     printer.setDocName(FromCp1252(title));
     printer.setPrintRange(QPrinter::AllPages);
@@ -76,6 +102,7 @@ void QtPrintPort::PrintPreview(IPrintable& printable, const std::string& title) 
     QPrinter& printer = m_printer();
     printer.setDocName(FromCp1252(title));
     printer.setPrintRange(QPrinter::AllPages);
+    BeginPrinting(printable, printer);
     printer.setFromTo(1, std::max(printable.PrintPageCount(), 1));
     OfferPdfWhenNoPrinter(printer, title);
     QPrintPreviewDialog dialog(&printer, DialogParent());

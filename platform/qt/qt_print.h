@@ -13,6 +13,10 @@ class QWidget;
 
 namespace ko {
 
+// Lets the printout lay its pages out for the printer's page as it is set now (before the
+// print dialog offers them).
+void BeginPrinting(IPrintable& printable, QPrinter& printer);
+
 // Prints pages first..last (from 1; clamped to the printout's pages) on the printer; false when
 // the printer cannot be painted on.
 bool PrintPages(IPrintable& printable, QPrinter& printer, int first, int last);

@@ -16,13 +16,7 @@ namespace ko {
 namespace {
 
 
-// The pages of a PDF file.
-int PdfPages(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray data = file.readAll();
-    return static_cast<int>(data.count("/Type /Page\n")) + static_cast<int>(data.count("/Type /Page\r"));
-}
+using testing::PdfPageCount;
 
 class FieldPrint : public ::testing::Test {
 protected:
@@ -54,7 +48,7 @@ protected:
 
 TEST_F(FieldPrint, OnePagePerPictureEndingOnTheLast) {
     ASSERT_TRUE(PrintFieldView(view, *printer));
-    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(PdfPageCount(path), 3);
     EXPECT_EQ(doc.m_nCurrentStep, 40);  // the step stays at the last printed page's
 }
 
@@ -62,11 +56,11 @@ TEST_F(FieldPrint, CurrentStepAndARangeOfSteps) {
     doc.m_nPrintMode = printCurrentStep;
     doc.SetCurrentStep(16);
     ASSERT_TRUE(PrintFieldView(view, *printer));
-    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(PdfPageCount(path), 1);
     EXPECT_EQ(doc.m_nCurrentStep, 16);
     doc.m_nPrintMode = printSteps;
     ASSERT_TRUE(PrintFieldView(view, *printer, 5, 7));
-    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(PdfPageCount(path), 3);
     EXPECT_EQ(doc.m_nCurrentStep, 6);
 }
 

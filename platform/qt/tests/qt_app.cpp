@@ -1,5 +1,6 @@
 #include "platform/qt/tests/qt_app.h"
 
+#include <QFile>
 #include <cstdlib>
 
 namespace ko::testing {
@@ -29,6 +30,14 @@ QApplication& TestApp() {
         }
     }
     return *static_cast<QApplication*>(qApp);
+}
+
+int PdfPageCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = file.readAll();
+    return static_cast<int>(data.count("/Type /Page\n")) +
+           static_cast<int>(data.count("/Type /Page\r"));
 }
 
 }  // namespace ko::testing

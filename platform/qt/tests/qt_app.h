@@ -10,6 +10,9 @@ namespace ko::testing {
 
 QApplication& TestApp();
 
+// The pages of a PDF file (-1 when it does not open).
+int PdfPageCount(const QString& path);
+
 // A test whose members may be widgets: the application exists before them.
 struct QtTest : ::testing::Test {
     QtTest() { TestApp(); }
