@@ -460,7 +460,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         // Window
         ID_WINDOW_NEW_FORMATION_VIEW,
         ID_WINDOW_NEW_PEOPLE_VIEW,
-        ID_WINDOW_NEW_STEP_VIEW,
         // Help
         ID_HELP_WEB_SITE,
     };

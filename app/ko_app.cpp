@@ -15,6 +15,8 @@
 #include "app/main_frame.h"
 #include "app/shell_registration.h"
 #include "app/title_view.h"
+#include "fieldview/koview.h"
+#include "listviews/qt/qt_step_view.h"
 #include "model/undo_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/look.h"
@@ -69,6 +71,39 @@ void CKoApp::RegisterCommands() {
     OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) {
         ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
     });
+    // Window > New Step View: a step view for each person selected in the active field view;
+    // a person's shortcut menu opens one for that person alone.
+    OnCommand(ID_WINDOW_NEW_STEP_VIEW, [this] {
+        if (CKoView* view = ActiveFieldView()) OpenStepViews(view->m_peopleSelection);
+    });
+    OnUpdateCommand(ID_WINDOW_NEW_STEP_VIEW, [this](CCmdUI& ui) {
+        const CKoView* view = ActiveFieldView();
+        ui.Enable(view && !view->Is3DMode() && !view->m_peopleSelection.empty());
+    });
+    OnCommand(ID_POPUP_PERSON_STEP_VIEW, [this] {
+        CKoView* view = ActiveFieldView();
+        if (!view || !view->m_pPopupTarget || !view->m_pPopupTarget->IsKindOf(RUNTIME_CLASS(CPerson)))
+            return;
+        view->m_peopleSelection = {static_cast<CPerson*>(view->m_pPopupTarget)};
+        view->InvalidateWindow();
+        OpenStepViews(view->m_peopleSelection);
+    });
+}
+
+CKoView* CKoApp::ActiveFieldView() const {
+    if (!m_pMainFrame) return nullptr;
+    auto* host = dynamic_cast<CFieldViewHost*>(m_pMainFrame->GetActiveView());
+    return host ? &host->Core() : nullptr;
+}
+
+void CKoApp::OpenStepViews(const std::vector<CPerson*>& people) {
+    CKoDoc* doc = m_pDocManager ? m_pDocManager->GetActiveDocument() : nullptr;
+    if (!doc || !m_pStepViewTemplate) return;
+    const std::vector<CPerson*> chosen = people;  // opening a view may change the selection
+    for (CPerson* person : chosen) {
+        doc->m_pStepViewPerson = person;
+        doc->m_pNewViewFrame = m_pDocManager->CreateNewFrame(*doc, *m_pStepViewTemplate);
+    }
 }
 
 bool CKoApp::InitInstance(const std::string& commandLine) {
@@ -102,7 +137,9 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
         IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) { return new CFieldViewHost(doc); });
     m_templates[1] = make("Formation list");
     m_templates[2] = make("People list");
-    m_templates[3] = make("Step view");
+    m_templates[3] = std::make_unique<CDocTemplate<CKoDoc>>(
+        IDR_SHOWTYPE, kShowDocString, menu,
+        [](CKoDoc& doc) { return new CStepViewWindow(doc, doc.m_pStepViewPerson); });
     m_pFieldTemplate = m_templates[0].get();
     m_pFormationTemplate = m_templates[1].get();
     m_pPeopleTemplate = m_templates[2].get();

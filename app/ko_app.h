@@ -22,6 +22,8 @@ namespace ko {
 
 class CHelpViewer;
 class CMainFrame;
+class CKoView;
+class CPerson;
 
 // The document string of every template: "\nKorvell \nKorvell Document\nKorvell Files
 // (*.sho)\n.sho\nKorvl.Document\nKorvell Document".
@@ -65,6 +67,10 @@ public:
     bool CanCloseMainFrame();
     // Status pane 0 := "Step: n" of the active window's show, empty with no show open.
     void ShowActiveStep();
+    // The core of the active window when it is a field view, else null.
+    CKoView* ActiveFieldView() const;
+    // A step view of the active show for each person, in order.
+    void OpenStepViews(const std::vector<CPerson*>& people);
 
     // ---- Fields
     CFormationClipboard m_formationClipboard;

@@ -15,6 +15,7 @@
 #include "fieldview/qt/qt_cursors.h"
 #include "fieldview/tools/edit_tool.h"
 #include "platform/qt/dc/qpainter_dc.h"
+#include "platform/qt/scroll_ranges.h"
 
 namespace ko {
 
@@ -62,17 +63,7 @@ void QtFieldView::SetScrollSizes(CSize total) {
     UpdateScrollBars();
 }
 
-void QtFieldView::UpdateScrollBars() {
-    const QSize page = viewport()->size();
-    // The platform's steps: a page is a tenth of the area, a line a tenth of a page.
-    for (auto [bar, extent, visible] :
-         {std::tuple{horizontalScrollBar(), m_total.cx, page.width()},
-          std::tuple{verticalScrollBar(), m_total.cy, page.height()}}) {
-        bar->setRange(0, std::max(0, extent - visible));
-        bar->setPageStep(std::max(1, extent / 10));
-        bar->setSingleStep(std::max(1, extent / 100));
-    }
-}
+void QtFieldView::UpdateScrollBars() { SetScrollRanges(*this, m_total); }
 
 bool QtFieldView::ScrollBy(CSize amount) {
     const CPoint before = GetScrollPosition();
