@@ -132,9 +132,9 @@ void CStepView::OnDraw(DrawContext* dc, const CRect& client) {
     dc->SetBkMode(oldMode);
     if (m_bActive && m_pDocument)
         StatusBar().SetPaneText(0, "Step: " + std::to_string(m_pDocument->m_nCurrentStep));
-    const std::string caption = BuildCaption();
-    if (caption != m_strCaption && m_pHost) m_pHost->SetCaption(caption);
-    m_strCaption = caption;
+    // Set at every paint: the frame's title may have been given another text meanwhile.
+    m_strCaption = BuildCaption();
+    if (m_pHost) m_pHost->SetCaption(m_strCaption);
 }
 
 void CStepView::DrawCells(DrawContext* dc, const CRect& client) {
