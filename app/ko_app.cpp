@@ -12,11 +12,13 @@
 #include "app/field_view_host.h"
 #include "app/icons.h"
 #include "app/ids.h"
+#include "app/list_view_host.h"
 #include "app/main_frame.h"
 #include "app/shell_registration.h"
 #include "app/title_view.h"
 #include "fieldview/koview.h"
 #include "listviews/qt/qt_step_view.h"
+#include "listviews/format_view.h"
 #include "model/undo_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/look.h"
@@ -42,12 +44,14 @@ CKoApp::CKoApp() : CKoApp(Settings{}) {}
 
 CKoApp::CKoApp(Settings settings) : m_settings(std::move(settings)) {
     g_app = this;
+    SetListClipboards(&m_listClipboards);
     RegisterCommands();
 }
 
 CKoApp::~CKoApp() {
     ExitInstance();
     if (m_pMidiDevices && &MidiDevices() == m_pMidiDevices.get()) SetMidiDevices(nullptr);
+    if (&ListClipboards() == &m_listClipboards) SetListClipboards(nullptr);
     if (g_app == this) g_app = nullptr;
 }
 
@@ -69,6 +73,11 @@ void CKoApp::RegisterCommands() {
             m_pDocManager->CreateNewFrame(*doc, *m_pFieldTemplate);
     });
     OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) {
+        ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
+    });
+    // Window > New Formation View: a formation list of the active show, from every view.
+    OnCommand(ID_WINDOW_NEW_FORMATION_VIEW, [this] { OpenListView(m_pFormationTemplate); });
+    OnUpdateCommand(ID_WINDOW_NEW_FORMATION_VIEW, [this](CCmdUI& ui) {
         ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
     });
     // Window > New Step View: a step view for each person selected in the active field view;
@@ -135,7 +144,12 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     };
     m_templates[0] = std::make_unique<CDocTemplate<CKoDoc>>(
         IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) { return new CFieldViewHost(doc); });
-    m_templates[1] = make("Formation list");
+    m_templates[1] = std::make_unique<CDocTemplate<CKoDoc>>(
+        IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) {
+            return new CListViewHost(doc, [&doc](IListWindow* window) {
+                return std::make_unique<CFormatView>(&doc, window);
+            });
+        });
     m_templates[2] = make("People list");
     m_templates[3] = std::make_unique<CDocTemplate<CKoDoc>>(
         IDR_SHOWTYPE, kShowDocString, menu,
@@ -159,6 +173,13 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     frame->onChildActivated = [this](CMDIChildWnd*) { ShowActiveStep(); };
     m_pDocManager = std::make_unique<CDocManager<CKoDoc>>(frame);
     m_pDocManager->AddDocTemplate(m_pFieldTemplate);
+    // The Time Line stays while any show is open, in whatever window.
+    frame->onOpenDocuments = [this] {
+        std::vector<const CKoDoc*> docs;
+        if (m_pDocManager)
+            for (CKoDoc* d : m_pDocManager->Documents()) docs.push_back(d);
+        return docs;
+    };
     m_pDocManager->onAddToRecentFileList = [this](const std::string& p) { AddToRecentFileList(p); };
 
     if (m_settings.installPorts) {
@@ -216,6 +237,13 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     // 9. Undo scratch files that earlier runs left behind.
     RemoveOwnLeftovers();
     return true;
+}
+
+CMDIChildWnd* CKoApp::OpenListView(CDocTemplate<CKoDoc>* tmpl) {
+    CKoDoc* doc = m_pDocManager ? m_pDocManager->GetActiveDocument() : nullptr;
+    if (!doc || !tmpl) return nullptr;
+    // The view finds its frame itself: nothing is handed over through the show.
+    return m_pDocManager->CreateNewFrame(*doc, *tmpl);
 }
 
 void CKoApp::RemoveOwnLeftovers() { UndoScratchFile::RemoveLeftovers(); }

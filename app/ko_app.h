@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/clipboards.h"
+#include "app/list_clipboards.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "midi/devices/system_devices.h"
 #include "model/document.h"
@@ -71,10 +72,15 @@ public:
     CKoView* ActiveFieldView() const;
     // A step view of the active show for each person, in order.
     void OpenStepViews(const std::vector<CPerson*>& people);
+    // Window > New Formation View and New People View: a new frame of the template's list view
+    // on the active show (null with no show open).
+    CMDIChildWnd* OpenListView(CDocTemplate<CKoDoc>* tmpl);
 
     // ---- Fields
     CFormationClipboard m_formationClipboard;
     CPeopleClipboard m_peopleClipboard;
+    // The list views reach both through this.
+    CAppListClipboards m_listClipboards{m_formationClipboard, m_peopleClipboard};
     CMainFrame* m_pMainFrame = nullptr;
     CDocTemplate<CKoDoc>* m_pFieldTemplate = nullptr;
     CDocTemplate<CKoDoc>* m_pFormationTemplate = nullptr;

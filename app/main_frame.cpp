@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "app/command_tables.h"
@@ -171,7 +172,13 @@ void CMainFrame::RaiseTimeLine() {
 
 QWidget* CMainFrame::TimeLineWindow() const { return m_pTimeLineWindow.data(); }
 
-int CMainFrame::OtherFieldViewDocumentCount(const CKoDoc* doc) const {
+int CMainFrame::OtherDocumentCount(const CKoDoc* doc) const {
+    if (onOpenDocuments) {
+        const std::vector<const CKoDoc*> open = onOpenDocuments();
+        return static_cast<int>(std::count_if(open.begin(), open.end(),
+                                              [doc](const CKoDoc* d) { return d != doc; }));
+    }
+    // Without a document manager: the shows of the field views.
     std::set<const CKoDoc*> docs;
     for (CMDIChildWnd* child : ChildFrames())
         if (auto* view = dynamic_cast<CFieldViewHost*>(child->GetActiveView()))

@@ -3,6 +3,7 @@
 // again, the bottom bar that hosts the Time Line window, and the MIDI objects made on first use.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     // The Time Line window fills the bottom bar while it exists and is shown.
     void DockTimeLine() override;
     void RaiseTimeLine() override;
-    int OtherFieldViewDocumentCount(const CKoDoc* doc) const override;
+    int OtherDocumentCount(const CKoDoc* doc) const override;
     void StopSongSync() override;
     CMidiObjects* Midi() override { return &m_midi; }
     void MessageBeep() override;
@@ -55,6 +56,9 @@ public:
     QToolBar* OptionalBar(int id) const;
     QToolBar* MainToolBar() const { return m_wndToolBar; }
     QStatusBar* StatusBarWindow() const;
+
+    // The open shows (the application's document manager answers).
+    std::function<std::vector<const CKoDoc*>()> onOpenDocuments;
 
     // Records what the destructor deletes, in order (for checks of the teardown).
     void SetDestroyLog(std::vector<std::string>* log) { m_pDestroyLog = log; }

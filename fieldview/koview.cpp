@@ -28,7 +28,7 @@ public:
     void DestroyTimeLineBar() override {}
     void DockTimeLine() override {}
     void RaiseTimeLine() override {}
-    int OtherFieldViewDocumentCount(const CKoDoc*) const override { return 0; }
+    int OtherDocumentCount(const CKoDoc*) const override { return 0; }
     void StopSongSync() override {}
     void CancelCurrentTool(CKoView*) override {}
 };
@@ -582,7 +582,7 @@ void CKoView::OnScrolled() {
 
 void CKoView::OnDestroy() {
     IViewHost& host = ViewHost();
-    if (m_pDocument && host.OtherFieldViewDocumentCount(m_pDocument) == 0) {
+    if (m_pDocument && host.OtherDocumentCount(m_pDocument) == 0) {
         const std::vector<IFieldView*> views = m_pDocument->FieldViews();
         if (views.size() == 1 && views.front() == this && host.IsTimeLineShown())
             host.DestroyTimeLineBar();

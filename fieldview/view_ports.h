@@ -96,9 +96,10 @@ public:
     // Brings the Time Line window forward without moving, sizing or activating it.
     virtual void RaiseTimeLine() = 0;
 
-    // The shows other than `doc` open in field-view windows (a window being closed may or may
-    // not be counted any more, so the show asking is left out).
-    virtual int OtherFieldViewDocumentCount(const CKoDoc* doc) const = 0;
+    // The shows other than `doc` that are open, whatever windows show them: every show
+    // belongs to the field view's template, also one left open only in list views (a window
+    // being closed may or may not be counted any more, so the show asking is left out).
+    virtual int OtherDocumentCount(const CKoDoc* doc) const = 0;
     // Stops the main frame's song sync, when there is one.
     virtual void StopSongSync() = 0;
     // The main frame's MIDI objects; null when there is no main frame (then no song plays).

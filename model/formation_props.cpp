@@ -46,7 +46,8 @@ int ReadSize(const std::string& text, const std::string& shown, int stored, int 
     return v >= cap ? cap : TruncToInt(v);
 }
 
-// A person on the formation already stands on another formation at `step`.
+}  // namespace
+
 bool StepTakenByPeople(const CFormation& f, int step) {
     for (const CPlace* place : f.CopyPlaces()) {
         if (!place || !place->m_pPerson) continue;
@@ -75,6 +76,25 @@ void PlacesFollowStep(CFormation& f, CKoDoc* doc) {
                                                          : a->m_nIdNumber < b->m_nIdNumber;
                      });
 }
+
+int StepForProperties(const CFormation& f, int step) {
+    // A member stands on one formation a step.
+    if (step == f.m_nStep || !StepTakenByPeople(f, step)) return step;
+    ShowMessage("A person on this formation already has a place on step " + IntToStr(step) +
+                    ", so the formation stays on step " + IntToStr(f.m_nStep) + ".",
+                kIconExclamation, kButtonsOk, kCaption);
+    return f.m_nStep;
+}
+
+void CarryEditedProperties(const CFormation& from, CFormation& to) {
+    to.m_strName = from.m_strName;
+    to.m_strLabel = from.m_strLabel;
+    to.m_nEndStep = from.m_nEndStep;
+    to.m_logpen = from.m_logpen;
+    to.m_dInterval = from.m_dInterval;
+}
+
+namespace {
 
 // The pivot set at a point of the shape (in shape coordinates, transformed first), with the
 // people placed again.
@@ -173,15 +193,7 @@ BOOL CFormation::OnEditProperties(IFieldView* view) {
     }
 
     CKoDoc* doc = m_pDocument;
-    // A member stands on one formation a step: a step where one of this formation's people
-    // already stands elsewhere is refused, and the formation stays where it is.
-    if (values.m_nStep != m_nStep && StepTakenByPeople(*this, values.m_nStep)) {
-        ShowMessage("A person on this formation already has a place on step " +
-                        IntToStr(values.m_nStep) + ", so the formation stays on step " +
-                        IntToStr(m_nStep) + ".",
-                    kIconExclamation, kButtonsOk, kCaption);
-        values.m_nStep = m_nStep;
-    }
+    values.m_nStep = StepForProperties(*this, values.m_nStep);
     values.ApplyToFormation(*this);
     const double star = ParseDouble(values.m_strStar);
 
@@ -202,12 +214,7 @@ BOOL CFormation::OnEditProperties(IFieldView* view) {
         CFormation* made = ConvertToKind(shape, doc, TRUE, sides >= 1 ? sides : 0,
                                          sides >= 1 ? star : 0.0);
         if (made && made != this) {
-            // What the user just set stays with the formation under its new shape.
-            made->m_strName = m_strName;
-            made->m_strLabel = m_strLabel;
-            made->m_nEndStep = m_nEndStep;
-            made->m_logpen = m_logpen;
-            made->m_dInterval = m_dInterval;
+            CarryEditedProperties(*this, *made);
             target = made;
             replaced = TRUE;
         }

@@ -54,4 +54,16 @@ private:
     std::string m_loadedWidth, m_loadedHeight, m_loadedInterval, m_loadedSkew, m_loadedRotation;
 };
 
+// A member on the formation already stands on another formation at `step`.
+bool StepTakenByPeople(const CFormation& formation, int step);
+// The step the dialog asked for, or the formation's own when one of its members already stands
+// elsewhere on that step (the box says so).
+int StepForProperties(const CFormation& formation, int step);
+// The formation's places take its step; every member's places stay in step order and the
+// show's formations in (step, number) order.
+void PlacesFollowStep(CFormation& formation, CKoDoc* doc);
+// What the user set in the dialog stays with a formation that changed its kind: name, label,
+// end step, outline pen and interval.
+void CarryEditedProperties(const CFormation& from, CFormation& to);
+
 }  // namespace ko

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
@@ -27,11 +28,13 @@
 #include "app/field_view_host.h"
 #include "app/icons.h"
 #include "app/ids.h"
+#include "app/list_view_host.h"
 #include "app/main_frame.h"
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/tools/edit_tool.h"
 #include "fieldview/timeline.h"
+#include "listviews/format_view.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_print.h"
@@ -885,6 +888,60 @@ TEST_F(AppFixture, ClosingOneOfTwoShowsKeepsTheTimeLine) {
     QApplication::processEvents();
     EXPECT_FALSE(Frame().m_bTimeLineShown);
     EXPECT_EQ(timeLine->m_pView, nullptr);
+}
+
+// Window > New Formation View opens the formation list of the active show beside its field view;
+// its commands answer while it is the active window.
+TEST_F(AppFixture, FormationListOpensBesideTheFieldView) {
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    for (int step : {0, 8, 16}) {
+        auto* f = new CDrawRect(CRect(1440, 1440, 2880, 2160));
+        doc->AddFormationAtStep(f, step);
+        f->m_strName = "Block " + std::to_string(step);
+    }
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_FORMATION_VIEW));
+    const auto frames = app->GetDocManager()->FramesOf(*doc);
+    ASSERT_EQ(frames.size(), 2u);
+    auto* list = dynamic_cast<CListViewHost*>(frames[1]->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(dynamic_cast<CFormatView*>(&list->Core()), nullptr);
+    Frame().MdiClient()->tileSubWindows();
+    QApplication::processEvents();
+    list->Widget()->viewport()->repaint();
+    EXPECT_EQ(frames[1]->windowTitle(), "Formation view Korvell 1");
+    Frame().MDIActivate(frames[1]);
+    EXPECT_TRUE(Frame().UpdateCommand(ID_EDIT_SELECT_ALL).m_bEnabled);
+    ASSERT_TRUE(Frame().SendCommand(ID_EDIT_SELECT_ALL));
+    for (const auto& f : doc->m_formations) EXPECT_EQ(f->m_bSelected, 1);
+    if (const char* out = std::getenv("KO_SCREENSHOT_DIR")) {
+        Frame().showNormal();
+        Frame().resize(1100, 720);
+        Frame().MdiClient()->tileSubWindows();
+        QApplication::processEvents();
+        Frame().grab().save(QString(out) + "/formation-list.png");
+    }
+}
+
+// The Time Line goes with the last field view only when no other show is open, in whatever
+// window: a show left open in a formation list keeps it.
+TEST_F(AppFixture, TimeLineStaysWhileAShowIsOpenInAList) {
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* first = app->GetDocManager()->Documents().at(0);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_FORMATION_VIEW));
+    app->OnFileNew();
+    QApplication::processEvents();
+    CKoDoc* second = app->GetDocManager()->Documents().at(1);
+    // The first show's field view closes: the show stays open in its list.
+    app->GetDocManager()->FramesOf(*first).at(0)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(app->GetDocManager()->Documents().size(), 2u);
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
+    // The last field view of all closes; the first show is still open, so the Time Line stays.
+    app->GetDocManager()->CloseDocument(*second);
+    QApplication::processEvents();
+    ASSERT_EQ(app->GetDocManager()->Documents().size(), 1u);
+    EXPECT_TRUE(Frame().m_bTimeLineShown);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "fieldview/qt/qt_cursors.h"
 #include "fieldview/tools/edit_tool.h"
 #include "platform/qt/dc/qpainter_dc.h"
-#include "platform/qt/scroll_ranges.h"
+#include "platform/qt/scroll_area.h"
 
 namespace ko {
 
@@ -36,14 +36,7 @@ QtFieldView::~QtFieldView() {
     m_pView.reset();
 }
 
-void QtFieldView::Invalidate(const CRect* rect, bool) {
-    if (!rect) {
-        viewport()->update();
-        return;
-    }
-    const CRect r = rect->Normalized();
-    viewport()->update(QRect(r.left, r.top, r.Width(), r.Height()));
-}
+void QtFieldView::Invalidate(const CRect* rect, bool) { InvalidateViewport(*this, rect); }
 
 void QtFieldView::UpdateWindow() { viewport()->repaint(); }
 
@@ -54,24 +47,20 @@ CSize QtFieldView::ScreenSize() const {
     return {std::max(1, size.width()), std::max(1, size.height())};
 }
 
-CPoint QtFieldView::GetScrollPosition() const {
-    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-}
+CPoint QtFieldView::GetScrollPosition() const { return ScrollPosition(*this); }
 
 void QtFieldView::SetScrollSizes(CSize total) {
     m_total = total;
     UpdateScrollBars();
 }
 
-void QtFieldView::UpdateScrollBars() { SetScrollRanges(*this, m_total); }
+void QtFieldView::UpdateScrollBars() { SetScrollExtent(*this, m_total); }
 
 bool QtFieldView::ScrollBy(CSize amount) {
-    const CPoint before = GetScrollPosition();
     m_bScrolling = true;
-    horizontalScrollBar()->setValue(before.x + amount.cx);
-    verticalScrollBar()->setValue(before.y + amount.cy);
+    const bool moved = ScrollAreaBy(*this, amount);
     m_bScrolling = false;
-    return GetScrollPosition() != before;
+    return moved;
 }
 
 void QtFieldView::scrollContentsBy(int, int) {

@@ -151,7 +151,7 @@ public:
     }
     void DockTimeLine() override { ++docked; }
     void RaiseTimeLine() override { ++raised; }
-    int OtherFieldViewDocumentCount(const CKoDoc*) const override { return documents - 1; }
+    int OtherDocumentCount(const CKoDoc*) const override { return documents - 1; }
     void StopSongSync() override {
         ++syncStops;
         if (midi.m_pSongSync) midi.m_pSongSync->Stop();

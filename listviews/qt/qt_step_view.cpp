@@ -14,7 +14,7 @@
 
 #include "platform/qt/child_frame.h"
 #include "platform/qt/dc/qpainter_dc.h"
-#include "platform/qt/scroll_ranges.h"
+#include "platform/qt/scroll_area.h"
 #include "platform/qt/qt_ports.h"
 
 namespace ko {
@@ -61,7 +61,7 @@ void QtStepView::SetScrollSizes(CSize total) {
     UpdateScrollBars();
 }
 
-void QtStepView::UpdateScrollBars() { SetScrollRanges(*this, m_total); }
+void QtStepView::UpdateScrollBars() { SetScrollExtent(*this, m_total); }
 
 void QtStepView::Invalidate(bool) { viewport()->update(); }
 

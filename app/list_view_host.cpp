@@ -1,0 +1,46 @@
+#include "app/list_view_host.h"
+
+#include <QVBoxLayout>
+
+#include "platform/qt/child_frame.h"
+#include "platform/qt/mdi_frame.h"
+
+namespace ko {
+
+CListViewHost::CListViewHost(CKoDoc& doc, const QtListView::CoreFactory& makeCore)
+    : m_doc(doc), m_pWidget(new QtListView(makeCore, this)) {
+    setObjectName("ListView");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pWidget);
+    setFocusProxy(m_pWidget);
+    setMinimumSize(240, 160);
+    // Card menus run their commands along the route of the frame the view is in.
+    m_pWidget->onTrackPopupMenu = [this](const std::vector<ListMenuItem>& items, QPoint at) {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(window());
+        if (!frame) return 0;
+        std::vector<MenuEntry> entries;
+        for (const ListMenuItem& item : items) entries.push_back({0, item.text, item.id});
+        return frame->TrackPopupMenu(entries, at);
+    };
+    m_pWidget->onSetCaption = [this](const QString& caption) {
+        if (CMDIChildWnd* frame = GetParentFrame())
+            if (frame->windowTitle() != caption) frame->setWindowTitle(caption);
+    };
+}
+
+CListViewHost::~CListViewHost() {
+    // The widget and its core go first, while this view is still whole.
+    delete m_pWidget;
+    m_pWidget = nullptr;
+}
+
+CCardView& CListViewHost::Core() const { return m_pWidget->Core(); }
+
+void CListViewHost::OnInitialUpdate() { Core().OnInitialUpdate(); }
+
+void CListViewHost::OnActivateView(bool active) { Core().OnActivateView(active); }
+
+CCmdTarget* CListViewHost::CommandCore() const { return m_pWidget ? &Core() : nullptr; }
+
+}  // namespace ko

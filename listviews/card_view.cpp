@@ -1,0 +1,427 @@
+#include "listviews/card_view.h"
+
+#include <algorithm>
+
+#include "model/document.h"
+#include "model/formation.h"
+#include "platform/base/accelerators.h"
+#include "platform/base/numbers.h"
+
+namespace ko {
+
+namespace {
+
+// The clipboards until the application installs its own: nothing is kept.
+class NoClipboards : public IListClipboards {
+public:
+    bool FormationsEmpty() const override { return true; }
+    void EmptyFormations() override {}
+    void AddFormation(std::unique_ptr<CFormation>) override {}
+    std::vector<CFormation*> Formations() const override { return {}; }
+    bool PeopleEmpty() const override { return true; }
+    void EmptyPeople() override {}
+    void AddPerson(std::unique_ptr<CPerson>) override {}
+    std::vector<CPerson*> People() const override { return {}; }
+};
+
+NoClipboards g_noClipboards;
+IListClipboards* g_clipboards = nullptr;
+
+const CRect kUnplacedCell{kCardUnplaced, kCardUnplaced, kCardUnplaced, kCardUnplaced};
+
+}  // namespace
+
+IListClipboards& ListClipboards() { return g_clipboards ? *g_clipboards : g_noClipboards; }
+void SetListClipboards(IListClipboards* clipboards) { g_clipboards = clipboards; }
+
+CCardView::CCardView(CKoDoc* doc, IListWindow* window) : m_pDocument(doc), m_pWnd(window) {
+    if (m_pDocument) m_pDocument->AddView(this);
+}
+
+CCardView::~CCardView() {
+    if (m_bStatusShown) WaitCursor().EndWaitCursor();
+    if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+// ---- Hints
+
+void CCardView::OnUpdate(IDocView*, int hint, const HintObject&) {
+    switch (hint) {
+    case hintAll:
+    case hintFormation:
+    case hintPeopleSelection:
+    case hintPeopleDeselected:
+        Relayout();
+        break;
+    case hintRepaint:
+        InvalidateAll(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCardView::OnShowReplaced() { InvalidateAll(true); }
+
+// ---- Layout
+
+void CCardView::ResetCells() {
+    for (CFormation* card : Cards()) card->m_rcListCell = kUnplacedCell;
+}
+
+void CCardView::PlaceCards(const std::vector<CFormation*>& order, int count) {
+    const int clientWidth = m_pWnd ? m_pWnd->GetClientSize().cx : 0;
+    int columns = clientWidth / std::max(1, m_nCellWidth + m_nGap);
+    if (columns < 2) columns = 1;
+    m_nCardColumns = columns;
+    m_nCardRows = count / columns + (count % columns ? 1 : 0);
+    int row = 0;
+    int column = 0;
+    for (CFormation* card : order) {
+        if (card->m_rcListCell.left == kCardUnplaced) {
+            const int x = (m_nCellWidth + m_nGap) * column + m_nGap;
+            const int y = (m_nCellHeight + m_nGap) * row + m_nGap;
+            card->m_rcListCell = CRect(x, y, x + m_nCellWidth, y + m_nCellHeight);
+        }
+        if (++row >= m_nCardRows) {
+            row = 0;
+            ++column;
+        }
+    }
+}
+
+CSize CCardView::GridSize() const {
+    return {(m_nCellWidth + m_nGap) * m_nCardColumns + m_nGap,
+            (m_nCellHeight + m_nGap) * m_nCardRows + m_nGap};
+}
+
+void CCardView::UpdateScrollSizes() {
+    if (!m_pWnd) return;
+    m_scrollSize = GridSize();
+    m_pWnd->SetScrollSizes(m_scrollSize);
+    InvalidateAll(true);
+}
+
+void CCardView::Relayout() {
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+    InvalidateAll(true);
+    UpdateScrollSizes();
+    InvalidateAll(false);
+}
+
+// ---- Painting
+
+void CCardView::OnPrepareDC(DrawContext* dc) {
+    if (dc->IsPrinting()) {
+        // One logical unit is one device pixel.
+        const CSize device = dc->GetDeviceSize();
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(device.cx, device.cy);
+        dc->SetViewportExt(device.cx, device.cy);
+        return;
+    }
+    dc->SetMapMode(MM_TEXT);
+    const CPoint scroll = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
+    dc->SetViewportOrg(-scroll.x, -scroll.y);
+}
+
+int CCardView::TextTop(const CRect& card) const {
+    return card.top + (card.bottom - card.top - m_nTextHeight) / 2;
+}
+
+void CCardView::DrawCardFrame(DrawContext* dc, CFormation* card) {
+    const CRect& r = card->m_rcListCell;
+    dc->FillRect(r, BrushSpec{BS_SOLID, card->m_bSelected ? RGB(192, 192, 192) : RGB(255, 255, 255)});
+    DrawCellFrame(dc, r);
+    for (int i = 0; i < m_nColumnCount - 1; ++i) {
+        dc->MoveTo(r.left + m_nColEdge[i], r.bottom);
+        dc->LineTo(r.left + m_nColEdge[i], r.top);
+    }
+}
+
+void CCardView::DrawCells(DrawContext* dc) {
+    MeasureColumns(dc);
+    const CSize client = m_pWnd ? m_pWnd->GetClientSize() : dc->GetDeviceSize();
+    const CRect clip = dc->GetClipBox();
+    for (CFormation* card : Cards()) {
+        const CRect& r = card->m_rcListCell;
+        if (r.left == kCardUnplaced) continue;  // outside the layout (a member of no section)
+        CRect device = r;
+        dc->LPtoDP(device);
+        if (device.bottom < 0 || device.right < 0 || device.top > client.cy) continue;
+        CRect outer = r;
+        outer.InflateRect(1, 1);
+        CRect seen;
+        if (!seen.IntersectRect(outer, clip)) continue;  // outside the area being painted
+        DrawCardFrame(dc, card);
+        DrawCardContents(dc, card);
+    }
+}
+
+CRect CCardView::BandRect() const {
+    return CRect(m_ptAnchor.x, m_ptAnchor.y, m_ptLast.x, m_ptLast.y).Normalized();
+}
+
+void CCardView::OnDraw(DrawContext* dc) {
+    const CRect clip = dc->GetClipBox();
+    dc->FillRect(clip, BrushSpec{BS_SOLID, kListBackground});
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(m_pDocument ? m_pDocument->m_crIdNumbers : 0);
+    DrawCells(dc);
+    // The columns measured here may have changed the grid (the first paint, longer names):
+    // the scrolled area follows, without another paint.
+    if (!dc->IsPrinting() && m_pWnd && GridSize() != m_scrollSize) {
+        m_scrollSize = GridSize();
+        m_pWnd->SetScrollSizes(m_scrollSize);
+    }
+    if (m_bButtonDown && m_bActive && !dc->IsPrinting()) {
+        // The band as a dotted frame over the cards.
+        const CRect band = BandRect();
+        if (!band.IsRectEmpty()) {
+            const CPoint origin = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
+            CRect r = band;
+            r.OffsetRect(origin);
+            PenScope pen(*dc, PenSpec{PS_DOT, 1, RGB(0, 0, 0)});
+            BrushScope brush(*dc, BrushSpec{BS_HOLLOW, 0, 0});
+            dc->Rectangle(r);
+        }
+    }
+    if (dc->IsPrinting()) return;
+    if (m_bActive) ShowStepStatus();
+    m_strCaption = CaptionText();
+    if (m_pWnd) m_pWnd->SetCaption(m_strCaption);
+}
+
+// ---- Coordinates
+
+CPoint CCardView::ClientToDoc(CPoint point) const {
+    const CPoint scroll = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
+    return {point.x + scroll.x, point.y + scroll.y};
+}
+
+CRect CCardView::DocToClient(const CRect& rect) const {
+    const CPoint scroll = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
+    CRect r = rect.Normalized();
+    r.OffsetRect(-scroll.x, -scroll.y);
+    return r;
+}
+
+// ---- Hits and selection
+
+CFormation* CCardView::HitTest(CPoint client) const {
+    const CPoint p = ClientToDoc(client);
+    const std::vector<CFormation*> cards = Cards();
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        const CRect& r = (*it)->m_rcListCell;
+        if (r.left == kCardUnplaced) continue;
+        if (r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom) return *it;
+    }
+    return nullptr;
+}
+
+void CCardView::InvalidateCell(CFormation* card) {
+    if (!m_pWnd || card->m_rcListCell.left == kCardUnplaced) return;
+    CRect r = DocToClient(card->m_rcListCell);
+    r.InflateRect(5, 5);
+    m_pWnd->Invalidate(&r, false);
+}
+
+void CCardView::DeselectAll() {
+    for (CFormation* card : Cards()) {
+        if (!card->m_bSelected) continue;
+        card->m_bSelected = 0;
+        InvalidateCell(card);
+    }
+}
+
+void CCardView::SelectInRect(const CRect& rect, bool add) {
+    const CRect band = rect.Normalized();
+    if (band.IsRectEmpty()) return;
+    if (!add) DeselectAll();
+    CRect logical = band;
+    logical.OffsetRect(ClientToDoc(CPoint()));
+    for (CFormation* card : Cards()) {
+        if (card->m_rcListCell.left == kCardUnplaced) continue;
+        CRect meet;
+        if (meet.IntersectRect(card->m_rcListCell.Normalized(), logical)) card->m_bSelected = 1;
+    }
+    InvalidateAll(true);
+}
+
+void CCardView::SelectAll() {
+    for (CFormation* card : Cards()) card->m_bSelected = 1;
+    InvalidateAll(true);
+}
+
+std::vector<CFormation*> CCardView::SelectedCards() const {
+    std::vector<CFormation*> out;
+    for (CFormation* card : Cards())
+        if (card->m_bSelected) out.push_back(card);
+    return out;
+}
+
+// ---- Window events
+
+void CCardView::OnInitialUpdate() {
+    m_strCaption = CaptionText();
+    if (m_pWnd) m_pWnd->SetCaption(m_strCaption);
+    Relayout();
+}
+
+void CCardView::OnActivateView(bool active) {
+    m_bActive = active;
+    if (active) ShowStepStatus();
+    if (!active && m_bButtonDown) OnCaptureLost();
+}
+
+void CCardView::OnShowWindow(DrawContext* dc) {
+    OnPrepareDC(dc);
+    const int tmHeight = dc->GetTextExtent("Xg").cy;
+    m_nCellHeight = TruncToInt(tmHeight * 1.5);
+    m_nTextHeight = tmHeight;
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+}
+
+void CCardView::OnSize() {
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+    InvalidateAll(true);
+}
+
+void CCardView::OnSetFocus() {
+    if (m_pDocument) m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CCardView::OnLButtonDown(CPoint point, bool shift) {
+    if (m_pWnd) m_pWnd->SetCapture();
+    m_bButtonDown = true;
+    if (!m_bActive) return;
+    if (CFormation* hit = HitTest(point)) {
+        if (!shift) DeselectAll();
+        hit->m_bSelected = 1;
+        InvalidateCell(hit);
+    } else {
+        DeselectAll();
+    }
+    m_ptDownDoc = ClientToDoc(point);
+    m_ptAnchor = m_ptLast = point;
+}
+
+void CCardView::InvalidateBand() {
+    if (!m_pWnd) return;
+    CRect band = BandRect();
+    if (band.IsRectEmpty()) return;
+    band.InflateRect(1, 1);
+    m_pWnd->Invalidate(&band, false);
+}
+
+void CCardView::OnMouseMove(CPoint point) {
+    if (m_pWnd) m_pWnd->SetArrowCursor();
+    if (!m_bActive) return;
+    if (m_bButtonDown) {
+        InvalidateBand();
+        const CSize client = m_pWnd ? m_pWnd->GetClientSize() : CSize();
+        auto scroll = [&](CSize by) {
+            const CPoint before = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
+            if (!OnScrollBy(by, true)) return;
+            const CPoint after = m_pWnd->GetScrollPosition();
+            const CSize moved{after.x - before.x, after.y - before.y};
+            m_ptAnchor.x -= moved.cx;
+            m_ptAnchor.y -= moved.cy;
+            m_ptLast.x -= moved.cx;
+            m_ptLast.y -= moved.cy;
+        };
+        if (point.x < 0) scroll({point.x - 10, 0});
+        if (point.y < 0) scroll({0, point.y - 10});
+        if (point.x > client.cx) scroll({std::max(10, point.x - client.cx + 10), 0});
+        if (point.y > client.cy) scroll({0, std::max(10, point.y - client.cy + 10)});
+    }
+    m_ptLast = point;
+    m_ptDownDoc = ClientToDoc(point);
+    if (m_bButtonDown) InvalidateBand();
+}
+
+void CCardView::OnLButtonUp(CPoint point, bool shift) {
+    const bool banding = m_bButtonDown;
+    if (m_pWnd) m_pWnd->ReleaseCapture();
+    m_bButtonDown = false;
+    if (!m_bActive) return;
+    // A band is applied only when one was started here (not after a double click).
+    if (banding) {
+        InvalidateBand();
+        SelectInRect(BandRect(), shift);
+    }
+    m_ptLast = point;
+}
+
+void CCardView::OnCaptureLost() {
+    if (!m_bButtonDown) return;
+    InvalidateBand();
+    m_bButtonDown = false;
+    if (m_pWnd) m_pWnd->ReleaseCapture();
+}
+
+void CCardView::OnLButtonDblClk(CPoint point) {
+    if (!m_bActive) return;
+    m_bButtonDown = false;
+    if (CFormation* hit = HitTest(point)) OnCardDoubleClick(hit);
+}
+
+void CCardView::OnRButtonUp(CPoint point) {
+    if (!m_bActive) return;
+    if (CFormation* hit = HitTest(point))
+        OnCardMenu(hit, point);
+    else
+        OnViewOptions();
+}
+
+void CCardView::OnKeyUp(int key) {
+    const int page = m_pWnd ? m_pWnd->GetClientSize().cy : 0;
+    switch (key) {
+    case kKeyLeft: OnScrollBy({-10, 0}); break;
+    case kKeyRight: OnScrollBy({10, 0}); break;
+    case kKeyUp: OnScrollBy({0, -10}); break;
+    case kKeyDown: OnScrollBy({0, 10}); break;
+    case kKeyPageUp: OnScrollBy({0, -page}); break;
+    case kKeyPageDown: OnScrollBy({0, page}); break;
+    default: break;
+    }
+}
+
+bool CCardView::OnScrollBy(CSize amount, bool doScroll) {
+    if (!m_pWnd || !doScroll) return false;
+    if (!m_pWnd->ScrollBy(amount)) return false;
+    m_pWnd->UpdateWindow();
+    return true;
+}
+
+void CCardView::InvalidateAll(bool erase) {
+    if (m_pWnd) m_pWnd->Invalidate(nullptr, erase);
+}
+
+// ---- Status text
+
+void CCardView::ShowStepStatus() const {
+    if (m_pDocument) StatusBar().SetPaneText(0, StepStatusText(m_pDocument->m_nCurrentStep));
+}
+
+void CCardView::SetStatusText(const std::string& text) {
+    if (m_pWnd) m_pWnd->PumpMessages();
+    if (text.empty()) {
+        ShowStepStatus();
+        if (m_bStatusShown) WaitCursor().EndWaitCursor();
+        m_bStatusShown = false;
+    } else {
+        StatusBar().SetPaneText(0, text);
+        if (!m_bStatusShown) WaitCursor().BeginWaitCursor();
+        m_bStatusShown = true;
+    }
+    if (m_pWnd) m_pWnd->PumpMessages();
+}
+
+}  // namespace ko

@@ -1,0 +1,79 @@
+#include "listviews/format_view.h"
+
+#include <algorithm>
+
+#include "model/document.h"
+#include "model/drill_sheet.h"
+#include "model/formation.h"
+#include "platform/base/numbers.h"
+
+namespace ko {
+
+CFormatView::CFormatView(CKoDoc* doc, IListWindow* window) : CCardView(doc, window) {
+    RegisterCommands();
+}
+
+CFormatView::~CFormatView() = default;
+
+std::vector<CFormation*> CFormatView::Cards() const {
+    std::vector<CFormation*> out;
+    if (!m_pDocument) return out;
+    out.reserve(m_pDocument->m_formations.size());
+    for (const auto& f : m_pDocument->m_formations) out.push_back(f.get());
+    return out;
+}
+
+std::string CFormatView::CaptionText() const {
+    return std::string("Formation view") + " " + (m_pDocument ? m_pDocument->GetTitle() : "");
+}
+
+void CFormatView::MeasureColumns(DrawContext* dc) {
+    std::array<int, 5> width{};
+    for (CFormation* f : Cards()) {
+        f->m_rcListCell = CRect(kCardUnplaced, kCardUnplaced, kCardUnplaced, kCardUnplaced);
+        if (m_bShowNames)
+            width[1] = std::max(width[1], dc->GetTextExtent(" " + f->m_strName + " ").cx);
+        width[2] = std::max(width[2], dc->GetTextExtent(" " + IntToStr(f->m_nIdNumber) + " ").cx);
+        if (m_bShowShapes)
+            width[3] = std::max(width[3], dc->GetTextExtent(" " + GetKindName(f->m_nKind) + " ").cx);
+        width[4] = std::max(width[4], dc->GetTextExtent(" Step " + IntToStr(f->m_nStep) + " ").cx);
+    }
+    int edge = 0;
+    for (int i = 0; i < 5; ++i) {
+        edge += width[i];
+        m_nColEdge[i] = edge;
+    }
+    m_nCellWidth = edge;
+    LayoutCells();
+}
+
+void CFormatView::DrawCardContents(DrawContext* dc, CFormation* f) {
+    const CRect& r = f->m_rcListCell;
+    const int y = TextTop(r);
+    if (m_bShowNames) dc->TextOut(r.left + m_nColEdge[0] + 2, y, f->m_strName);
+    dc->TextOut(r.left + m_nColEdge[1] + 2, y, IntToStr(f->m_nIdNumber));
+    if (m_bShowShapes) dc->TextOut(r.left + m_nColEdge[2] + 2, y, GetKindName(f->m_nKind));
+    dc->TextOut(r.left + m_nColEdge[3] + 2, y, "Step " + IntToStr(f->m_nStep));
+}
+
+void CFormatView::MakeOnlySelected(CFormation* card) {
+    DeselectAll();
+    card->m_bSelected = 1;
+    InvalidateCell(card);
+}
+
+void CFormatView::OnCardDoubleClick(CFormation* card) {
+    MakeOnlySelected(card);
+    OnFormationProperties();
+}
+
+void CFormatView::OnCardMenu(CFormation* card, CPoint client) {
+    m_pPopupFormation = card;
+    if (!m_pWnd) return;
+    m_pWnd->TrackPopupMenu({{"Properties...", ID_FORMATION_CARD_PROPERTIES},
+                            {"Delete", ID_FORMATION_CARD_DELETE},
+                            {"March Mode...", ID_FORMATION_CARD_MARCH_MODE}},
+                           client);
+}
+
+}  // namespace ko

@@ -1,0 +1,61 @@
+// The formation list: one card per formation of the show with its name, number, shape and step,
+// beside the field views. From it the user selects formations, edits their properties and their
+// people's march modes, copies, cuts, pastes and deletes them, adds people and prints a listing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "listviews/card_view.h"
+
+namespace ko {
+
+// The card menu's commands.
+constexpr int ID_FORMATION_CARD_PROPERTIES = 919;
+constexpr int ID_FORMATION_CARD_MARCH_MODE = 920;
+constexpr int ID_FORMATION_CARD_DELETE = 921;
+
+class CFormatView : public CCardView {
+public:
+    explicit CFormatView(CKoDoc* doc, IListWindow* window = nullptr);
+    ~CFormatView() override;
+
+    // ---- The cards
+    std::vector<CFormation*> Cards() const override;
+    std::string CaptionText() const override;
+    void MeasureColumns(DrawContext* dc) override;
+    void DrawCardContents(DrawContext* dc, CFormation* card) override;
+
+    // ---- Mouse
+    // The card becomes the only selection, then Formation Properties.
+    void OnCardDoubleClick(CFormation* card) override;
+    void OnCardMenu(CFormation* card, CPoint client) override;
+    void OnViewOptions() override;
+
+    // ---- Commands (listviews/format_cmds.cpp)
+    void OnEditClear();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    // Formation Properties for the selected cards.
+    void OnFormationProperties();
+    // Marching Mode for the people of one card.
+    void OnMarchMode(CFormation* formation);
+    void OnAddPeople();
+    // The card menu: the right-clicked card alone selected, then the command.
+    void OnCardCommand(int id);
+
+    // ---- Options (this view's own; not stored)
+    int m_bShowNames = 1;
+    int m_bShowShapes = 1;
+    CFormation* m_pPopupFormation = nullptr;  // the card under the last card menu
+    std::unique_ptr<std::string> m_pPrintText;
+
+private:
+    void RegisterCommands();
+    void MakeOnlySelected(CFormation* card);
+};
+
+}  // namespace ko
