@@ -458,7 +458,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_VIEW_3D_DEPTH_DOWN,
         ID_VIEW_FIELD_OPTIONS,
         // Window
-        ID_WINDOW_NEW_PEOPLE_VIEW,
         // Help
         ID_HELP_WEB_SITE,
     };

@@ -15,10 +15,10 @@
 #include "app/list_view_host.h"
 #include "app/main_frame.h"
 #include "app/shell_registration.h"
-#include "app/title_view.h"
 #include "fieldview/koview.h"
 #include "listviews/qt/qt_step_view.h"
 #include "listviews/format_view.h"
+#include "listviews/person_view.h"
 #include "model/undo_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/look.h"
@@ -80,6 +80,10 @@ void CKoApp::RegisterCommands() {
     OnUpdateCommand(ID_WINDOW_NEW_FORMATION_VIEW, [this](CCmdUI& ui) {
         ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
     });
+    OnCommand(ID_WINDOW_NEW_PEOPLE_VIEW, [this] { OpenListView(m_pPeopleTemplate); });
+    OnUpdateCommand(ID_WINDOW_NEW_PEOPLE_VIEW, [this](CCmdUI& ui) {
+        ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
+    });
     // Window > New Step View: a step view for each person selected in the active field view;
     // a person's shortcut menu opens one for that person alone.
     OnCommand(ID_WINDOW_NEW_STEP_VIEW, [this] {
@@ -107,12 +111,9 @@ CKoView* CKoApp::ActiveFieldView() const {
 
 void CKoApp::OpenStepViews(const std::vector<CPerson*>& people) {
     CKoDoc* doc = m_pDocManager ? m_pDocManager->GetActiveDocument() : nullptr;
-    if (!doc || !m_pStepViewTemplate) return;
+    if (!doc) return;
     const std::vector<CPerson*> chosen = people;  // opening a view may change the selection
-    for (CPerson* person : chosen) {
-        doc->m_pStepViewPerson = person;
-        doc->m_pNewViewFrame = m_pDocManager->CreateNewFrame(*doc, *m_pStepViewTemplate);
-    }
+    for (CPerson* person : chosen) doc->m_pNewViewFrame = OpenStepView(*doc, person);
 }
 
 bool CKoApp::InitInstance(const std::string& commandLine) {
@@ -136,12 +137,6 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
 
     // 4. The templates: only the field view's serves File New and File Open.
     const MenuSpec* menu = &ShowMenu();
-    auto make = [&](const char* kind) {
-        const QString name = kind;
-        return std::make_unique<CDocTemplate<CKoDoc>>(
-            IDR_SHOWTYPE, kShowDocString, menu,
-            [name](CKoDoc& doc) { return new CTitleView(doc, name); });
-    };
     m_templates[0] = std::make_unique<CDocTemplate<CKoDoc>>(
         IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) { return new CFieldViewHost(doc); });
     m_templates[1] = std::make_unique<CDocTemplate<CKoDoc>>(
@@ -150,7 +145,12 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
                 return std::make_unique<CFormatView>(&doc, window);
             });
         });
-    m_templates[2] = make("People list");
+    m_templates[2] = std::make_unique<CDocTemplate<CKoDoc>>(
+        IDR_SHOWTYPE, kShowDocString, menu, [](CKoDoc& doc) {
+            return new CListViewHost(doc, [&doc](IListWindow* window) {
+                return std::make_unique<CPersonView>(&doc, window);
+            });
+        });
     m_templates[3] = std::make_unique<CDocTemplate<CKoDoc>>(
         IDR_SHOWTYPE, kShowDocString, menu,
         [](CKoDoc& doc) { return new CStepViewWindow(doc, doc.m_pStepViewPerson); });
@@ -244,6 +244,12 @@ CMDIChildWnd* CKoApp::OpenListView(CDocTemplate<CKoDoc>* tmpl) {
     if (!doc || !tmpl) return nullptr;
     // The view finds its frame itself: nothing is handed over through the show.
     return m_pDocManager->CreateNewFrame(*doc, *tmpl);
+}
+
+CMDIChildWnd* CKoApp::OpenStepView(CKoDoc& doc, CPerson* person) {
+    if (!m_pDocManager || !m_pStepViewTemplate) return nullptr;
+    doc.m_pStepViewPerson = person;
+    return m_pDocManager->CreateNewFrame(doc, *m_pStepViewTemplate);
 }
 
 void CKoApp::RemoveOwnLeftovers() { UndoScratchFile::RemoveLeftovers(); }

@@ -75,6 +75,8 @@ public:
     // Window > New Formation View and New People View: a new frame of the template's list view
     // on the active show (null with no show open).
     CMDIChildWnd* OpenListView(CDocTemplate<CKoDoc>* tmpl);
+    // A step view of the member in a new frame of the show.
+    CMDIChildWnd* OpenStepView(CKoDoc& doc, CPerson* person);
 
     // ---- Fields
     CFormationClipboard m_formationClipboard;

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/ko_app.h"
 #include "platform/qt/child_frame.h"
 #include "platform/qt/mdi_frame.h"
 
@@ -22,6 +23,9 @@ CListViewHost::CListViewHost(CKoDoc& doc, const QtListView::CoreFactory& makeCor
         std::vector<MenuEntry> entries;
         for (const ListMenuItem& item : items) entries.push_back({0, item.text, item.id});
         return frame->TrackPopupMenu(entries, at);
+    };
+    m_pWidget->onOpenStepView = [this](CPerson* person) {
+        if (CKoApp* app = RunningApp()) app->OpenStepView(m_doc, person);
     };
     m_pWidget->onSetCaption = [this](const QString& caption) {
         if (CMDIChildWnd* frame = GetParentFrame())

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "dialogs/add_people_dlg.h"
+#include "dialogs/enter_number_dlg.h"
+#include "listviews/list_command.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "model/person.h"
 #include "platform/base/accelerators.h"
+#include "platform/base/command_ids.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -36,6 +41,10 @@ void SetListClipboards(IListClipboards* clipboards) { g_clipboards = clipboards;
 
 CCardView::CCardView(CKoDoc* doc, IListWindow* window) : m_pDocument(doc), m_pWnd(window) {
     if (m_pDocument) m_pDocument->AddView(this);
+    OnCommand(ID_ANIMATE_STOP, [this] {
+        if (m_pDocument) m_pDocument->SetAnimate(FALSE);
+    });
+    OnUpdateCommand(ID_ANIMATE_STOP, [](CCmdUI& ui) { ui.Enable(true); });
 }
 
 CCardView::~CCardView() {
@@ -402,6 +411,31 @@ bool CCardView::OnScrollBy(CSize amount, bool doScroll) {
 
 void CCardView::InvalidateAll(bool erase) {
     if (m_pWnd) m_pWnd->Invalidate(nullptr, erase);
+}
+
+// ---- Add People
+
+void CCardView::OnAddPeople() {
+    if (!m_pDocument) return;
+    CListCommand cmd(*this, "Add People");
+    dlg::CEnterNumberDlg dlg(10, "Add People", "Number:");
+    if (dlg.DoModal() != IDOK) return;
+    const int n = dlg.m_nNumber;
+    if (n <= 0) return;
+    if (n > dlg::CAddPeopleDlg::kMaxPeople) {
+        cmd.Refuse("Number of people must be between 1 and " +
+                   IntToStr(dlg::CAddPeopleDlg::kMaxPeople) + ".");
+        return;
+    }
+    cmd.BeginChange();
+    CKoDoc& doc = *m_pDocument;
+    for (int i = 0; i < n; ++i) {
+        auto person = std::make_unique<CPerson>(CRect(), nullptr);
+        person->m_nIdNumber = doc.NextFreePersonNumber();
+        person->m_pDocument = &doc;
+        doc.m_people.push_back(std::move(person));
+    }
+    cmd.Finish();
 }
 
 // ---- Status text

@@ -33,7 +33,7 @@ constexpr int kCardGap = 8;
 // A card rectangle not placed yet has all four sides at this value.
 constexpr int kCardUnplaced = -999;
 
-class CCardView : public IDocView, public CCmdTarget, public IPrintable {
+class CCardView : public IDocView, public CCmdTarget {
 public:
     // A view of the show, among the show's views until it is destroyed; the window may come
     // later (SetWindow).
@@ -91,9 +91,6 @@ public:
     // Paints on a context prepared by OnPrepareDC: the background of the clip box, the cards,
     // the band while one is dragged; then the status text (while active) and the caption.
     virtual void OnDraw(DrawContext* dc);
-    // The listing as pages; views print through the page printer.
-    int PrintPageCount() override { return 1; }
-    void PrintPage(DrawContext* dc, int page) override {}
 
     // ---- Coordinates
 
@@ -142,6 +139,12 @@ public:
     virtual void OnCardDoubleClick(CFormation* card) {}
     virtual void OnCardMenu(CFormation* card, CPoint client) {}
     virtual void OnViewOptions() {}
+
+    // ---- Commands every list view shares
+
+    // Add People: the number asked for (at most 500), each a new member with the lowest free
+    // number, standing in the parking column.
+    void OnAddPeople();
 
     // ---- Status text
 

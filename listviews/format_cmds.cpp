@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "dialogs/add_people_dlg.h"
-#include "dialogs/enter_number_dlg.h"
 #include "dialogs/formation_props_dlg.h"
 #include "dialogs/list_view_options_dlg.h"
 #include "dialogs/marching_mode_dlg.h"
@@ -40,10 +38,6 @@ void CFormatView::RegisterCommands() {
     OnUpdateCommand(ID_VIEW_OPTIONS, always);
     OnCommand(ID_PEOPLE_ADD, [this] { OnAddPeople(); });
     OnUpdateCommand(ID_PEOPLE_ADD, always);
-    OnCommand(ID_ANIMATE_STOP, [this] {
-        if (m_pDocument) m_pDocument->SetAnimate(FALSE);
-    });
-    OnUpdateCommand(ID_ANIMATE_STOP, always);
     OnCommandRange(ID_FORMATION_CARD_PROPERTIES, ID_FORMATION_CARD_DELETE,
                    [this](int id) { OnCardCommand(id); });
 }
@@ -294,31 +288,6 @@ void CFormatView::OnViewOptions() {
     Relayout();
     m_pDocument->SaveUndo();
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
-}
-
-// ---- Add People
-
-void CFormatView::OnAddPeople() {
-    if (!m_pDocument) return;
-    CListCommand cmd(*this, "Add People");
-    dlg::CEnterNumberDlg dlg(10, "Add People", "Number:");
-    if (dlg.DoModal() != IDOK) return;
-    const int n = dlg.m_nNumber;
-    if (n <= 0) return;
-    if (n > dlg::CAddPeopleDlg::kMaxPeople) {
-        cmd.Refuse("Number of people must be between 1 and " +
-                   IntToStr(dlg::CAddPeopleDlg::kMaxPeople) + ".");
-        return;
-    }
-    cmd.BeginChange();
-    CKoDoc& doc = *m_pDocument;
-    for (int i = 0; i < n; ++i) {
-        auto person = std::make_unique<CPerson>(CRect(), nullptr);
-        person->m_nIdNumber = doc.NextFreePersonNumber();
-        person->m_pDocument = &doc;
-        doc.m_people.push_back(std::move(person));
-    }
-    cmd.Finish();
 }
 
 }  // namespace ko

@@ -56,6 +56,26 @@ void CFormatView::DrawCardContents(DrawContext* dc, CFormation* f) {
     dc->TextOut(r.left + m_nColEdge[3] + 2, y, "Step " + IntToStr(f->m_nStep));
 }
 
+std::string CFormatView::BuildPrintText(int& lines) const {
+    std::string text;
+    lines = 0;
+    for (const CFormation* f : Cards()) {
+        text += f->m_strName + "  ID " + IntToStr(f->m_nIdNumber) + "  " + GetKindName(f->m_nKind) +
+                "  Step " + IntToStr(f->m_nStep) + "\r\n";
+        ++lines;
+    }
+    return text;
+}
+
+std::string CFormatView::PrintTitle() const {
+    return (m_pDocument ? m_pDocument->GetTitle() : std::string()) + " List Of Formations";
+}
+
+void CFormatView::OnShowReplaced() {
+    m_pPopupFormation = nullptr;
+    CCardView::OnShowReplaced();
+}
+
 void CFormatView::MakeOnlySelected(CFormation* card) {
     DeselectAll();
     card->m_bSelected = 1;

@@ -32,6 +32,7 @@ public:
     void OnCardDoubleClick(CFormation* card) override;
     void OnCardMenu(CFormation* card, CPoint client) override;
     void OnViewOptions() override;
+    void OnShowReplaced() override;
 
     // ---- Commands (listviews/format_cmds.cpp)
     void OnEditClear();
@@ -43,15 +44,19 @@ public:
     void OnFormationProperties();
     // Marching Mode for the people of one card.
     void OnMarchMode(CFormation* formation);
-    void OnAddPeople();
     // The card menu: the right-clicked card alone selected, then the command.
     void OnCardCommand(int id);
+
+    // ---- Printing
+    // The listing: a line for each formation in the show's order; `lines` gets their count.
+    std::string BuildPrintText(int& lines) const;
+    // The footer's title: the show's title and " List Of Formations".
+    std::string PrintTitle() const;
 
     // ---- Options (this view's own; not stored)
     int m_bShowNames = 1;
     int m_bShowShapes = 1;
     CFormation* m_pPopupFormation = nullptr;  // the card under the last card menu
-    std::unique_ptr<std::string> m_pPrintText;
 
 private:
     void RegisterCommands();

@@ -198,7 +198,10 @@ public:
 
     // Drawing: the marker (or its letter, march letters or step size), trail and ID label.
     // With `markers` (the show's index for this paint) the label looks up its neighbours there.
-    void DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers = nullptr);
+    // With `into` the marker is drawn in that rectangle instead of the member's own (a list
+    // card's symbol); nothing stored changes.
+    void DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers = nullptr,
+                     const CRect* into = nullptr);
     void DrawLabel(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers = nullptr);
     void DrawTrail(DrawContext* dc, IFieldView* view);
     // The march letters of the transition out of the current step ("?" when none): "4F2".

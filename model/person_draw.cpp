@@ -178,10 +178,11 @@ void CPerson::DrawLabel(DrawContext* dc, IFieldView* view, const CMarkerIndex* m
     dc->TextOut(at.x, at.y, text);
 }
 
-void CPerson::DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers) {
+void CPerson::DrawOnField(DrawContext* dc, IFieldView* view, const CMarkerIndex* markers,
+                          const CRect* into) {
     if (!dc || m_bAbsent) return;
     const CKoDocShow& s = DrawSettings(m_pDocument);
-    const CRect marker = MarkerRect(*this, s.m_nShapeSize);
+    const CRect marker = into ? *into : MarkerRect(*this, s.m_nShapeSize);
     const bool threeD = Is3D(view);
     const BrushSpec brush = BrushOf(m_logbrush);
     PenSpec pen = PenOf(m_logpen);

@@ -35,6 +35,7 @@
 #include "fieldview/tools/edit_tool.h"
 #include "fieldview/timeline.h"
 #include "listviews/format_view.h"
+#include "listviews/person_view.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_print.h"
@@ -914,12 +915,36 @@ TEST_F(AppFixture, FormationListOpensBesideTheFieldView) {
     EXPECT_TRUE(Frame().UpdateCommand(ID_EDIT_SELECT_ALL).m_bEnabled);
     ASSERT_TRUE(Frame().SendCommand(ID_EDIT_SELECT_ALL));
     for (const auto& f : doc->m_formations) EXPECT_EQ(f->m_bSelected, 1);
+
+    // Window > New People View: the people list, sorted and grouped, from the list's own menu.
+    for (int n : {3, 1, 2}) {
+        auto* p = new CPerson(CRect(0, 0, 48, 48), nullptr);
+        p->m_pDocument = doc;
+        p->m_nIdNumber = n;
+        p->m_nGroup = n == 1 ? groupHorns : groupBrass;
+        p->m_strName = "Member " + std::to_string(n);
+        doc->m_people.emplace_back(p);
+    }
+    doc->ParkPeople(nullptr);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_PEOPLE_VIEW));
+    const auto all = app->GetDocManager()->FramesOf(*doc);
+    ASSERT_EQ(all.size(), 3u);
+    auto* people = dynamic_cast<CListViewHost*>(all[2]->GetActiveView());
+    ASSERT_NE(people, nullptr);
+    ASSERT_NE(dynamic_cast<CPersonView*>(&people->Core()), nullptr);
+    Frame().MdiClient()->tileSubWindows();
+    QApplication::processEvents();
+    people->Widget()->viewport()->repaint();
+    EXPECT_EQ(all[2]->windowTitle(), "People view Korvell 1");
+    std::vector<int> numbers;
+    for (const auto& p : doc->m_people) numbers.push_back(p->m_nIdNumber);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));  // the list sorts the show's people
     if (const char* out = std::getenv("KO_SCREENSHOT_DIR")) {
         Frame().showNormal();
         Frame().resize(1100, 720);
         Frame().MdiClient()->tileSubWindows();
         QApplication::processEvents();
-        Frame().grab().save(QString(out) + "/formation-list.png");
+        Frame().grab().save(QString(out) + "/lists.png");
     }
 }
 

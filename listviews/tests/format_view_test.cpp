@@ -324,5 +324,19 @@ TEST(FormationListSelectAll, EveryCard) {
     EXPECT_EQ(a->m_bSelected + b->m_bSelected, 2);
 }
 
+TEST(FormationListPrinting, ListingLines) {
+    Fixture fx;
+    fx.doc.SetTitle("Fall.sho");
+    CFormation* a = fx.Formation(8, 0, 0);
+    a->m_strName = "Arc";
+    a->m_nKind = kindArc;
+    fx.Formation(16, 0, 0);
+    int lines = 0;
+    EXPECT_EQ(fx.view.BuildPrintText(lines),
+              "Arc  ID 1  Arc  Step 8\r\nNo name  ID 2  Rectangle  Step 16\r\n");
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(fx.view.PrintTitle(), "Fall.sho List Of Formations");
+}
+
 }  // namespace
 }  // namespace ko
