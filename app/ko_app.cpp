@@ -44,12 +44,15 @@ CKoApp::CKoApp() : CKoApp(Settings{}) {}
 
 CKoApp::CKoApp(Settings settings) : m_settings(std::move(settings)) {
     g_app = this;
+    // Every show and view of the program shares the application's two clipboards.
+    SetClipboards(&m_formationClipboard, &m_peopleClipboard);
     SetListClipboards(&m_listClipboards);
     RegisterCommands();
 }
 
 CKoApp::~CKoApp() {
     ExitInstance();
+    if (&FormationClipboard() == &m_formationClipboard) SetClipboards(nullptr, nullptr);
     if (m_pMidiDevices && &MidiDevices() == m_pMidiDevices.get()) SetMidiDevices(nullptr);
     if (&ListClipboards() == &m_listClipboards) SetListClipboards(nullptr);
     if (g_app == this) g_app = nullptr;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/clipboards.h"
 #include "app/list_clipboards.h"
+#include "model/clipboards.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "midi/devices/system_devices.h"
 #include "model/document.h"

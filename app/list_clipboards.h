@@ -1,7 +1,7 @@
 // The list views' view of the application's two clipboards.
 #pragma once
 
-#include "app/clipboards.h"
+#include "model/clipboards.h"
 #include "listviews/list_ports.h"
 
 namespace ko {

@@ -368,6 +368,7 @@ void CKoView::RemoveFormation(CFormation* formation) {
 }
 
 void CKoView::RemovePerson(CPerson* person) {
+    CEditTool::ForgetFormation(person);
     std::erase(m_peopleSelection, person);
     if (m_pPopupTarget == person) m_pPopupTarget = nullptr;
 }

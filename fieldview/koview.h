@@ -181,6 +181,74 @@ public:
     // later or earlier.
     void OnInsertDeleteSteps();
 
+    // ---- Selection, Delete and the clipboard (fieldview/commands/edit_cmds.cpp)
+
+    // Formation > Select All: every formation of the current step, and only those.
+    void OnEditSelectAll();
+    // Edit > Delete: the selected formations of the current step, then the selected people,
+    // each after its question; one undo snapshot once something is to go. Other commands
+    // (Cut, Mirror's Delete Original, the list views) run it as well.
+    void OnEditClear();
+    // Clones of the selected formations of the current step onto the formation clipboard,
+    // without people; the next Paste here is one yard off.
+    void OnEditCopy();
+    void OnEditCut();
+    // Clones of the clipboard's formations at the current step, each moved the view's paste
+    // count of yards right and down; they are not selected and carry no people.
+    void OnEditPaste();
+    // Update handlers: the show has formations; something is selected (in 3-D too); the
+    // formation clipboard has something; formations of the current step are selected.
+    void OnUpdateNeedFormations(CCmdUI& ui) const;
+    void OnUpdateEditClear(CCmdUI& ui) const;
+    void OnUpdateEditPaste(CCmdUI& ui) const;
+    void OnUpdateFormationCommands(CCmdUI& ui) const;
+
+    // ---- People: selection, assignment and order (fieldview/commands/people_cmds.cpp)
+
+    void OnSelectAllPeople();
+    // The people of every slot of the selected formations become the people selection.
+    void OnSelectFormationPeople();
+    // Adds every member of the group (PersonGroup) to the people selection (not in 3-D).
+    void SelectPeopleOfGroup(int group);
+    void OnSelectGroupBaton() { SelectPeopleOfGroup(groupBaton); }
+    void OnSelectGroupBrass() { SelectPeopleOfGroup(groupBrass); }
+    void OnSelectGroupDrums() { SelectPeopleOfGroup(groupDrums); }
+    void OnSelectGroupFlags() { SelectPeopleOfGroup(groupFlags); }
+    void OnSelectGroupHonorGuard() { SelectPeopleOfGroup(groupHonorGuard); }
+    void OnSelectGroupHorns() { SelectPeopleOfGroup(groupHorns); }
+    void OnSelectGroupRifles() { SelectPeopleOfGroup(groupRifles); }
+    void OnSelectGroupWoodwinds() { SelectPeopleOfGroup(groupWoodwinds); }
+    void OnAssign();
+    void OnDeassign();
+    // The order rules on every selected formation of the current step that has people.
+    void OnInterleavePeople();
+    void OnShiftToShortestPath();
+    void OnSortToShortestPath();
+    void OnSortByPreviousIndex();
+    void OnSortByNextIndex();
+    void OnSortByPreviousHorizontal();
+    void OnSortByPreviousVertical();
+    void OnSortByHeight();
+    void OnSortById();
+    void OnReverseToShortestDistance();
+    void OnFlipToMinimumPath();
+    void OnRandomizePeople();
+    // Everyone one slot on (slot 0 to the end), one slot back, m_nShiftCount slots on; the order
+    // backwards. The members keep their places and march settings.
+    void OnShiftPeople();
+    void OnUnshiftPeople();
+    void OnShiftPeopleBy();
+    void OnReversePeople();
+    // The selected people of one formation in reverse order among themselves: the one in the
+    // highest slot goes before the one in the lowest, and so on; nobody stays selected.
+    void ReverseSelectedPeople();
+    void OnReverseSelectedPeople() { ReverseSelectedPeople(); }
+    // People > Reassign On Selected Formations: one of the rules above through its dialog.
+    void OnReassignOnSelectedFormations();
+    void OnUpdateDeassign(CCmdUI& ui) const;
+    void OnUpdateSelectAllPeople(CCmdUI& ui) const;
+    void OnUpdateReverseSelectedPeople(CCmdUI& ui) const;
+
     // ---- Status bar
 
     // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
@@ -330,8 +398,8 @@ public:
 
     // ---- State (defaults as a new view has them)
 
-    int m_nShiftCount = 0;
-    int m_nInterleaveCount = 0;
+    int m_nShiftCount = 1;       // slots Shift By moves on
+    int m_nInterleaveCount = 2;  // groups Interleave deals into
     int m_nPrintPage = 0;
     int m_nPasteCount = 1;
     bool m_bInitialUpdateDone = false;
@@ -379,6 +447,8 @@ private:
     void RegisterShowCommands();     // fieldview/commands/show_cmds.cpp
     // The end of both checks: no formation selected, every view repainted, the step text back.
     void EndShowCheck();
+    void RegisterEditCommands();     // fieldview/commands/edit_cmds.cpp
+    void RegisterPeopleCommands();   // fieldview/commands/people_cmds.cpp
 
     // Playback helpers (fieldview/playback.cpp).
     void PostAnimationTick();

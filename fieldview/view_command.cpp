@@ -73,6 +73,10 @@ void CViewCommand::Finish(int hint) {
         doc->SetModifiedFlag();
         doc->UpdateAllViews(nullptr, hint, nullptr);
     }
+    EndProgress();
+}
+
+void CViewCommand::EndProgress() {
     m_view.SetStatusText("");
     m_bProgressShown = false;
 }

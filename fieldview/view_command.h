@@ -74,6 +74,8 @@ public:
     // Steps 9 and 10: positions recomputed, people parked, the show marked modified, the views
     // told with `hint`, and the step text restored.
     void Finish(int hint = hintAll);
+    // Step 10 alone, for commands that recompute and tell the views themselves.
+    void EndProgress();
 
 private:
     CKoView& m_view;

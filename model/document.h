@@ -212,6 +212,18 @@ public:
     // The person dropped between two neighbouring slots at `point`, or null.
     CPerson* FindGapAt(CPoint point, IFieldView* view, CFormation* formation) const;
 
+    // ---- Step changes keep the show's order (model/step_order.cpp): the formations by
+    // (step, number), each member's places by step, one a step
+
+    // None of the formation's members has a place on another formation at `step`.
+    bool CanMoveFormationToStep(const CFormation* formation, int step) const;
+    // The formation and the places on it go to `step`, each re-inserted at its sorted position;
+    // false, with nothing changed, when a member would get two places on one step.
+    bool MoveFormationToStep(CFormation* formation, int step);
+    // After a formation's step was changed in place: the formation, and every place on it
+    // (which takes the formation's step), go back to their sorted positions.
+    void ResortFormation(CFormation* formation);
+
     // Repaints the object in every view (hint formation).
     void InvalidateObject(CFormation* object) { UpdateAllViews(nullptr, hintFormation, object); }
 

@@ -211,6 +211,8 @@ public:
     // 0 to the end).
     void ReversePeople();
     void ShiftPeople();
+    // ShiftPeople `shifts` times (none for 0 or less).
+    void ShiftPeople(int shifts);
     // Ascending, stable reorders by a key of each person. The four that key on the previous
     // or next place stop at the first compared pair where either person has none.
     void SortPeopleByHeight();

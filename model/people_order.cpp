@@ -169,11 +169,12 @@ void WriteSlots(CFormation& f, const std::vector<CPlace*>& places) {
     }
 }
 
-// One shift: slots 1 .. count - 1 move down one, slot 0 goes last.
-void RotateSlots(CFormation& f) {
+// `shifts` shifts at once; one shift moves slots 1 .. count - 1 down one and slot 0 last.
+void RotateSlots(CFormation& f, int shifts) {
     std::vector<CPlace*> places = f.CopyPlaces();
     if (places.size() < 2) return;
-    std::rotate(places.begin(), places.begin() + 1, places.end());
+    const int n = static_cast<int>(places.size());
+    std::rotate(places.begin(), places.begin() + ((shifts % n) + n) % n, places.end());
     WriteSlots(f, places);
 }
 
@@ -248,9 +249,12 @@ void CFormation::ReversePeople() {
     ResetPeople();
 }
 
-void CFormation::ShiftPeople() {
-    if (SlotCount(*this) < 2) return;
-    RotateSlots(*this);
+void CFormation::ShiftPeople() { ShiftPeople(1); }
+
+void CFormation::ShiftPeople(int shifts) {
+    const int count = SlotCount(*this);
+    if (count < 2 || shifts <= 0) return;
+    RotateSlots(*this, shifts);
     ResetPeople();
 }
 
@@ -377,18 +381,48 @@ void CFormation::ShiftToShortestDistance() {
     if (a0 == 0.0) return;
     CopyTransitions(*this);
     const int count = SlotCount(*this);
+    // Each trial shift s puts the member of slot (i + s) mod count into slot i. A slot's position
+    // depends on the formation and the slot alone, and a previous position on the member alone:
+    // both are computed once, and each trial's average sums the same distances in the same slot
+    // order as re-placing everybody and measuring would.
+    const std::vector<CPerson*> people = SlotPeople(*this);
+    std::vector<CPoint> slotPos(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) slotPos[i] = CPerson::CalcSlotPosition(this, i);
+    struct Travel {
+        bool none = true;       // no previous place or no place at this step: distance 0
+        bool here = true;       // the place at this step stands on this formation
+        CPoint from;
+        double fixed = 0.0;     // the distance to a place of this step on another formation
+    };
+    std::vector<Travel> travel(people.size());
+    for (size_t k = 0; k < people.size(); ++k) {
+        CPerson* p = people[k];
+        CPlace* prev = PreviousPlace(p, *this);
+        CPlace* here = p ? p->GetPlace(m_nStep) : nullptr;
+        if (!prev || !here) continue;
+        p->InvalidatePositions(prev->m_nStep);
+        travel[k].none = false;
+        travel[k].from = CPerson::GetPlacePosition(prev);
+        travel[k].here = here->m_pFormation == this;
+        if (!travel[k].here)
+            travel[k].fixed = PointDistance(travel[k].from, CPerson::GetPlacePosition(here));
+    }
     double best = a0;
     int bestShift = 0;
     for (int s = 1; s <= count; ++s) {
-        RotateSlots(*this);
-        Replant(*this);
-        const double a = GetAverageTravel();
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const Travel& t = travel[static_cast<size_t>((i + s) % count)];
+            if (t.none) continue;
+            sum += t.here ? PointDistance(t.from, slotPos[i]) : t.fixed;
+        }
+        const double a = sum / static_cast<double>(count);
         if (a < best) {
             best = a;
             bestShift = s;
         }
     }
-    for (int s = 0; s < bestShift; ++s) RotateSlots(*this);
+    RotateSlots(*this, bestShift);
     PasteTransitions(*this);
     PlacePeople(TRUE);
     MarkModified();

@@ -136,6 +136,9 @@ public:
     // Removes that place of this member: it leaves its formation's slots, which close up, and
     // is deleted. Positions are invalidated as RemovePlace does.
     void RemovePlaceObject(CPlace* place);
+    // After the place's step was changed in place: it goes back to its sorted position among
+    // this member's places (after any of an equal step), and the cached positions are forgotten.
+    void ResortPlace(CPlace* place);
 
     // Step instructions.
     CStepInst* GetStepInst(int count) const;

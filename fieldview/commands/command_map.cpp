@@ -12,6 +12,8 @@ void CKoView::RegisterCommands() {
     RegisterManeuverCommands();
     RegisterCheckCommands();
     RegisterShowCommands();
+    RegisterEditCommands();
+    RegisterPeopleCommands();
 }
 
 }  // namespace ko

@@ -11,6 +11,7 @@
 #include "dialogs/maneuver_people_dlg.h"
 #include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
+#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "model/geometry.h"
@@ -20,43 +21,12 @@
 namespace ko {
 namespace {
 
+using test::AddPeople;
+using test::AddShape;
 using test::FakeViewHost;
 using test::FakeViewWindow;
-
-// A formation of the kind given on the rectangle, its outline computed.
-CFormation* AddShape(CKoDoc& doc, int step, int kind, CRect rect) {
-    CFormation* f = (kind == kindPolygon || kind == kindCurve || kind == kindClosedPolygon)
-                        ? static_cast<CFormation*>(new CDrawPoly(rect))
-                        : new CDrawRect(rect);
-    f->m_nKind = kind;
-    doc.AddFormationAtStep(f, step);
-    f->RecalcOutline();
-    return f;
-}
-
-// Members numbered from `first` on, each with a place on the formation in that order.
-std::vector<CPerson*> AddPeople(CKoDoc& doc, CFormation* on, int first, int count) {
-    std::vector<CPerson*> out;
-    for (int i = 0; i < count; ++i) {
-        auto* p = new CPerson();
-        p->m_pDocument = &doc;
-        p->m_nIdNumber = first + i;
-        p->m_nKind = kindSquare;
-        doc.m_people.emplace_back(p);
-        p->AddPlace(nullptr, on, FALSE);
-        out.push_back(p);
-    }
-    return out;
-}
-
-std::vector<int> SlotIds(const CFormation* f) {
-    std::vector<int> ids;
-    for (int i = 0; i < f->m_nPeople; ++i)
-        ids.push_back(f->m_places[i] && f->m_places[i]->m_pPerson
-                          ? f->m_places[i]->m_pPerson->m_nIdNumber
-                          : -1);
-    return ids;
-}
+using test::ShowAtStep;
+using test::SlotIds;
 
 // The formations after step `after`, in list order.
 std::vector<CFormation*> FormationsAfter(const CKoDoc& doc, int after) {
@@ -64,15 +34,6 @@ std::vector<CFormation*> FormationsAfter(const CKoDoc& doc, int after) {
     for (const auto& f : doc.m_formations)
         if (f->m_nStep > after) out.push_back(f.get());
     return out;
-}
-
-// The show file of a show whose members stand where they stand at `step` (their markers are
-// stored with it).
-std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
-    doc.SetCurrentStep(step);
-    doc.InvalidateAllPositions();
-    for (const auto& p : doc.m_people) p->GetPosition(step);
-    return doc.SaveShow();
 }
 
 struct ManeuverFixture : ::testing::Test {

@@ -1,5 +1,7 @@
 // Reordering the people of a formation: every rule's slot order over one small show, with the
 // slot arrays and every member's march settings checked after each; the travel rules' ties.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -402,6 +404,88 @@ TEST(BubbleSortOrder, MatchesThePassesMadeOneByOne) {
         const SlotOrder slow = BubblePassesOneByOne(keys);
         ASSERT_EQ(fast.order, slow.order) << "round " << round;
         ASSERT_EQ(fast.moved, slow.moved) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace ko
+
+namespace ko {
+namespace {
+
+// The shortest shift measured by trying every shift on the formation itself: shift, re-place
+// everybody and measure, as a user trying Shift People over and over would.
+int ShortestShiftByTrial(CFormation* f) {
+    const int count = f->m_nPeople;
+    double best = f->GetAverageTravel();
+    int bestShift = 0;
+    for (int s = 1; s <= count; ++s) {
+        f->ShiftPeople();
+        f->PlacePeople(TRUE);
+        const double a = f->GetAverageTravel();
+        if (a < best) {
+            best = a;
+            bestShift = s;
+        }
+    }
+    return bestShift;
+}
+
+// Shapes of every kind, a previous formation of members scattered at random, and members who
+// come from nowhere: the shift chosen is the one the trials find.
+TEST(ShiftToShortestDistance, ChoosesTheShiftThatTryingEveryShiftFinds) {
+    for (int kind : {kindLine, kindRectangle, kindEllipse, kindArc}) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            CKoDoc doc;
+            std::srand(seed);
+            auto* before = new CDrawRect(CRect(1000, 500, 6000, 2500));
+            before->m_nKind = kindRectangle;
+            before->m_bFillPeople = true;
+            doc.AddFormationAtStep(before, 0);
+            before->RecalcOutline();
+            auto* f = new CDrawRect(CRect(1500, 1800, 5200, 3600));
+            f->m_nKind = kind;
+            f->m_dRotation = 0.3 * seed;
+            doc.AddFormationAtStep(f, 8);
+            f->RecalcOutline();
+            std::vector<CPerson*> people;
+            for (int id = 1; id <= 23; ++id) people.push_back(AddMember(doc, id));
+            for (CPerson* p : people)
+                if (p->m_nIdNumber % 5 != 0) p->AddPlace(nullptr, before, FALSE);
+            std::vector<CPerson*> shuffled = people;
+            for (size_t i = shuffled.size(); i-- > 1;)
+                std::swap(shuffled[i], shuffled[static_cast<size_t>(std::rand()) % (i + 1)]);
+            Assign(f, shuffled);
+            for (CPlace* place : f->CopyPlaces()) GiveSettings(place, place->m_pPerson->m_nIdNumber);
+            f->PlacePeople(TRUE);
+
+            const std::vector<int> start = SlotIds(f);
+            const int shift = ShortestShiftByTrial(f);  // back at the start order after count trials
+            ASSERT_EQ(SlotIds(f), start);
+            f->PlacePeople(TRUE);
+            f->ShiftToShortestDistance();
+            std::vector<int> expected = start;
+            std::rotate(expected.begin(), expected.begin() + shift % 23, expected.end());
+            EXPECT_EQ(SlotIds(f), expected) << "kind " << kind << ", seed " << seed;
+            for (CPlace* place : f->CopyPlaces())
+                EXPECT_TRUE(HasSettings(place, place->m_pPerson->m_nIdNumber));
+            EXPECT_TRUE(SlotArraysConsistent(doc));
+        }
+    }
+}
+
+TEST(ShiftPeople, ManyShiftsAtOnceAreOneShiftRepeated) {
+    for (int shifts : {0, 1, 4, 5, 7, -2}) {
+        CKoDoc doc;
+        CFormation* f = AddLine(doc, 0, CRect(720, 720, 2160, 720));
+        std::vector<CPerson*> people;
+        for (int id = 1; id <= 5; ++id) people.push_back(AddMember(doc, id));
+        Assign(f, people);
+        f->ShiftPeople(shifts);
+        std::vector<int> expected{1, 2, 3, 4, 5};
+        if (shifts > 0) std::rotate(expected.begin(), expected.begin() + shifts % 5, expected.end());
+        EXPECT_EQ(SlotIds(f), expected) << shifts;
+        EXPECT_TRUE(SlotArraysConsistent(doc));
     }
 }
 

@@ -127,6 +127,30 @@ constexpr int ID_VIEW_ZOOM_TOOLBAR = 32943;
 constexpr int ID_HELP_WEB_SITE = 32945;
 constexpr int ID_VIEW_FIELD_OPTIONS = 32947;
 
+// ---- Commands of the field view that no menu item sends: select by group, Select Formation
+// People and the people order rules (the Reassign dialog and the popups reach them too)
+constexpr int ID_PEOPLE_SELECT_GROUP_DRUMS = 32832;
+constexpr int ID_PEOPLE_SELECT_GROUP_HORNS = 32833;
+constexpr int ID_PEOPLE_SELECT_GROUP_RIFLES = 32834;
+constexpr int ID_PEOPLE_SELECT_GROUP_BATON = 32835;
+constexpr int ID_PEOPLE_SELECT_GROUP_FLAGS = 32836;
+constexpr int ID_PEOPLE_SELECT_GROUP_WOODWINDS = 32837;
+constexpr int ID_PEOPLE_SELECT_GROUP_BRASS = 32838;
+constexpr int ID_PEOPLE_SELECT_GROUP_HONOR_GUARD = 32840;
+constexpr int ID_PEOPLE_SELECT_FORMATION_PEOPLE = 32814;
+constexpr int ID_PEOPLE_REVERSE = 32818;
+constexpr int ID_PEOPLE_SHIFT_BY = 32820;
+constexpr int ID_PEOPLE_SORT_BY_HEIGHT = 32869;
+constexpr int ID_PEOPLE_SORT_BY_ID = 32873;
+constexpr int ID_PEOPLE_SORT_BY_PREVIOUS_HORIZONTAL = 32886;
+constexpr int ID_PEOPLE_SORT_BY_PREVIOUS_VERTICAL = 32887;
+constexpr int ID_PEOPLE_SORT_BY_PREVIOUS_INDEX = 32888;
+constexpr int ID_PEOPLE_INTERLEAVE = 32889;
+constexpr int ID_PEOPLE_SORT_TO_SHORTEST_PATH = 32897;
+constexpr int ID_PEOPLE_SHIFT_TO_SHORTEST_PATH = 32903;
+constexpr int ID_PEOPLE_REVERSE_SELECTED = 32907;
+constexpr int ID_PEOPLE_RANDOMIZE = 32914;
+
 // ---- The field view's popup menus (a popup's own ids; the tool items do what the tool commands
 // do)
 constexpr int ID_POPUP_LASSO = 637;

@@ -1,0 +1,160 @@
+// The Edit menu's Delete, Cut, Copy and Paste of the field view, and the Formation menu's Select
+// All. The formation clipboard is the application's (model/clipboards.h): a formation copied in
+// one show can be pasted into any other, also after the first one has closed.
+#include <vector>
+
+#include "fieldview/koview.h"
+#include "fieldview/view_command.h"
+#include "model/clipboards.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/person.h"
+
+namespace ko {
+
+namespace {
+
+constexpr const char* kDeleteCaption = "Delete";
+constexpr const char* kDeleteFormationsQuestion = "Delete selected formations?";
+constexpr const char* kDeletePeopleQuestion = "Delete selected people?";
+constexpr const char* kDeletingFormations = "Deleting selected formations...";
+constexpr const char* kDeletingPeople = "Deleting selected people...";
+constexpr const char* kPasting = "Pasting...";
+
+}  // namespace
+
+void CKoView::RegisterEditCommands() {
+    OnCommand(ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); });
+    OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI& ui) { OnUpdateNeedFormations(ui); });
+    OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
+    OnUpdateCommand(ID_EDIT_CLEAR, [this](CCmdUI& ui) { OnUpdateEditClear(ui); });
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
+    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI& ui) { OnUpdateEditPaste(ui); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update handlers
+
+void CKoView::OnUpdateNeedFormations(CCmdUI& ui) const {
+    ui.Enable(!m_b3DMode && m_pDocument && !m_pDocument->m_formations.empty());
+}
+
+void CKoView::OnUpdateEditClear(CCmdUI& ui) const {
+    ui.Enable(!SelectedFormationsOnStep().empty() || !m_peopleSelection.empty());
+}
+
+void CKoView::OnUpdateEditPaste(CCmdUI& ui) const {
+    ui.Enable(!m_b3DMode && m_pDocument && !FormationClipboard().IsEmpty());
+}
+
+void CKoView::OnUpdateFormationCommands(CCmdUI& ui) const {
+    ui.Enable(!m_b3DMode && !SelectedFormationsOnStep().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select All
+
+void CKoView::OnEditSelectAll() {
+    if (!m_pDocument) return;
+    OnUpdate(this, hintFormationSelection, nullptr);
+    m_pDocument->m_selection.clear();
+    const int step = m_pDocument->m_nCurrentStep;
+    for (const auto& f : m_pDocument->m_formations) {
+        if (f->m_nStep != step) continue;
+        m_pDocument->m_selection.push_back(f.get());
+        InvalObj(f.get());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete
+
+void CKoView::OnEditClear() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kDeleteCaption);
+
+    // Every view lets go of what is about to go; this one repaints both selections.
+    doc.UpdateAllViews(nullptr, hintFormationsDeselected, &doc.m_selection);
+    doc.UpdateAllViews(nullptr, hintPeopleDeselected, &m_peopleSelection);
+    OnUpdate(this, hintFormationSelection, nullptr);
+    OnUpdate(this, hintPeopleSelection, nullptr);
+
+    // Both questions first: with two No answers the show, and the snapshot Undo would restore,
+    // stay as they were.
+    const std::vector<CFormation*> formations = cmd.SelectedFormations();
+    const bool deleteFormations =
+        !formations.empty() && cmd.AskYesNo(kDeleteFormationsQuestion);
+    const bool deletePeople = !m_peopleSelection.empty() && cmd.AskYesNo(kDeletePeopleQuestion);
+    if (!deleteFormations && !deletePeople) return;
+    doc.SaveUndo();
+
+    if (deleteFormations) {
+        SetStatusText(kDeletingFormations);
+        // Removing a formation edits the selection (the views drop it): walk a copy.
+        for (CFormation* f : formations) doc.RemoveFormation(f);
+        doc.m_selection.clear();
+        SetStatusText("");
+    }
+    if (deletePeople) {
+        SetStatusText(kDeletingPeople);
+        // Formations copied with their people's places would name members that are gone.
+        FormationClipboard().RemoveAll();
+        const std::vector<CPerson*> people = m_peopleSelection;
+        for (CPerson* p : people) {
+            p->RemovePlace(CPerson::kAllPlaces);
+            doc.RemovePerson(p);
+        }
+        m_peopleSelection.clear();
+        doc.InvalidateAllPositions();
+        doc.ParkPeople(this);
+        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+        doc.ForEachFormation(this);
+        SetStatusText("");
+    }
+    doc.SetModifiedFlag();
+    doc.UpdateAllViews(this, hintAll, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+void CKoView::OnEditCopy() {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> formations = SelectedFormationsOnStep();
+    if (formations.empty()) return;
+    m_nPasteCount = 1;
+    CFormationClipboard& clipboard = FormationClipboard();
+    clipboard.RemoveAll();
+    for (const CFormation* f : formations)
+        if (CFormation* copy = f->Clone(nullptr))  // a copy that cannot be made is passed over
+            clipboard.AddTail(std::unique_ptr<CFormation>(copy));
+}
+
+void CKoView::OnEditCut() {
+    OnEditCopy();
+    OnEditClear();
+}
+
+void CKoView::OnEditPaste() {
+    if (!m_pDocument) return;
+    const CFormationClipboard& clipboard = FormationClipboard();
+    if (clipboard.IsEmpty()) return;
+    CViewCommand cmd(*this, "Paste");
+    cmd.BeginChange(kPasting);
+    for (const CFormationClipboard::Entry& entry : clipboard.Entries()) {
+        CFormation* copy = entry.formation->Clone(m_pDocument);  // at the current step
+        if (!copy) continue;
+        for (int i = 0; i < m_nPasteCount; ++i) copy->OffsetPaste(TRUE, TRUE, this, FALSE);
+    }
+    m_pDocument->SetModifiedFlag();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    ++m_nPasteCount;
+    cmd.EndProgress();
+}
+
+}  // namespace ko
