@@ -417,15 +417,10 @@ const std::vector<int>& CommandsNotBuiltYet() {
         ID_EDIT_UNDO_TO_MEMORY,
         ID_EDIT_COPY_SHOW,
         ID_EDIT_PASTE_SHOW,
-        ID_EDIT_FLIP_HORIZONTAL,
-        ID_EDIT_FLIP_VERTICAL,
-        ID_EDIT_ALIGN,
         ID_EDIT_UNDO,
         // Formation
         ID_FORMATION_PROPERTIES,
         ID_FORMATION_RENUMBER,
-        ID_FORMATION_THIN_POINTS,
-        ID_FORMATION_DOUBLE_POINTS,
         // People
         ID_PEOPLE_PROPERTIES,
         ID_PEOPLE_ADD,

@@ -249,6 +249,50 @@ public:
     void OnUpdateSelectAllPeople(CCmdUI& ui) const;
     void OnUpdateReverseSelectedPeople(CCmdUI& ui) const;
 
+    // ---- Formation layout (fieldview/commands/layout_cmds.cpp): the selected formations
+    // aligned to each other, to the field's edges or its centre, lines straightened, the
+    // assignment direction reversed, vertices thinned or doubled, pivots moved, rotation
+    // removed, flips, and the keyboard's nudges and scrolling.
+
+    // Edit > Align Selected Formations...: the dialog, then the handler of the choice made.
+    void OnAlignSelectedFormations();
+    // The handler of an AlignMode value (dialogs/align_formations_dlg.h); -1 does nothing.
+    void AlignByMode(int mode);
+    // To each other: the smallest left, largest right, smallest top or largest bottom of the
+    // drawn outlines.
+    void OnAlignLeft();
+    void OnAlignRight();
+    void OnAlignTop();
+    void OnAlignBottom();
+    // Lines only: straight up and down (or across) between their drawn end points.
+    void OnMakeVertical();
+    void OnMakeHorizontal();
+    // To the edges of the field rectangle.
+    void OnAlignToFieldLeft();
+    void OnAlignToFieldRight();
+    void OnAlignToFieldTop();
+    void OnAlignToFieldBottom();
+    // On the 50-yard line, between the sidelines, or both.
+    void OnCenterHorizontal();
+    void OnCenterVertical();
+    void OnCenterBoth();
+    // Every later selected formation pivots about the first one's pivot.
+    void OnAlignPivotPoints();
+    void OnReverseAssignDirection();
+    void OnThinPoints();
+    void OnDoublePoints();
+    void OnFlipHorizontal();
+    void OnFlipVertical();
+    void OnCenterPivot();
+    void OnCornerPivot();
+    void OnUnrotate();
+    // A key (VirtualKey) goes down or comes up in this view; a held key comes up once.
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    // The shared update handler of the layout commands: enabled unless in 3-D, with
+    // formations selected.
+    void OnUpdateLayoutCommands(CCmdUI& ui) const;
+
     // ---- Status bar
 
     // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
@@ -449,6 +493,25 @@ private:
     void EndShowCheck();
     void RegisterEditCommands();     // fieldview/commands/edit_cmds.cpp
     void RegisterPeopleCommands();   // fieldview/commands/people_cmds.cpp
+
+    void RegisterLayoutCommands();   // fieldview/commands/layout_cmds.cpp
+
+    // Layout helpers (fieldview/commands/layout_cmds.cpp). Edges: 0 left, 1 right, 2 top,
+    // 3 bottom.
+    void AlignToEachOther(int edge);
+    void AlignToField(int edge);
+    void Center(bool horizontally, bool saveUndo);
+    void StraightenLines(bool vertical);
+    void ChangeVertices(bool thin);
+    void MovePivots(bool toCenter);
+    void FlipSelection(bool horizontal);
+    void NudgeSelection(CSize by);
+    // Moves the drawn shape by `by` keeping its pivot, rotation and skew; then positions are
+    // recomputed, people parked and every view repainted.
+    void ShiftDrawnShape(CFormation& formation, CSize by, bool clamp);
+    // Shifts the drawn shape by what `offset` measures, again while rounding leaves a rest.
+    void ShiftToTarget(CFormation& formation, bool clamp,
+                       const std::function<CSize(const CFormation&)>& offset);
 
     // Playback helpers (fieldview/playback.cpp).
     void PostAnimationTick();

@@ -14,6 +14,7 @@ void CKoView::RegisterCommands() {
     RegisterShowCommands();
     RegisterEditCommands();
     RegisterPeopleCommands();
+    RegisterLayoutCommands();
 }
 
 }  // namespace ko

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "fieldview/qt/qt_cursors.h"
 #include "fieldview/tools/edit_tool.h"
 #include "platform/qt/dc/qpainter_dc.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/qt/scroll_area.h"
 
 namespace ko {
@@ -193,6 +195,39 @@ void QtFieldView::resizeEvent(QResizeEvent* event) {
 void QtFieldView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     m_pView->OnSetFocus();
+}
+
+void QtFieldView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (m_pView->m_bShiftDown) m_pView->OnKeyUp(kKeyShift);
+}
+
+namespace {
+bool IsCoreMoveKey(int key) {
+    return key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown ||
+           key == kKeyPageUp || key == kKeyPageDown;
+}
+}  // namespace
+
+void QtFieldView::keyPressEvent(QKeyEvent* event) {
+    const int key = FromQtKey(event->key());
+    m_pView->OnKeyDown(key);
+    if (IsCoreMoveKey(key)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void QtFieldView::keyReleaseEvent(QKeyEvent* event) {
+    const int key = FromQtKey(event->key());
+    // A held key repeats its press and release; the view hears the real release only.
+    if (!event->isAutoRepeat()) m_pView->OnKeyUp(key);
+    if (IsCoreMoveKey(key)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void QtFieldView::showEvent(QShowEvent* event) {

@@ -57,6 +57,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
+    // A Shift held when the focus leaves comes up for the view then: its release goes elsewhere.
+    void focusOutEvent(QFocusEvent* event) override;
+    // Keys go to the core as they go down and come up; the arrows and Page Up / Page Down are
+    // the core's (it nudges and scrolls on their release), not the scroll area's.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

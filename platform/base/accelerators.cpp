@@ -36,6 +36,7 @@ std::string KeyName(int key) {
     case kKeyUp: return "Up";
     case kKeyRight: return "Right";
     case kKeyDown: return "Down";
+    case kKeyShift: return "Shift";
     default: break;
     }
     if (key >= kKeyF1 && key <= kKeyF24) return "F" + std::to_string(key - kKeyF1 + 1);

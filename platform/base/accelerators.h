@@ -33,6 +33,7 @@ enum VirtualKey : int {
     kKeyUp,
     kKeyRight,
     kKeyDown,
+    kKeyShift,  // either Shift key on its own (no accelerator uses it)
     kKeyF1 = 0x200,  // F1..F24 follow in order
     kKeyF24 = kKeyF1 + 23,
 };

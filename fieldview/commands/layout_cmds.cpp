@@ -1,0 +1,506 @@
+// The field view's formation layout commands: the selected formations aligned to each other, to
+// the field's edges or to its centre (Edit > Align Selected Formations and the handlers its
+// choices run), lines made vertical or horizontal, the assignment direction reversed, vertices
+// thinned or doubled (Formation > Thin Points, Double Points), pivots moved, rotation removed,
+// the flips of the Edit menu, and the keyboard: Shift+arrow nudges, arrows and Page Up / Page
+// Down scroll. None of them makes or deletes a formation.
+//
+// "The selection" here is the show's formation selection in its own order; only Reverse Assign
+// Direction walks the show's formations and takes the selected ones of the current step.
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "dialogs/align_formations_dlg.h"
+#include "fieldview/koview.h"
+#include "fieldview/view_command.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/geometry.h"
+#include "platform/base/accelerators.h"
+#include "platform/base/ports.h"
+
+namespace ko {
+
+namespace {
+
+enum Edge { kLeft = 0, kRight, kTop, kBottom };
+
+// Centring across the field is on the 50-yard line, whatever the field's size.
+constexpr long long kFiftyYardLine = 4320;
+// What Make Vertical and Make Horizontal give a line with no length their way: five yards.
+constexpr int kStubLength = 360;
+// How often an alignment shifts a shape towards its target at the most.
+constexpr int kShiftPasses = 3;
+// An arrow key without Shift scrolls this many pixels.
+constexpr int kKeyScrollStep = 10;
+
+constexpr const char* kAligning = "Aligning...";
+constexpr const char* kCentering = "Centering...";
+constexpr const char* kReversing = "Reversing polygons...";
+constexpr const char* kThinning = "Thinning points...";
+constexpr const char* kDoubling = "Doubling points...";
+constexpr const char* kNotPolygons = "This command only works on Polygons or Curves.";
+
+// The refusal captions of the alignments to each other (Right has its own wording).
+const char* EachOtherCaption(int edge) {
+    switch (edge) {
+    case kLeft: return "Align Formations Left";
+    case kRight: return "Not enough Formations Selected";
+    case kTop: return "Align Formations Top";
+    default: return "Align Formations Bottom";
+    }
+}
+
+// The drawn outline's extreme at the edge.
+int Extreme(const CFormation& f, int edge) {
+    switch (edge) {
+    case kLeft: return f.GetMinX();
+    case kRight: return f.GetMaxX();
+    case kTop: return f.GetMinY();
+    default: return f.GetMaxY();
+    }
+}
+
+int FieldEdge(const CRect& field, int edge) {
+    switch (edge) {
+    case kLeft: return field.left;
+    case kRight: return field.right;
+    case kTop: return field.top;
+    default: return field.bottom;
+    }
+}
+
+// The offset that brings `from` to `to`, along x for left and right, along y for top and bottom.
+CSize OffsetAlong(int edge, int from, int to) {
+    const int d = SaturateToInt(static_cast<long long>(to) - from);
+    return edge == kLeft || edge == kRight ? CSize(d, 0) : CSize(0, d);
+}
+
+bool IsZero(CSize d) { return d.cx == 0 && d.cy == 0; }
+
+// The selection as it stands when the command starts (hints may edit the list while a command
+// walks it).
+std::vector<CFormation*> Selection(const CKoDoc* doc) {
+    std::vector<CFormation*> out;
+    if (!doc) return out;
+    for (CFormation* f : doc->m_selection)
+        if (f) out.push_back(f);
+    return out;
+}
+
+bool IsVertexShape(const CFormation* f) { return dynamic_cast<const CDrawPoly*>(f) != nullptr; }
+
+CPoint Moved(CPoint p, CSize by) {
+    return {SaturateToInt(static_cast<long long>(p.x) + by.cx),
+            SaturateToInt(static_cast<long long>(p.y) + by.cy)};
+}
+
+}  // namespace
+
+void CKoView::RegisterLayoutCommands() {
+    auto selectionCount = [this] { return m_pDocument ? m_pDocument->m_selection.size() : 0u; };
+    auto atLeast = [this, selectionCount](size_t n) {
+        return [selectionCount, n](CCmdUI& ui) { ui.Enable(selectionCount() >= n); };
+    };
+    auto formationCommands = [this](CCmdUI& ui) { OnUpdateLayoutCommands(ui); };
+
+    OnCommand(ID_EDIT_ALIGN, [this] { OnAlignSelectedFormations(); });
+    OnUpdateCommand(ID_EDIT_ALIGN, atLeast(1));
+    // The choices of the Align dialog; the alignments to each other are always enabled and
+    // refuse a selection of fewer than two themselves.
+    OnCommand(ID_ALIGN_LEFT, [this] { OnAlignLeft(); });
+    OnCommand(ID_ALIGN_RIGHT, [this] { OnAlignRight(); });
+    OnCommand(ID_ALIGN_TOP, [this] { OnAlignTop(); });
+    OnCommand(ID_ALIGN_BOTTOM, [this] { OnAlignBottom(); });
+    OnCommand(ID_ALIGN_MAKE_VERTICAL, [this] { OnMakeVertical(); });
+    OnCommand(ID_ALIGN_MAKE_HORIZONTAL, [this] { OnMakeHorizontal(); });
+    auto onlyLines = [this](CCmdUI& ui) {
+        const std::vector<CFormation*> selected = Selection(m_pDocument);
+        ui.Enable(!selected.empty() &&
+                  std::all_of(selected.begin(), selected.end(),
+                              [](const CFormation* f) { return f->m_nKind == kindLine; }));
+    };
+    OnUpdateCommand(ID_ALIGN_MAKE_VERTICAL, onlyLines);
+    OnUpdateCommand(ID_ALIGN_MAKE_HORIZONTAL, onlyLines);
+    OnCommand(ID_ALIGN_FIELD_LEFT, [this] { OnAlignToFieldLeft(); });
+    OnCommand(ID_ALIGN_FIELD_RIGHT, [this] { OnAlignToFieldRight(); });
+    OnCommand(ID_ALIGN_FIELD_TOP, [this] { OnAlignToFieldTop(); });
+    OnCommand(ID_ALIGN_FIELD_BOTTOM, [this] { OnAlignToFieldBottom(); });
+    OnCommand(ID_ALIGN_CENTER_HORIZONTAL, [this] { OnCenterHorizontal(); });
+    OnCommand(ID_ALIGN_CENTER_VERTICAL, [this] { OnCenterVertical(); });
+    OnCommand(ID_ALIGN_CENTER_BOTH, [this] { OnCenterBoth(); });
+    for (int id : {ID_ALIGN_FIELD_LEFT, ID_ALIGN_FIELD_RIGHT, ID_ALIGN_FIELD_TOP,
+                   ID_ALIGN_FIELD_BOTTOM, ID_ALIGN_CENTER_HORIZONTAL, ID_ALIGN_CENTER_VERTICAL,
+                   ID_ALIGN_CENTER_BOTH})
+        OnUpdateCommand(id, atLeast(1));
+    OnCommand(ID_ALIGN_PIVOT_POINTS, [this] { OnAlignPivotPoints(); });
+    OnUpdateCommand(ID_ALIGN_PIVOT_POINTS, atLeast(2));
+
+    OnCommand(ID_FORMATION_REVERSE_ASSIGN, [this] { OnReverseAssignDirection(); });
+    OnCommand(ID_FORMATION_THIN_POINTS, [this] { OnThinPoints(); });
+    OnCommand(ID_FORMATION_DOUBLE_POINTS, [this] { OnDoublePoints(); });
+    OnCommand(ID_EDIT_FLIP_HORIZONTAL, [this] { OnFlipHorizontal(); });
+    OnCommand(ID_EDIT_FLIP_VERTICAL, [this] { OnFlipVertical(); });
+    for (int id : {ID_FORMATION_REVERSE_ASSIGN, ID_FORMATION_THIN_POINTS,
+                   ID_FORMATION_DOUBLE_POINTS, ID_EDIT_FLIP_HORIZONTAL, ID_EDIT_FLIP_VERTICAL})
+        OnUpdateCommand(id, formationCommands);
+
+    OnCommand(ID_FORMATION_CENTER_PIVOT, [this] { OnCenterPivot(); });
+    OnCommand(ID_FORMATION_CORNER_PIVOT, [this] { OnCornerPivot(); });
+    OnUpdateCommand(ID_FORMATION_CENTER_PIVOT, atLeast(1));
+    OnUpdateCommand(ID_FORMATION_CORNER_PIVOT, atLeast(1));
+    OnCommand(ID_FORMATION_UNROTATE, [this] { OnUnrotate(); });
+    OnUpdateCommand(ID_FORMATION_UNROTATE, [this, selectionCount](CCmdUI& ui) {
+        ui.Enable(!m_b3DMode && selectionCount() > 0);
+    });
+}
+
+void CKoView::OnUpdateLayoutCommands(CCmdUI& ui) const {
+    ui.Enable(!m_b3DMode && m_pDocument && !m_pDocument->m_selection.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog and its dispatch
+
+void CKoView::OnAlignSelectedFormations() {
+    dlg::CAlignFormationsDlg dlg;
+    if (dlg.DoModal() != IDOK) return;
+    AlignByMode(dlg.m_nMode);
+}
+
+void CKoView::AlignByMode(int mode) {
+    switch (mode) {
+    case dlg::alignLeft: return OnAlignLeft();
+    case dlg::alignRight: return OnAlignRight();
+    case dlg::alignTop: return OnAlignTop();
+    case dlg::alignBottom: return OnAlignBottom();
+    case dlg::alignPivotPoints: return OnAlignPivotPoints();
+    case dlg::alignMakeVertical: return OnMakeVertical();
+    case dlg::alignMakeHorizontal: return OnMakeHorizontal();
+    case dlg::alignFieldLeft: return OnAlignToFieldLeft();
+    case dlg::alignFieldRight: return OnAlignToFieldRight();
+    case dlg::alignFieldTop: return OnAlignToFieldTop();
+    case dlg::alignFieldBottom: return OnAlignToFieldBottom();
+    case dlg::alignCenterVertical: return OnCenterVertical();
+    case dlg::alignCenterHorizontal: return OnCenterHorizontal();
+    case dlg::alignCenterBoth: return OnCenterBoth();
+    default: return;  // nothing chosen
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shifting and aligning
+
+void CKoView::ShiftDrawnShape(CFormation& f, CSize by, bool clamp) {
+    const CRect& r = f.m_rcPosition;
+    const CPoint a = f.TransformPoint(r.TopLeft());
+    const CPoint b = f.TransformPoint(r.BottomRight());
+    const CRect moved(f.UntransformPoint(Moved(a, by)), f.UntransformPoint(Moved(b, by)));
+    f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, this, FALSE);
+    f.RecalcOutline();
+    if (!m_pDocument) return;
+    m_pDocument->InvalidateAllPositions();
+    m_pDocument->ParkPeople(this);
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CKoView::ShiftToTarget(CFormation& f, bool clamp,
+                            const std::function<CSize(const CFormation&)>& offset) {
+    // The transform rounds: a turned shape can land a unit or two short, and a further shift
+    // by what is left brings it there. A shape that the field's limits stop stays where it is.
+    for (int pass = 0; pass < kShiftPasses; ++pass) {
+        const CSize d = offset(f);
+        if (IsZero(d)) return;
+        const CRect before = f.m_rcPosition;
+        ShiftDrawnShape(f, d, clamp);
+        if (f.m_rcPosition == before) return;
+    }
+}
+
+void CKoView::OnAlignLeft() { AlignToEachOther(kLeft); }
+void CKoView::OnAlignRight() { AlignToEachOther(kRight); }
+void CKoView::OnAlignTop() { AlignToEachOther(kTop); }
+void CKoView::OnAlignBottom() { AlignToEachOther(kBottom); }
+
+void CKoView::AlignToEachOther(int edge) {
+    if (!m_pDocument) return;
+    CViewCommand cmd(*this, EachOtherCaption(edge));
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    if (selected.size() < 2) return cmd.Refuse(kRefuseTwoFormations);
+    cmd.BeginChange(kAligning);
+    // Start values that any real outline replaces.
+    int target = edge == kLeft ? 20000 : edge == kRight ? -999 : edge == kTop ? 9999 : -998;
+    for (const CFormation* f : selected) {
+        const int e = Extreme(*f, edge);
+        target = edge == kLeft || edge == kTop ? std::min(target, e) : std::max(target, e);
+    }
+    for (CFormation* f : selected)
+        ShiftToTarget(*f, false,
+                      [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); });
+    m_pDocument->SetModifiedFlag();
+}
+
+void CKoView::OnAlignToFieldLeft() { AlignToField(kLeft); }
+void CKoView::OnAlignToFieldRight() { AlignToField(kRight); }
+void CKoView::OnAlignToFieldTop() { AlignToField(kTop); }
+void CKoView::OnAlignToFieldBottom() { AlignToField(kBottom); }
+
+void CKoView::AlignToField(int edge) {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    SetStatusText(kAligning);
+    if (!selected.empty()) m_pDocument->SaveUndo();
+    const int target = FieldEdge(m_rcField, edge);
+    for (CFormation* f : selected)
+        ShiftToTarget(*f, false,
+                      [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); });
+    if (!selected.empty()) m_pDocument->SetModifiedFlag();
+    SetStatusText("");
+}
+
+void CKoView::OnCenterHorizontal() { Center(true, true); }
+void CKoView::OnCenterVertical() { Center(false, true); }
+
+void CKoView::OnCenterBoth() {
+    // One undo step for both: Undo gives back the show as it was before the command.
+    Center(true, true);
+    Center(false, false);
+}
+
+void CKoView::Center(bool horizontally, bool saveUndo) {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    SetStatusText(kCentering);
+    if (saveUndo) m_pDocument->SaveUndo();
+    // Across: on the 50-yard line; up and down: the middle of the field rectangle.
+    const long long middle =
+        horizontally
+            ? kFiftyYardLine
+            : m_rcField.top + (static_cast<long long>(m_rcField.bottom) - m_rcField.top) / 2;
+    // The smaller coordinate of the drawn corners goes to the middle less half the extent.
+    auto offset = [&](const CFormation& f) {
+        const CPoint a = f.TransformPoint(f.m_rcPosition.TopLeft());
+        const CPoint b = f.TransformPoint(f.m_rcPosition.BottomRight());
+        const long long lo = horizontally ? std::min(a.x, b.x) : std::min(a.y, b.y);
+        const long long hi = horizontally ? std::max(a.x, b.x) : std::max(a.y, b.y);
+        const int d = SaturateToInt(middle - (hi - lo) / 2 - lo);
+        return horizontally ? CSize(d, 0) : CSize(0, d);
+    };
+    for (CFormation* f : selected) ShiftToTarget(*f, true, offset);
+    if (!selected.empty()) m_pDocument->SetModifiedFlag();
+    SetStatusText("");
+}
+
+void CKoView::OnAlignPivotPoints() {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    if (selected.size() < 2) return;
+    // Its own undo step, so that Undo does not take back an earlier command with it.
+    m_pDocument->SaveUndo();
+    const CPoint pivot = selected.front()->m_ptPivot;
+    for (size_t i = 1; i < selected.size(); ++i) {
+        selected[i]->SetPivot(this, pivot.x, pivot.y);
+        selected[i]->SetPivotMarker(pivot.x, pivot.y);
+    }
+    m_pDocument->SetModifiedFlag();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+void CKoView::OnMakeVertical() { StraightenLines(true); }
+void CKoView::OnMakeHorizontal() { StraightenLines(false); }
+
+void CKoView::StraightenLines(bool vertical) {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    SetStatusText(kAligning);
+    if (!selected.empty()) doc.SaveUndo();
+    for (CFormation* f : selected) {
+        if (f->m_nKind != kindLine) continue;
+        f->CornerPivot(this);
+        const CPoint p1 = f->TransformPoint(f->m_rcPosition.TopLeft());
+        const CPoint p2 = f->TransformPoint(f->m_rcPosition.BottomRight());
+        f->m_dRotation = 0.0;
+        f->m_dSkew = 0.0;
+        // Not normalised: the line still runs from its first point to its second. A line that
+        // has no length that way gets one of five yards.
+        CRect r = vertical ? CRect(p2.x, p1.y, p2.x, p2.y) : CRect(p1.x, p2.y, p2.x, p2.y);
+        if (vertical && p1.y == p2.y)
+            r.top = SaturateToInt(static_cast<long long>(p1.y) + kStubLength);
+        if (!vertical && p1.x == p2.x)
+            r.right = SaturateToInt(static_cast<long long>(p2.x) + kStubLength);
+        f->MoveTo(TRUE, r, FALSE, this, FALSE);
+        f->RecalcOutline();
+        f->CornerPivot(this);
+        if (f->m_bScaleToInterval || f->m_bScaleToFit)
+            f->ScaleToFitPeople(this, f->m_bScaleToInterval ? TRUE : FALSE);
+        doc.SetModifiedFlag();
+        doc.InvalidateAllPositions();
+        doc.ParkPeople(this);
+        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    }
+    SetStatusText("");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vertices and assignment direction
+
+void CKoView::OnReverseAssignDirection() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    doc.SaveUndo();
+    SetStatusText(kReversing);
+    std::vector<CFormation*> reversed;
+    for (const auto& f : doc.m_formations)
+        if (IsSelectedFormation(f.get())) reversed.push_back(f.get());
+    for (CFormation* f : reversed) {
+        f->ReverseVertices();
+        f->ResetPeople();
+        f->PlacePeople(TRUE);
+        f->Invalidate();
+    }
+    // The order is stored: the show changed, with undo on or off.
+    if (!reversed.empty()) doc.SetModifiedFlag();
+    SetStatusText("");
+}
+
+void CKoView::OnThinPoints() { ChangeVertices(true); }
+void CKoView::OnDoublePoints() { ChangeVertices(false); }
+
+void CKoView::ChangeVertices(bool thin) {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    std::vector<CFormation*> shapes;
+    std::copy_if(selected.begin(), selected.end(), std::back_inserter(shapes), IsVertexShape);
+    if (shapes.empty()) {
+        // A refusal: the show and its undo step stay as they were.
+        ShowMessage(kNotPolygons, kIconNone, kButtonsOk, thin ? "Thin Points" : "Double Points");
+        return;
+    }
+    SetStatusText(thin ? kThinning : kDoubling);
+    doc.SaveUndo();
+    for (CFormation* f : shapes) {
+        if (thin)
+            f->ThinPoints();
+        else
+            f->DoublePoints();
+        f->RecalcOutline();
+        f->RecalcBounds(this);
+        if (f->m_bScaleToInterval || f->m_bScaleToFit)
+            f->ScaleToFitPeople(this, f->m_bScaleToInterval ? TRUE : FALSE);
+        doc.SetModifiedFlag();
+        f->PlacePeople(TRUE);
+    }
+    doc.ParkPeople(this);
+    InvalidateAll(true);
+    doc.SetModifiedFlag();
+    SetStatusText("");
+    InvalidateAll(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pivots, rotation and flips
+
+void CKoView::OnCenterPivot() { MovePivots(true); }
+void CKoView::OnCornerPivot() { MovePivots(false); }
+
+void CKoView::MovePivots(bool toCenter) {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    if (selected.empty()) return;
+    // Its own undo step, so that Undo does not take back an earlier command with it.
+    m_pDocument->SaveUndo();
+    for (CFormation* f : selected) {
+        if (toCenter)
+            f->CenterPivot(this);
+        else
+            f->CornerPivot(this);
+    }
+    m_pDocument->SetModifiedFlag();
+}
+
+void CKoView::OnUnrotate() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    doc.SaveUndo();
+    for (CFormation* f : selected) {
+        f->Unrotate(this);
+        f->RecalcOutline();
+    }
+    if (!selected.empty()) doc.SetModifiedFlag();
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(this);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CKoView::OnFlipHorizontal() { FlipSelection(true); }
+void CKoView::OnFlipVertical() { FlipSelection(false); }
+
+void CKoView::FlipSelection(bool horizontal) {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    doc.SaveUndo();
+    for (CFormation* f : selected) {
+        if (horizontal)
+            f->FlipHorizontal(this);
+        else
+            f->FlipVertical(this);
+    }
+    doc.SetModifiedFlag();
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard
+
+void CKoView::OnKeyDown(int key) {
+    if (key == kKeyShift) m_bShiftDown = true;
+}
+
+void CKoView::OnKeyUp(int key) {
+    if (key == kKeyShift) {
+        m_bShiftDown = false;
+        return;
+    }
+    CSize by;
+    switch (key) {
+    case kKeyLeft: by = {-1, 0}; break;
+    case kKeyRight: by = {1, 0}; break;
+    case kKeyUp: by = {0, -1}; break;
+    case kKeyDown: by = {0, 1}; break;
+    case kKeyPageUp:
+    case kKeyPageDown: {
+        const int height = m_pWnd ? m_pWnd->GetClientSize().cy : 0;
+        OnScrollBy(CSize(0, key == kKeyPageUp ? -height : height));
+        return;
+    }
+    default: return;
+    }
+    if (m_bShiftDown)
+        NudgeSelection(by);
+    else
+        OnScrollBy(CSize(by.cx * kKeyScrollStep, by.cy * kKeyScrollStep));
+}
+
+void CKoView::NudgeSelection(CSize by) {
+    if (!m_pDocument) return;
+    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    if (selected.empty()) return;
+    // One undo step for the whole nudge.
+    m_pDocument->SaveUndo();
+    for (CFormation* f : selected) {
+        CRect r = f->m_rcPosition;
+        r.OffsetRect(by.cx, by.cy);
+        f->MoveTo(TRUE, r, TRUE, this, FALSE);
+    }
+}
+
+}  // namespace ko

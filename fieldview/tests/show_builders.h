@@ -1,0 +1,59 @@
+// Small shows for the field view's command tests: formations of a kind on a rectangle and
+// members placed on them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/person.h"
+
+namespace ko::test {
+
+// A formation of the kind given on the rectangle, its outline computed.
+inline CFormation* AddShape(CKoDoc& doc, int step, int kind, CRect rect) {
+    CFormation* f = (kind == kindPolygon || kind == kindCurve || kind == kindClosedPolygon)
+                        ? static_cast<CFormation*>(new CDrawPoly(rect))
+                        : new CDrawRect(rect);
+    f->m_nKind = kind;
+    doc.AddFormationAtStep(f, step);
+    f->RecalcOutline();
+    return f;
+}
+
+// Members numbered from `first` on, each with a place on the formation in that order.
+inline std::vector<CPerson*> AddPeople(CKoDoc& doc, CFormation* on, int first, int count) {
+    std::vector<CPerson*> out;
+    for (int i = 0; i < count; ++i) {
+        auto* p = new CPerson();
+        p->m_pDocument = &doc;
+        p->m_nIdNumber = first + i;
+        p->m_nKind = kindSquare;
+        doc.m_people.emplace_back(p);
+        p->AddPlace(nullptr, on, FALSE);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The member IDs on the formation's slots, -1 for an empty slot.
+inline std::vector<int> SlotIds(const CFormation* f) {
+    std::vector<int> ids;
+    for (int i = 0; i < f->m_nPeople; ++i)
+        ids.push_back(f->m_places[i] && f->m_places[i]->m_pPerson
+                          ? f->m_places[i]->m_pPerson->m_nIdNumber
+                          : -1);
+    return ids;
+}
+
+// The show file of a show whose members stand where they stand at `step` (their markers are
+// stored with it).
+inline std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
+    doc.SetCurrentStep(step);
+    doc.InvalidateAllPositions();
+    for (const auto& p : doc.m_people) p->GetPosition(step);
+    return doc.SaveShow();
+}
+
+}  // namespace ko::test
