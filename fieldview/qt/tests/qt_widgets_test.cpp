@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -10,6 +11,7 @@
 
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/qt/qt_time_line.h"
+#include "fieldview/tests/show_builders.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"
@@ -44,6 +46,42 @@ TEST(QtFieldView, ScrollsPaintsAndTellsTheCore) {
     QImage image(400, 300, QImage::Format_RGB32);
     widget.viewport()->render(&image);
     EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(192, 192, 192));
+}
+
+void Key(QWidget& w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {
+    QKeyEvent e(type, key, mods, QString(), repeat);
+    QApplication::sendEvent(&w, &e);
+}
+
+// A held arrow key repeats its press and release; the formation moves once, when the key
+// really comes up. The scroll area's own arrow scrolling does not run.
+TEST(QtFieldView, AHeldShiftArrowNudgesOnceOnTheRealRelease) {
+    testing::TestApp();
+    test::FakeViewHost host;
+    CKoDoc doc;
+    QtFieldView widget(&doc);
+    widget.resize(400, 300);
+    widget.show();
+    widget.Core().OnInitialUpdate();
+    widget.Core().OnZoomIn();
+    CFormation* f = test::AddShape(doc, 0, kindRectangle, CRect(1000, 1000, 1400, 1400));
+    doc.m_selection.push_back(f);
+    const CPoint scroll = widget.GetScrollPosition();
+    Key(widget, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i) {
+        Key(widget, QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier, i > 0);
+        Key(widget, QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier, true);
+    }
+    EXPECT_EQ(f->m_rcPosition, CRect(1000, 1000, 1400, 1400));
+    Key(widget, QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(f->m_rcPosition, CRect(1001, 1000, 1401, 1400));
+    EXPECT_EQ(widget.GetScrollPosition(), scroll);
+    Key(widget, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    // Without Shift the arrow scrolls by 10 pixels.
+    Key(widget, QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    Key(widget, QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(widget.GetScrollPosition(), scroll + CPoint(10, 0));
+    EXPECT_EQ(f->m_rcPosition, CRect(1001, 1000, 1401, 1400));
 }
 
 TEST(QtTimeLine, DragPastBothEndsAndCloseIgnored) {
