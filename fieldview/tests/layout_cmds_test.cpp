@@ -214,6 +214,13 @@ TEST_P(AlignTable, MovesTheDrawnOutlines) {
             // The shape moves; its pivot and turn stay.
             EXPECT_EQ(made[i]->m_ptPivot, pivots[i]);
             EXPECT_EQ(made[i]->m_dRotation, rotations[i]);
+            // Centred across: the drawn corners lie evenly about the 50-yard line.
+            if (c.command == ID_ALIGN_CENTER_HORIZONTAL || c.command == ID_ALIGN_CENTER_BOTH) {
+                const CPoint a = made[i]->TransformPoint(made[i]->m_rcPosition.TopLeft());
+                const CPoint b = made[i]->TransformPoint(made[i]->m_rcPosition.BottomRight());
+                const int lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+                EXPECT_NEAR(lo, 4320 - (hi - lo) / 2, c.slack);
+            }
         }
         if (c.refusalCaption.empty()) {
             EXPECT_TRUE(messages.shown.empty());
