@@ -410,39 +410,14 @@ const std::vector<int>& CommandsNotBuiltYet() {
     // One id a line, by menu.
     static const std::vector<int> ids{
         // File
-        ID_FILE_DOCUMENT_INFO,
         // Edit
         ID_EDIT_MIRROR_FORMATIONS,
-        ID_EDIT_UNDO_ENABLED,
-        ID_EDIT_UNDO_TO_MEMORY,
         ID_EDIT_COPY_SHOW,
         ID_EDIT_PASTE_SHOW,
-        ID_EDIT_UNDO,
-        // Formation
-        ID_FORMATION_PROPERTIES,
-        ID_FORMATION_RENUMBER,
-        // People
-        ID_PEOPLE_PROPERTIES,
-        ID_PEOPLE_ADD,
-        ID_PEOPLE_MARCH_MODE,
-        ID_PEOPLE_RESET,
-        ID_PEOPLE_STEP_MODE,
-        ID_PEOPLE_RENUMBER,
-        ID_PEOPLE_ADVANCED_SELECT,
-        ID_PEOPLE_SELECT_BY_MARCH_MODE,
-        ID_PEOPLE_SHOW_STEPS,
         // Animate
         // View
-        ID_VIEW_MASTER_LIST,
-        ID_VIEW_OPTIONS,
-        ID_VIEW_3D_HEIGHT_UP,
-        ID_VIEW_3D_HEIGHT_DOWN,
-        ID_VIEW_3D_DEPTH_UP,
-        ID_VIEW_3D_DEPTH_DOWN,
-        ID_VIEW_FIELD_OPTIONS,
         // Window
         // Help
-        ID_HELP_WEB_SITE,
     };
     return ids;
 }

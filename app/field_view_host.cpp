@@ -26,6 +26,7 @@ CFieldViewHost::CFieldViewHost(CKoDoc& doc) : m_doc(doc), m_pWidget(new QtFieldV
         for (const PopupItem& item : items) entries.push_back({0, item.text, item.id});
         return frame->TrackPopupMenu(entries, at);
     };
+    Core().OnCreate();
 }
 
 CFieldViewHost::~CFieldViewHost() {

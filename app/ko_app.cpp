@@ -137,6 +137,9 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
     m_profile.Load();
     m_recentFiles.ReadList(m_profile);
     m_nNumPreviewPages = m_profile.GetInt("Settings", "PreviewPages", 0);
+    // The maker's web address is a setting of the program (Help > Web Site opens only an http or
+    // https address).
+    m_desktop.SetWebSiteAddress(m_profile.GetString("Settings", "WebSite", kDefaultWebSite));
 
     // 4. The templates: only the field view's serves File New and File Open.
     const MenuSpec* menu = &ShowMenu();
@@ -195,6 +198,7 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
             "Korvell Help");
         SetHelpPort(m_pHelp.get());
         SetPrintPort(&m_printPort);
+        SetDesktopPort(&m_desktop);
         m_bInstalledPorts = true;
     }
 
@@ -280,6 +284,7 @@ int CKoApp::ExitInstance() {
         dlg::SetDialogHost(nullptr);
         SetHelpPort(nullptr);
         SetPrintPort(nullptr);
+        SetDesktopPort(nullptr);
         m_bInstalledPorts = false;
     }
     m_pHelp.reset();

@@ -116,6 +116,7 @@ private:
     QtMessagePort m_messages;
     QtWaitCursor m_waitCursor;
     QtFileChooser m_fileChooser;
+    QtDesktopPort m_desktop;
     QtPrintPort m_printPort{[this]() -> QPrinter& { return Printer(); }};
     dlg::QtDialogHost m_dialogHost;  // every command dialog runs here
     bool m_bInstalledPorts = false;

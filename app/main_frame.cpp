@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -179,11 +181,18 @@ int CMainFrame::OtherDocumentCount(const CKoDoc* doc) const {
                                               [doc](const CKoDoc* d) { return d != doc; }));
     }
     // Without a document manager: the shows of the field views.
-    std::set<const CKoDoc*> docs;
+    return static_cast<int>(OtherFieldViewDocuments(doc).size());
+}
+
+std::vector<CKoDoc*> CMainFrame::OtherFieldViewDocuments(const CKoDoc* doc) const {
+    std::vector<CKoDoc*> docs;
     for (CMDIChildWnd* child : ChildFrames())
-        if (auto* view = dynamic_cast<CFieldViewHost*>(child->GetActiveView()))
-            if (&view->GetDocument() != doc) docs.insert(&view->GetDocument());
-    return static_cast<int>(docs.size());
+        if (auto* view = dynamic_cast<CFieldViewHost*>(child->GetActiveView())) {
+            CKoDoc* other = &view->GetDocument();
+            if (other != doc && std::find(docs.begin(), docs.end(), other) == docs.end())
+                docs.push_back(other);
+        }
+    return docs;
 }
 
 // The song sync comes with the MIDI playback; until then there is nothing to stop.

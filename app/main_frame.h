@@ -45,6 +45,7 @@ public:
     void DockTimeLine() override;
     void RaiseTimeLine() override;
     int OtherDocumentCount(const CKoDoc* doc) const override;
+    std::vector<CKoDoc*> OtherFieldViewDocuments(const CKoDoc* doc) const override;
     void StopSongSync() override;
     CMidiObjects* Midi() override { return &m_midi; }
     void MessageBeep() override;

@@ -44,11 +44,7 @@ public:
         dlg.SetDocument(&doc);
         // New pictures take effect at once, whatever becomes of View Options.
         dlg.m_onBitmaps = [&doc](const CViewOptionsDlg::PicturePaths& paths) {
-            doc.SaveUndo();
-            doc.SetModifiedFlag();
-            doc.m_strPicturePath = paths;
-            doc.FreeBitmaps();
-            doc.LoadBitmaps();
+            doc.ApplyPicturePaths(paths);
         };
         if (dlg.DoModal() != IDOK) return false;
         values = dlg;

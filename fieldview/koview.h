@@ -28,6 +28,7 @@ namespace ko {
 
 class CFormation;
 class CKoDoc;
+struct CKoDocShow;
 class CPerson;
 
 // The view's private message that maximises its child frame and docks the Time Line.
@@ -293,6 +294,54 @@ public:
     // formations selected.
     void OnUpdateLayoutCommands(CCmdUI& ui) const;
 
+    // ---- Formation and people dialog commands (fieldview/commands/formation_dlg_cmds.cpp,
+    // fieldview/commands/people_dlg_cmds.cpp)
+
+    // Formation > Formation Properties: the dialog for every selected formation at once.
+    void OnFormationProperties();
+    // People > People Properties, Add People, March Mode, Step Mode, Show Steps, Select By
+    // March Mode, Advanced Select; View > Master List.
+    void OnPeopleProperties();
+    void OnAddPeople();
+    void OnMarchMode();
+    void OnStepMode();
+    void OnShowSteps();
+    void OnSelectByMarchMode();
+    void OnAdvancedSelect();
+    void OnMasterList();
+    // The Master List's lines, the show's people sorted by number first.
+    std::vector<std::string> MasterListLines();
+    // A popup's clicked formation (person) becomes the only one selected; none selected when
+    // the target is not one.
+    void SelectPopupFormationAlone();
+    void SelectPopupPersonAlone();
+
+    // ---- Option, undo and window commands (fieldview/commands/option_cmds.cpp,
+    // fieldview/commands/window_cmds.cpp)
+
+    void OnViewOptions();
+    void OnFieldOptions();
+    void OnSetBitmaps();
+    void OnDocumentInfo();
+    void OnIncrease3dHeight();
+    void OnDecrease3dHeight();
+    void OnIncrease3dDepth();
+    void OnDecrease3dDepth();
+    // Edit > Undo: enabled while undo is on and the show is modified.
+    bool CanUndo() const;
+    void OnEditUndo();
+    void OnUndoEnabled();
+    void OnUndoToMemory();
+    void OnRenumberPeople();
+    void OnRenumberFormations();
+    void OnResetPeople();
+    void OnHelp();
+    // Help > Web Site: the program's web address (http or https only) opened by the desktop.
+    void OnWebSite();
+    void OnReferralRebate();
+    // The view's window was made: every other show stops animating.
+    void OnCreate();
+
     // ---- Status bar
 
     // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
@@ -526,6 +575,18 @@ private:
     void NavigateEntries(const std::vector<std::string>& entries, bool forward, bool songs,
                          const char* emptyText, const char* emptyCaption);
     void RegisterToolCommands();     // fieldview/commands/tool_cmds.cpp
+    void RegisterFormationDialogCommands();  // fieldview/commands/formation_dlg_cmds.cpp
+    void RegisterPeopleDialogCommands();     // fieldview/commands/people_dlg_cmds.cpp
+    void RegisterOptionCommands();           // fieldview/commands/option_cmds.cpp
+    void RegisterWindowCommands();           // fieldview/commands/window_cmds.cpp
+    // Runs another command of this view after a popup chose its target; nothing when the view
+    // has no handler for it yet.
+    void RunPopupCommand(int id);
+    // A popup item that selects its target alone (`select`) and then runs `commandId`; it cannot
+    // be chosen while the view has no handler for that command.
+    void RegisterPopupRoute(int popupId, int commandId, void (CKoView::*select)());
+    // The 3-D eye's height or depth one step up or down (never to 0 or below).
+    void Step3DEye(int CKoDocShow::*value, bool increase);
 
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();

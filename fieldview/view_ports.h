@@ -100,6 +100,8 @@ public:
     // belongs to the field view's template, also one left open only in list views (a window
     // being closed may or may not be counted any more, so the show asking is left out).
     virtual int OtherDocumentCount(const CKoDoc* doc) const = 0;
+    // The shows other than `doc` open in field-view windows, each once.
+    virtual std::vector<CKoDoc*> OtherFieldViewDocuments(const CKoDoc* doc) const { return {}; }
     // Stops the main frame's song sync, when there is one.
     virtual void StopSongSync() = 0;
     // The main frame's MIDI objects; null when there is no main frame (then no song plays).

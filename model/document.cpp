@@ -577,4 +577,14 @@ void CKoDoc::FreeBitmaps() {
     for (auto& p : m_pictures) p.reset();
 }
 
+void CKoDoc::ApplyPicturePaths(const std::array<std::string, kPersonGroupCount>& paths) {
+    if (paths != m_strPicturePath) {
+        SaveUndo();
+        SetModifiedFlag();
+        m_strPicturePath = paths;
+    }
+    FreeBitmaps();
+    LoadBitmaps();
+}
+
 }  // namespace ko

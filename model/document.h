@@ -130,6 +130,7 @@ struct CKoDocShow {
     std::string m_strPlayingSong;
     int m_nPlayingSongBegin = 0;
     WORD m_wFileVersion = 12;
+    BYTE m_bUndoInMemory = 0;  // the snapshot taken last is the one in the undo lists
     CPerson* m_pStepViewPerson = nullptr;  // the member the next step view shows
     void* m_pNewViewFrame = nullptr;       // the frame created last for a list view
 
@@ -247,7 +248,9 @@ public:
     // The memory snapshot's halves; each replaces its list, and false leaves it empty.
     bool SaveUndoPeople();
     bool SaveUndoFormations();
-    // Restores the snapshot. Memory: formations and people only, and the snapshot is used up.
+    // Restores the snapshot taken last (a snapshot drops the older one of the other kind), of
+    // whichever kind Undo To Memory now asks for. Memory: formations and people only, and the
+    // snapshot is used up.
     // File: the whole show, settings, comments and songs included; the snapshot stays. A
     // snapshot that cannot be read is reported and leaves the show as it was. The views are
     // told (OnShowReplaced) before anything is deleted, and the formation selection and the
@@ -333,6 +336,10 @@ public:
 
     void LoadBitmaps();
     void FreeBitmaps();
+    // New picture files for the eight groups (empty: the built-in picture): when any differs,
+    // the undo snapshot and the modified flag, then the paths stored; the pictures are loaded
+    // again in any case (a file may have changed on disk).
+    void ApplyPicturePaths(const std::array<std::string, kPersonGroupCount>& paths);
     bool UseBitmaps() const { return !m_bAnimating && m_bShowBitmaps; }
 
 private:

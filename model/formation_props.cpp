@@ -191,36 +191,45 @@ BOOL CFormation::OnEditProperties(IFieldView* view) {
         if (view) view->UpdateStepStatus();
         return FALSE;
     }
+    if (m_pDocument) m_pDocument->SaveUndo();
+    CFormation* target = ApplyFormationProperties(*this, values, view);
+    if (view) {
+        view->InvalidateWindow();
+        view->UpdateStepStatus();
+    }
+    return target != this;
+}
 
-    CKoDoc* doc = m_pDocument;
-    values.m_nStep = StepForProperties(*this, values.m_nStep);
-    values.ApplyToFormation(*this);
+CFormation* ApplyFormationProperties(CFormation& formation, FormationPropsValues values,
+                                     IFieldView* view) {
+    CFormation* self = &formation;
+    CKoDoc* doc = formation.m_pDocument;
+    values.m_nStep = StepForProperties(formation, values.m_nStep);
+    values.ApplyToFormation(formation);
     const double star = ParseDouble(values.m_strStar);
 
     if (doc) {
-        if (m_nStep > doc->m_nLastStep) doc->m_nLastStep = m_nStep;
-        doc->SetCurrentStep(m_nStep);
+        if (formation.m_nStep > doc->m_nLastStep) doc->m_nLastStep = formation.m_nStep;
+        doc->SetCurrentStep(formation.m_nStep);
     }
-    PlacesFollowStep(*this, doc);
+    PlacesFollowStep(formation, doc);
 
     // A new shape, or a regular polygon or star: a new formation takes this one's place and
     // people, and the rest of the changes go to it.
-    CFormation* target = this;
-    BOOL replaced = FALSE;
+    CFormation* target = self;
     const int shape = values.m_nShape >= 0 && values.m_nShape <= kindFlag ? values.m_nShape
                                                                           : kindRectangle;
     const int sides = values.m_nSides;
-    if (doc && (shape != m_nKind || sides > 2)) {
-        CFormation* made = ConvertToKind(shape, doc, TRUE, sides >= 1 ? sides : 0,
-                                         sides >= 1 ? star : 0.0);
-        if (made && made != this) {
-            CarryEditedProperties(*this, *made);
+    if (doc && (shape != formation.m_nKind || sides > 2)) {
+        CFormation* made = formation.ConvertToKind(shape, doc, TRUE, sides >= 1 ? sides : 0,
+                                                   sides >= 1 ? star : 0.0);
+        if (made && made != self) {
+            CarryEditedProperties(formation, *made);
             target = made;
-            replaced = TRUE;
         }
     }
 
-    target->MarkModified();
+    if (doc) doc->SetModifiedFlag();
     if (view) view->RescaleFormation(target);
     if ((values.m_bReverse != 0) != (target->m_bReversed != 0)) target->ReverseVertices();
     if (doc) {
@@ -229,11 +238,7 @@ BOOL CFormation::OnEditProperties(IFieldView* view) {
     }
     if (values.m_bCornerPivot) PivotAt(*target, target->m_rcPosition.TopLeft(), view);
     if (values.m_bCenterPivot) PivotAt(*target, target->GetCenter(), view);
-    if (view) {
-        view->InvalidateWindow();
-        view->UpdateStepStatus();
-    }
-    return replaced;
+    return target;
 }
 
 }  // namespace ko

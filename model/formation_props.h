@@ -12,6 +12,7 @@ namespace ko {
 
 class CFormation;
 class CKoDoc;
+class IFieldView;
 
 struct FormationPropsValues {
     std::string m_strName;
@@ -65,5 +66,14 @@ void PlacesFollowStep(CFormation& formation, CKoDoc* doc);
 // What the user set in the dialog stays with a formation that changed its kind: name, label,
 // end step, outline pen and interval.
 void CarryEditedProperties(const CFormation& from, CFormation& to);
+// What OK in Formation Properties does to one formation: the values written into it, its people's
+// places moved to its step (a step where one of them already stands elsewhere is refused with a
+// message, and the formation keeps its step), the current and last step following it, a new
+// shape or side count made by a new formation that takes over its people, then the fit, the
+// reverse and the pivot checks, positions recomputed and people parked. Returns the formation
+// that carries the changes: this one, or the new one (already in the document; the caller
+// removes the old one). Takes no undo snapshot.
+CFormation* ApplyFormationProperties(CFormation& formation, FormationPropsValues values,
+                                     IFieldView* view);
 
 }  // namespace ko

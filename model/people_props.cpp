@@ -1,6 +1,7 @@
 #include "model/people_props.h"
 
 #include "model/doc_dialogs.h"
+#include "model/document.h"
 #include "model/person.h"
 #include "platform/base/numbers.h"
 
@@ -54,6 +55,7 @@ BOOL CPerson::OnEditProperties(IFieldView*) {
     PeoplePropsValues values;
     values.LoadFromPerson(*this);
     if (!ModelDialogs().RunPeopleProps(values)) return FALSE;
+    if (m_pDocument) m_pDocument->SaveUndo();
     values.ApplyToPerson(*this);
     Invalidate();
     MarkModified();

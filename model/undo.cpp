@@ -100,13 +100,22 @@ void CKoDoc::SaveUndo() {
         if (CopyPeople(this, m_people, people) && CopyFormations(this, m_formations, formations)) {
             m_undoPeople = std::move(people);
             m_undoFormations = std::move(formations);
+            // Undo restores the snapshot taken last: an older one in the file is dropped. (The
+            // lists of an empty show are empty: the flag says there is a snapshot all the same.)
+            m_undoFile.DiscardSnapshot();
+            m_bUndoInMemory = 1;
         } else {
             m_undoPeople.clear();
             m_undoFormations.clear();
+            m_bUndoInMemory = 0;
         }
         SetModifiedFlag();
         return;
     }
+    // Undo restores the snapshot taken last: an older one in memory is dropped.
+    m_undoPeople.clear();
+    m_undoFormations.clear();
+    m_bUndoInMemory = 0;
     SetModifiedFlag();
     SaveUndoFile();
     SetModifiedFlag();
@@ -138,8 +147,7 @@ bool CKoDoc::SaveUndoFile() {
 
 bool CKoDoc::HasUndoSnapshot() const {
     if (!m_bUndoEnabled) return false;
-    if (m_bUndoToMemory) return !m_undoFormations.empty() || !m_undoPeople.empty();
-    return m_undoFile.HasSnapshot();
+    return m_bUndoInMemory || m_undoFile.HasSnapshot();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,9 +162,10 @@ void CKoDoc::ForgetShowObjects() {
 
 void CKoDoc::Undo() {
     if (!m_bUndoEnabled) return;
+    // Only the snapshot this show took last is there (taking one drops the other kind), so a
+    // switch of Undo To Memory since then never restores an older one.
     bool restored = false;
-    if (m_bUndoToMemory) {
-        if (m_undoFormations.empty() && m_undoPeople.empty()) return;
+    if (m_bUndoInMemory) {
         restored = UndoFromMemory();
     } else {
         if (!m_undoFile.HasSnapshot()) return;
@@ -170,6 +179,7 @@ bool CKoDoc::UndoFromMemory() {
     OwnedList<CPerson> people = std::move(m_undoPeople);
     m_undoFormations.clear();
     m_undoPeople.clear();
+    m_bUndoInMemory = 0;  // used up
     for (const auto& f : formations) {
         f->m_places.assign(static_cast<size_t>(std::max(f->m_nPeople, 0)) + 1, nullptr);
     }

@@ -15,6 +15,10 @@ void CKoView::RegisterCommands() {
     RegisterEditCommands();
     RegisterPeopleCommands();
     RegisterLayoutCommands();
+    RegisterFormationDialogCommands();
+    RegisterPeopleDialogCommands();
+    RegisterOptionCommands();
+    RegisterWindowCommands();
 }
 
 }  // namespace ko

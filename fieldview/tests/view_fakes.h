@@ -152,6 +152,12 @@ public:
     void DockTimeLine() override { ++docked; }
     void RaiseTimeLine() override { ++raised; }
     int OtherDocumentCount(const CKoDoc*) const override { return documents - 1; }
+    std::vector<CKoDoc*> OtherFieldViewDocuments(const CKoDoc* doc) const override {
+        std::vector<CKoDoc*> out;
+        for (CKoDoc* d : shows)
+            if (d != doc) out.push_back(d);
+        return out;
+    }
     void StopSongSync() override {
         ++syncStops;
         if (midi.m_pSongSync) midi.m_pSongSync->Stop();
@@ -165,6 +171,7 @@ public:
     bool statusBar = true;
     bool shown = false;
     int documents = 1;
+    std::vector<CKoDoc*> shows;  // the shows open in field views, for OtherFieldViewDocuments
     int pumps = 0;
     int created = 0;
     int destroyed = 0;

@@ -172,9 +172,7 @@ void CKoView::OnRButtonDown(unsigned, CPoint) {
 void CKoView::OnRButtonUp(unsigned flags, CPoint point) {
     if (!m_bActive || !m_pDocument) return;
     if (m_b3DMode) {
-        m_pDocument->DoViewOptions();
-        InitialUpdateSteps();
-        m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+        OnViewOptions();
         return;
     }
     if (CEditTool* tool = CEditTool::FindTool(g_currentTool)) tool->OnRButtonUp(this, flags, point);

@@ -69,4 +69,14 @@ inline CFormation* AddPoly(CKoDoc& doc, int kind, const std::vector<CPoint>& pts
     return f;
 }
 
+// The IDs of the people in the formation's slots, in slot order (-1 for an empty slot).
+inline std::vector<int> SlotIds(const CFormation* f) {
+    std::vector<int> ids;
+    for (int i = 0; i < f->m_nPeople; ++i)
+        ids.push_back(f->m_places[i] && f->m_places[i]->m_pPerson
+                          ? f->m_places[i]->m_pPerson->m_nIdNumber
+                          : -1);
+    return ids;
+}
+
 }  // namespace ko::test

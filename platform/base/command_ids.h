@@ -144,6 +144,12 @@ constexpr int ID_VIEW_ANIMATION_TOOLBAR = 32942;
 constexpr int ID_VIEW_ZOOM_TOOLBAR = 32943;
 constexpr int ID_HELP_WEB_SITE = 32945;
 constexpr int ID_VIEW_FIELD_OPTIONS = 32947;
+// Commands no menu, key or button sends: the field view handles them all the same.
+constexpr int ID_PEOPLE_NEW_PERSON = 32794;
+constexpr int ID_FORMATION_REVERSE_ASSIGN = 32844;  // the formation popup's Reverse Assign Direction     // a new person (the list views'; update only here)
+constexpr int ID_SAVE_STEPS_TO_MEMORY = 32899;  // update only: checked while steps are kept
+constexpr int ID_VIEW_SET_BITMAPS = 32921;      // the Set Bitmaps dialog
+constexpr int ID_HELP_REFERRAL_REBATE = 32946;  // the referral message
 
 // ---- Commands of the field view that no menu item sends: select by group, Select Formation
 // People and the people order rules (the Reassign dialog and the popups reach them too)
@@ -177,6 +183,7 @@ constexpr int ID_POPUP_ADD_POINT = 900;
 constexpr int ID_POPUP_DELETE_POINT = 901;
 constexpr int ID_POPUP_FORMATION_PROPERTIES = 902;
 constexpr int ID_POPUP_FORMATION_DELETE = 903;
+constexpr int ID_POPUP_MIRROR_FORMATIONS = 904;  // in no popup menu
 constexpr int ID_POPUP_SHIFT_PEOPLE = 905;
 constexpr int ID_POPUP_REVERSE_ASSIGN = 906;
 constexpr int ID_POPUP_MANEUVER = 907;

@@ -66,6 +66,15 @@ public:
 NoPrinting g_noPrinting;
 IPrintPort* g_printing = &g_noPrinting;
 
+class NoDesktop : public IDesktopPort {
+public:
+    std::string WebSiteAddress() const override { return kDefaultWebSite; }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+NoDesktop g_noDesktop;
+IDesktopPort* g_desktop = &g_noDesktop;
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -97,5 +106,33 @@ void SetFileChooserPort(IFileChooserPort* port) {
 IPrintPort& Printing() { return *g_printing; }
 
 void SetPrintPort(IPrintPort* port) { g_printing = port ? port : &g_noPrinting; }
+
+IDesktopPort& Desktop() { return *g_desktop; }
+
+void SetDesktopPort(IDesktopPort* port) { g_desktop = port ? port : &g_noDesktop; }
+
+bool IsWebAddress(const std::string& url) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    size_t schemeEnd = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string s(scheme);
+        if (url.size() < s.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < s.size() && same; ++i) same = lower(url[i]) == s[i];
+        if (same) schemeEnd = s.size();
+    }
+    if (schemeEnd == 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    // The host: what stands before the first '/', '?' or '#', without any user part.
+    const size_t hostEnd = url.find_first_of("/?#", schemeEnd);
+    std::string authority = url.substr(schemeEnd, hostEnd == std::string::npos
+                                                      ? std::string::npos
+                                                      : hostEnd - schemeEnd);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority = authority.substr(at + 1);
+    const std::string host = authority.substr(0, authority.find(':'));
+    return !host.empty();
+}
 
 }  // namespace ko

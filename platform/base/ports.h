@@ -134,4 +134,26 @@ public:
 IPrintPort& Printing();
 void SetPrintPort(IPrintPort* port);  // nullptr restores the default
 
+// The maker's web address the program opens unless its settings name another.
+inline constexpr const char* kDefaultWebSite = "https://www.vendrix.example/";
+
+// The desktop around the program: web addresses opened in the user's browser.
+class IDesktopPort {
+public:
+    virtual ~IDesktopPort() = default;
+    // The maker's web address, as the program's settings give it.
+    virtual std::string WebSiteAddress() const = 0;
+    // Hands an address to the desktop's browser (never to a shell); false when it cannot.
+    virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+// The program-wide desktop; until the application installs its own, the address is the default
+// and nothing is opened.
+IDesktopPort& Desktop();
+void SetDesktopPort(IDesktopPort* port);  // nullptr restores the default
+
+// An absolute "http://" or "https://" address with a host, and no blank or control character
+// anywhere: the only addresses the program hands to the desktop.
+bool IsWebAddress(const std::string& url);
+
 }  // namespace ko

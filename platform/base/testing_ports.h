@@ -93,6 +93,25 @@ public:
     std::vector<std::string> requests;
 };
 
+// Records every address handed to the desktop while installed, with the address it says the
+// settings hold.
+class RecordingDesktop : public IDesktopPort {
+public:
+    RecordingDesktop() { SetDesktopPort(this); }
+    ~RecordingDesktop() override { SetDesktopPort(nullptr); }
+    RecordingDesktop(const RecordingDesktop&) = delete;
+    RecordingDesktop& operator=(const RecordingDesktop&) = delete;
+
+    std::string WebSiteAddress() const override { return address; }
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+
+    std::string address = kDefaultWebSite;
+    std::vector<std::string> opened;
+};
+
 // Prints on recording contexts while installed: each job's title and page count, and the
 // drawing of every page; `accept` false cancels the print dialog.
 class RecordingPrinter : public IPrintPort {

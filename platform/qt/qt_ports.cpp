@@ -1,6 +1,8 @@
 #include "platform/qt/qt_ports.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -127,5 +129,14 @@ void FrameStatusPort::SetPaneText(int pane, const std::string& text) {
 }
 
 void PumpMessages() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+bool QtDesktopPort::OpenUrl(const std::string& url) {
+    if (!IsWebAddress(url)) return false;
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid()) return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme != "http" && scheme != "https") return false;
+    return QDesktopServices::openUrl(address);
+}
 
 }  // namespace ko

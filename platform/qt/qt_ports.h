@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -48,6 +49,18 @@ public:
 };
 
 // The main frame's status bar; texts go nowhere while it is hidden.
+// The desktop's browser through QDesktopServices, with the web address of the program's settings.
+class QtDesktopPort : public IDesktopPort {
+public:
+    explicit QtDesktopPort(std::string address = kDefaultWebSite) : m_strAddress(std::move(address)) {}
+    std::string WebSiteAddress() const override { return m_strAddress; }
+    void SetWebSiteAddress(std::string address) { m_strAddress = std::move(address); }
+    bool OpenUrl(const std::string& url) override;
+
+private:
+    std::string m_strAddress;
+};
+
 class FrameStatusPort : public IStatusPort {
 public:
     explicit FrameStatusPort(CMDIFrameWnd* frame) : m_pFrame(frame) {}

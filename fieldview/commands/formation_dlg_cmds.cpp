@@ -1,0 +1,104 @@
+// The Formation menu's dialog command of the field view (Formation Properties on every selected
+// formation), and the formation popup menu: the clicked formation becomes the only one selected
+// and the item's command runs.
+#include <vector>
+
+#include "dialogs/formation_props_dlg.h"
+#include "fieldview/koview.h"
+#include "fieldview/view_command.h"
+#include "model/document.h"
+#include "model/formation.h"
+#include "model/formation_props.h"
+#include "model/person.h"
+
+namespace ko {
+
+namespace {
+
+constexpr const char* kCaption = "Formation Properties";
+constexpr const char* kAllQuestion =
+    "These properties will apply to ALL selected formations.  Continue?";
+constexpr const char* kProgress = "Processing...";
+
+
+}  // namespace
+
+void CKoView::RegisterFormationDialogCommands() {
+    OnCommand(ID_FORMATION_PROPERTIES, [this] { OnFormationProperties(); });
+    OnUpdateCommand(ID_FORMATION_PROPERTIES, [this](CCmdUI& ui) { OnUpdatePeopleCommands(ui); });
+
+    OnCommand(ID_POPUP_FORMATION_PROPERTIES, [this] {
+        SelectPopupFormationAlone();
+        OnFormationProperties();
+    });
+    OnCommand(ID_POPUP_MANEUVER, [this] {
+        SelectPopupFormationAlone();
+        OnManeuver();
+    });
+    // The items that run another family's command once the target is the only one selected.
+    const auto select = &CKoView::SelectPopupFormationAlone;
+    RegisterPopupRoute(ID_POPUP_FORMATION_DELETE, ID_EDIT_CLEAR, select);
+    RegisterPopupRoute(ID_POPUP_MIRROR_FORMATIONS, ID_EDIT_MIRROR_FORMATIONS, select);
+    RegisterPopupRoute(ID_POPUP_SHIFT_PEOPLE, ID_PEOPLE_SHIFT, select);
+    RegisterPopupRoute(ID_POPUP_REVERSE_ASSIGN, ID_FORMATION_REVERSE_ASSIGN, select);
+}
+
+void CKoView::RegisterPopupRoute(int popupId, int commandId, void (CKoView::*select)()) {
+    OnCommand(popupId, [this, commandId, select] {
+        (this->*select)();
+        RunPopupCommand(commandId);
+    });
+    OnUpdateCommand(popupId,
+                    [this, commandId](CCmdUI& ui) { ui.Enable(HasCommandHandler(commandId)); });
+}
+
+void CKoView::RunPopupCommand(int id) {
+    if (!HasCommandHandler(id)) return;
+    CCmdUI ui(id);
+    if (RunUpdate(ui) && !ui.m_bEnabled) return;
+    RunCommand(id);
+}
+
+void CKoView::SelectPopupFormationAlone() {
+    if (!m_pDocument) return;
+    OnUpdate(this, hintFormationSelection, nullptr);
+    m_pDocument->m_selection.clear();
+    CFormation* target = m_pPopupTarget;
+    if (!target || dynamic_cast<CPerson*>(target)) return;
+    m_pDocument->m_selection.push_back(target);
+    InvalObj(target);
+}
+
+void CKoView::OnFormationProperties() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kCaption, CViewCommand::kAutoSelect);
+    // Every selected formation, whatever its step (the formation list selects across steps).
+    // The walk below removes converted formations from the selection: it walks a copy.
+    const std::vector<CFormation*> selected = doc.m_selection;
+    if (selected.empty()) return cmd.Refuse(kRefuseFormations);
+
+    dlg::CFormationPropsDlg dialog;
+    dialog.m_strStar = "0.0";
+    dialog.m_nSides = 0;
+    for (const CFormation* f : selected) dialog.LoadFromFormation(*f);
+    if (dialog.DoModal() != IDOK) return;
+    if (selected.size() > 1 && !cmd.AskYesNo(kAllQuestion)) return;
+
+    cmd.BeginChange(kProgress);
+    const FormationPropsValues values = dialog;
+    for (CFormation* f : selected) {
+        const int lastStep = doc.m_nLastStep;
+        CFormation* carried = ApplyFormationProperties(*f, values, this);
+        if (doc.m_nLastStep != lastStep) RefreshTimeLine();
+        if (carried != f) doc.RemoveFormation(f);
+    }
+
+    OnUpdate(this, hintFormationSelection, nullptr);
+    doc.m_selection.clear();
+    cmd.Finish();
+    InvalidateAll(true);
+    UpdateStepStatus();
+}
+
+}  // namespace ko
