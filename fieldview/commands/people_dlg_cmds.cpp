@@ -193,6 +193,7 @@ void CKoView::OnAddPeople() {
     CFormation* f = selected.empty() ? nullptr : selected.front();
 
     dlg::CAddPeopleDlg dialog;
+    std::string shownInterval;
     dialog.m_person.m_logpen.lopnColor = doc.m_crPeople;
     dialog.m_person.m_logbrush.lbColor = doc.m_crPeopleFill;
     dialog.m_person.m_logbrush.lbStyle = BS_SOLID;
@@ -200,7 +201,7 @@ void CKoView::OnAddPeople() {
     dialog.m_nNearId = m_peopleSelection.size() == 1 ? m_peopleSelection.front()->m_nIdNumber : 1;
     if (f) {
         dialog.m_bSpacePeopleToFit = f->m_bSpreadPeople;
-        dialog.m_strInterval = FormatFixed(f->m_dInterval * 0.5, 2);
+        dialog.m_strInterval = shownInterval = FormatFixed(f->m_dInterval * 0.5, 2);
         // A damaged show can hold an interval of 0 (or less): nobody is proposed then.
         const double fit = f->m_dInterval > 0.0 ? f->m_dPathLength / f->m_dInterval : 0.0;
         dialog.m_nPeople = std::max(0, SaturateToInt(static_cast<long long>(TruncToInt(fit)) -
@@ -248,7 +249,9 @@ void CKoView::OnAddPeople() {
     } else {
         if (f && !f->m_bFillPeople) {
             f->m_bSpreadPeople = dialog.m_bSpacePeopleToFit;
-            f->m_dInterval = ParseDouble(dialog.m_strInterval) * 2.0;
+            // An interval left as shown keeps its exact value.
+            if (dialog.m_strInterval != shownInterval)
+                f->m_dInterval = ParseDouble(dialog.m_strInterval) * 2.0;
         }
         for (int i = 0; i < count; ++i) {
             CPerson* added = NewMember(doc, dialog.m_person);

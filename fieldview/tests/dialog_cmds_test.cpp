@@ -438,6 +438,18 @@ TEST_F(DialogCommandFixture, AddPeopleOnAFormationPlacesThemAtTheIntervalTyped) 
     ExpectUndoRestores(before);
 }
 
+TEST_F(DialogCommandFixture, AddPeopleKeepsTheExactIntervalWhenItsTextIsLeftAsShown) {
+    CFormation* line = AddLine(doc, 0, CRect(1000, 1000, 3880, 1000));
+    line->m_dInterval = 90.017;  // shown as 45.01
+    dialogs.Script([](DialogDriver& d) {
+        d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
+        d.ClickOk();
+    });
+    view->OnAddPeople();
+    EXPECT_EQ(SlotIds(line), (std::vector<int>{1, 2}));
+    EXPECT_EQ(line->m_dInterval, 90.017);
+}
+
 TEST_F(DialogCommandFixture, AddPeopleInsertedIntoTheShowStandBesideTheNearPerson) {
     CFormation* a = AddRect(doc, 0, CRect(1000, 1000, 2000, 2000));
     CFormation* b = AddRect(doc, 8, CRect(3000, 1000, 4000, 2000));

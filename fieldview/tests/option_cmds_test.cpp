@@ -418,7 +418,9 @@ TEST_F(OptionFixture, WebSiteOpensOnlyAWebAddressOfTheSettings) {
         desktop.opened.clear();
         EXPECT_TRUE(view->RunCommand(ID_HELP_WEB_SITE));
         EXPECT_EQ(desktop.opened.size(), r.opened ? 1u : 0u) << r.address;
-        if (r.opened && !desktop.opened.empty()) EXPECT_EQ(desktop.opened[0], r.address);
+        if (r.opened && !desktop.opened.empty()) {
+            EXPECT_EQ(desktop.opened[0], r.address);
+        }
     }
     EXPECT_TRUE(messages.shown.empty());
 }
