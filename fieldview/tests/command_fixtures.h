@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
+#include "model/tests/docops_fixtures.h"  // SlotIds
 
 namespace ko::test {
 
@@ -35,16 +36,6 @@ inline std::vector<CPerson*> AddPeople(CKoDoc& doc, CFormation* on, int first, i
         out.push_back(p);
     }
     return out;
-}
-
-// The member ID in each slot (-1 for an empty one).
-inline std::vector<int> SlotIds(const CFormation* f) {
-    std::vector<int> ids;
-    for (int i = 0; i < f->m_nPeople; ++i)
-        ids.push_back(f->m_places[i] && f->m_places[i]->m_pPerson
-                          ? f->m_places[i]->m_pPerson->m_nIdNumber
-                          : -1);
-    return ids;
 }
 
 // The show file of a show whose members stand where they stand at `step` (their markers are

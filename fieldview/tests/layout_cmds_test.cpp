@@ -9,7 +9,7 @@
 #include "dialogs/align_formations_dlg.h"
 #include "dialogs/engine/fake_host.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/show_builders.h"
+#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "model/geometry.h"

@@ -12,7 +12,6 @@
 #include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
-#include "fieldview/tests/show_builders.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "model/geometry.h"

@@ -145,8 +145,7 @@ constexpr int ID_VIEW_ZOOM_TOOLBAR = 32943;
 constexpr int ID_HELP_WEB_SITE = 32945;
 constexpr int ID_VIEW_FIELD_OPTIONS = 32947;
 // Commands no menu, key or button sends: the field view handles them all the same.
-constexpr int ID_PEOPLE_NEW_PERSON = 32794;
-constexpr int ID_FORMATION_REVERSE_ASSIGN = 32844;  // the formation popup's Reverse Assign Direction     // a new person (the list views'; update only here)
+constexpr int ID_PEOPLE_NEW_PERSON = 32794;     // a new person (the list views'; update only here)
 constexpr int ID_SAVE_STEPS_TO_MEMORY = 32899;  // update only: checked while steps are kept
 constexpr int ID_VIEW_SET_BITMAPS = 32921;      // the Set Bitmaps dialog
 constexpr int ID_HELP_REFERRAL_REBATE = 32946;  // the referral message

@@ -11,7 +11,7 @@
 
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/qt/qt_time_line.h"
-#include "fieldview/tests/show_builders.h"
+#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"
