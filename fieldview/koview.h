@@ -168,6 +168,10 @@ public:
 
     // ---- Whole-show edits (fieldview/commands/show_cmds.cpp)
 
+    // Edit > Mirror Formations: a mirrored copy of each selected formation on the current step.
+    void OnMirrorFormations();
+    // The middle of the field rectangle, halves truncated: what the mirror commands mirror about.
+    CPoint FieldCenter() const;
     // Edit > Mirror Show: a mirrored copy of every formation and member, flagged as copies.
     void OnMirrorShow();
     // Edit > Unmirror Show: what Mirror Show made goes.

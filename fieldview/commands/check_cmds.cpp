@@ -175,6 +175,7 @@ void CKoView::EndShowCheck() {
     OnUpdate(this, hintFormationSelection, nullptr);
     m_pDocument->m_selection.clear();
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    RefreshTimeLine();  // the current step moved
     SetStatusText("");
 }
 

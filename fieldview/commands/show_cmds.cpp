@@ -27,6 +27,8 @@ namespace ko {
 
 namespace {
 
+constexpr const char* kMirrorCaption = "Mirror Formations";
+constexpr const char* kMirrorProgress = "Mirroring...";
 constexpr const char* kMirrorShowCaption = "Mirror Show";
 constexpr const char* kMirrorShowProgress = "Mirroring show...";
 constexpr const char* kUnmirrorCaption = "Unmirror Show";
@@ -34,6 +36,8 @@ constexpr const char* kUnmirrorProgress = "Unmirroring show...";
 constexpr const char* kInsertDeleteCaption = "Insert or Delete Steps";
 constexpr const char* kShiftProgress = "Shifting...";
 constexpr const char* kTooManyDeleted = "You cannot delete that many steps.";
+constexpr const char* kDeleteOriginalNotYet =
+    "Delete Original is not available yet: the formations were not mirrored.";
 constexpr const char* kAlreadyAssigned =
     "Unable to perform this operation.  People are already assigned on those steps.";
 
@@ -69,6 +73,10 @@ void CopyMirroredMarch(const CPlace& from, CPlace& to, int mode) {
 
 void CKoView::RegisterShowCommands() {
     auto hasFormations = [this] { return m_pDocument && !m_pDocument->m_formations.empty(); };
+    OnCommand(ID_EDIT_MIRROR_FORMATIONS, [this] { OnMirrorFormations(); });
+    OnUpdateCommand(ID_EDIT_MIRROR_FORMATIONS, [this](CCmdUI& ui) {
+        ui.Enable(!m_b3DMode && !SelectedFormationsOnStep().empty());
+    });
     OnCommand(ID_EDIT_MIRROR_SHOW, [this] { OnMirrorShow(); });
     OnUpdateCommand(ID_EDIT_MIRROR_SHOW, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });
     OnCommand(ID_EDIT_UNMIRROR_SHOW, [this] { OnUnmirrorShow(); });
@@ -79,6 +87,34 @@ void CKoView::RegisterShowCommands() {
                     [this, hasFormations](CCmdUI& ui) { ui.Enable(!m_b3DMode && hasFormations()); });
     OnCommand(ID_EDIT_INSERT_STEPS, [this] { OnInsertDeleteSteps(); });
     OnUpdateCommand(ID_EDIT_INSERT_STEPS, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mirror Formations
+
+CPoint CKoView::FieldCenter() const {
+    return {m_rcField.left + (m_rcField.right - m_rcField.left) / 2,
+            m_rcField.top + (m_rcField.bottom - m_rcField.top) / 2};
+}
+
+void CKoView::OnMirrorFormations() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, kMirrorCaption);
+    const std::vector<CFormation*> selected = cmd.SelectedFormations();
+    if (selected.empty()) return cmd.Refuse(kRefuseFormations);
+    dlg::CMirrorDlg dialog;
+    dialog.m_nMode = dlg::mirrorHorizontal;
+    dialog.m_bDeleteOriginal = FALSE;
+    if (dialog.DoModal() != IDOK) return;
+    if (dialog.m_bDeleteOriginal) return cmd.Refuse(kDeleteOriginalNotYet);
+
+    cmd.BeginChange(kMirrorProgress);
+    const CPoint center = FieldCenter();
+    // Each copy stands on the current step, without people.
+    for (CFormation* f : selected)
+        if (CFormation* copy = f->Clone(&doc)) copy->Mirror(this, dialog.m_nMode, center.x, center.y);
+    cmd.Finish(hintAll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,14 +142,13 @@ void CKoView::OnMirrorShow() {
     for (CFormation* f : doc.m_selection) InvalObj(f);
     const std::vector<CFormation*> sources = doc.m_selection;
     const int n = static_cast<int>(sources.size());
-    const int cx = m_rcField.left + (m_rcField.right - m_rcField.left) / 2;
-    const int cy = m_rcField.top + (m_rcField.bottom - m_rcField.top) / 2;
+    const CPoint center = FieldCenter();
     std::unordered_map<const CFormation*, CFormation*> copyOf;
     copyOf.reserve(sources.size());
     for (CFormation* f : sources) {
         CFormation* q = f->Clone(&doc);
         if (!q) continue;
-        q->Mirror(this, mode, cx, cy);
+        q->Mirror(this, mode, center.x, center.y);
         q->m_nStep = f->m_nStep;
         q->m_bMirrorCopy = 1;
         q->m_nIdNumber = f->m_nIdNumber + n;

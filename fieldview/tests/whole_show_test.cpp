@@ -297,6 +297,43 @@ TEST_P(EdgeCases, AsADrillDesignerExpects) {
 INSTANTIATE_TEST_SUITE_P(WholeShow, EdgeCases, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Mirror Formations
+
+TEST_F(WholeShowFixture, MirrorFormationsAddsAMirroredCopyOfEachSelectedFormationWithoutPeople) {
+    CFormation* a = AddSpot(doc, 8, 1000, 1000);
+    CFormation* other = AddSpot(doc, 8, 2000, 3000);
+    AddMember(doc, 1, {a});
+    doc.SetCurrentStep(8);
+    doc.m_selection = {a};
+    AnswerMirror(dlg::mirrorHorizontal, false);
+    view->OnMirrorFormations();
+    ASSERT_EQ(doc.m_formations.size(), 3u);
+    CFormation* copy = doc.m_formations.back().get();
+    EXPECT_EQ(copy->m_nStep, 8);
+    EXPECT_EQ(copy->m_nPeople, 0);
+    // About the field's middle, x 4320: 1000..1360 becomes 7640..7280.
+    EXPECT_EQ(copy->m_rcPosition.left, 7640);
+    EXPECT_EQ(copy->m_rcPosition.right, 7280);
+    EXPECT_EQ(a->m_rcPosition.left, 1000);
+    EXPECT_EQ(other->m_rcPosition.left, 2000);
+    EXPECT_TRUE(ShowIsWhole(doc));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(wait.depth, 0);
+}
+
+TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalIsRefusedUntilDeleteIsThere) {
+    CFormation* a = AddSpot(doc, 0, 1000, 1000);
+    doc.m_selection = {a};
+    const std::vector<uint8_t> before = doc.SaveShow();
+    AnswerMirror(dlg::mirrorVertical, true);
+    view->OnMirrorFormations();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
+                                    "Delete Original is not available yet: the formations were "
+                                    "not mirrored."});
+    EXPECT_EQ(doc.SaveShow(), before);
+    EXPECT_FALSE(doc.HasUndoSnapshot());
+}
+
 // ---- Markers that meet: the grid agrees with a walk over every pair
 
 // The plain walk: the first member, in list order, whose marker meets any other member's.
@@ -519,6 +556,14 @@ struct UndoCase {
 };
 
 const UndoCase kUndoCases[] = {
+    {"MirrorFormations", [](WholeShowFixture& t) {
+         t.doc.m_selection.clear();
+         for (const auto& f : t.doc.m_formations)
+             if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
+         t.AnswerMirror(dlg::mirrorVertical, false);
+         t.view->OnMirrorFormations();
+     },
+     [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
     {"MirrorShow", [](WholeShowFixture& t) {
          t.AnswerMirror(dlg::mirrorBoth, false);
          t.view->OnMirrorShow();
