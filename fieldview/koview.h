@@ -193,7 +193,8 @@ public:
     // Edit > Delete: the selected formations of the current step, then the selected people,
     // each after its question; one undo snapshot once something is to go. Other commands
     // (Cut, Mirror's Delete Original, the list views) run it as well.
-    void OnEditClear();
+    // `saveUndo` false: the caller took the snapshot this deletion belongs to.
+    void OnEditClear(bool saveUndo = true);
     // Clones of the selected formations of the current step onto the formation clipboard,
     // without people; the next Paste here is one yard off.
     void OnEditCopy();

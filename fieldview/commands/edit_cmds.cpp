@@ -73,7 +73,7 @@ void CKoView::OnEditSelectAll() {
 // ---------------------------------------------------------------------------------------------
 // Delete
 
-void CKoView::OnEditClear() {
+void CKoView::OnEditClear(bool saveUndo) {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
     CViewCommand cmd(*this, kDeleteCaption);
@@ -91,7 +91,7 @@ void CKoView::OnEditClear() {
         !formations.empty() && cmd.AskYesNo(kDeleteFormationsQuestion);
     const bool deletePeople = !m_peopleSelection.empty() && cmd.AskYesNo(kDeletePeopleQuestion);
     if (!deleteFormations && !deletePeople) return;
-    doc.SaveUndo();
+    if (saveUndo) doc.SaveUndo();
 
     if (deleteFormations) {
         SetStatusText(kDeletingFormations);

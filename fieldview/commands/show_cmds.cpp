@@ -36,8 +36,6 @@ constexpr const char* kUnmirrorProgress = "Unmirroring show...";
 constexpr const char* kInsertDeleteCaption = "Insert or Delete Steps";
 constexpr const char* kShiftProgress = "Shifting...";
 constexpr const char* kTooManyDeleted = "You cannot delete that many steps.";
-constexpr const char* kDeleteOriginalNotYet =
-    "Delete Original is not available yet: the formations were not mirrored.";
 constexpr const char* kAlreadyAssigned =
     "Unable to perform this operation.  People are already assigned on those steps.";
 
@@ -107,7 +105,6 @@ void CKoView::OnMirrorFormations() {
     dialog.m_nMode = dlg::mirrorHorizontal;
     dialog.m_bDeleteOriginal = FALSE;
     if (dialog.DoModal() != IDOK) return;
-    if (dialog.m_bDeleteOriginal) return cmd.Refuse(kDeleteOriginalNotYet);
 
     cmd.BeginChange(kMirrorProgress);
     const CPoint center = FieldCenter();
@@ -115,6 +112,12 @@ void CKoView::OnMirrorFormations() {
     for (CFormation* f : selected)
         if (CFormation* copy = f->Clone(&doc)) copy->Mirror(this, dialog.m_nMode, center.x, center.y);
     cmd.Finish(hintAll);
+    // Delete Original: the originals, still the selection, go the way Delete takes them, under
+    // the one snapshot this command took.
+    if (dialog.m_bDeleteOriginal) {
+        doc.m_selection = selected;
+        OnEditClear(false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -321,17 +321,33 @@ TEST_F(WholeShowFixture, MirrorFormationsAddsAMirroredCopyOfEachSelectedFormatio
     EXPECT_EQ(wait.depth, 0);
 }
 
-TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalIsRefusedUntilDeleteIsThere) {
+TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalDeletesTheOriginalsUnderOneSnapshot) {
     CFormation* a = AddSpot(doc, 0, 1000, 1000);
+    doc.m_bUndoEnabled = 1;
+    doc.m_bUndoToMemory = 1;
     doc.m_selection = {a};
     const std::vector<uint8_t> before = doc.SaveShow();
-    AnswerMirror(dlg::mirrorVertical, true);
+    AnswerMirror(dlg::mirrorHorizontal, true);
+    messages.Answer(IDYES);  // Delete's question about the selected formations
     view->OnMirrorFormations();
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
-                                    "Delete Original is not available yet: the formations were "
-                                    "not mirrored."});
+    ASSERT_EQ(doc.m_formations.size(), 1u);
+    EXPECT_NE(doc.m_formations.front().get(), a);
+    EXPECT_EQ(doc.m_formations.front()->m_rcPosition.left, 7640);
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_TRUE(ShowIsWhole(doc));
+    // The snapshot is the one Mirror Formations took: Undo brings back the show before it.
+    doc.Undo();
     EXPECT_EQ(doc.SaveShow(), before);
-    EXPECT_FALSE(doc.HasUndoSnapshot());
+}
+
+TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalAnsweredNoKeepsOriginalAndCopy) {
+    CFormation* a = AddSpot(doc, 0, 1000, 1000);
+    doc.m_selection = {a};
+    AnswerMirror(dlg::mirrorVertical, true);
+    messages.Answer(IDNO);
+    view->OnMirrorFormations();
+    EXPECT_EQ(doc.m_formations.size(), 2u);
+    EXPECT_TRUE(ShowIsWhole(doc));
 }
 
 // ---- Markers that meet: the grid agrees with a walk over every pair
@@ -561,6 +577,15 @@ const UndoCase kUndoCases[] = {
          for (const auto& f : t.doc.m_formations)
              if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
          t.AnswerMirror(dlg::mirrorVertical, false);
+         t.view->OnMirrorFormations();
+     },
+     [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
+    {"MirrorFormationsDeletingTheOriginals", [](WholeShowFixture& t) {
+         t.doc.m_selection.clear();
+         for (const auto& f : t.doc.m_formations)
+             if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
+         t.AnswerMirror(dlg::mirrorHorizontal, true);
+         t.messages.Answer(IDYES);
          t.view->OnMirrorFormations();
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
