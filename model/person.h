@@ -177,6 +177,9 @@ public:
     static CPoint CalcSlotPosition(CFormation* formation, int slot);
     static CPoint CalcSlotPosition(CFormation* formation, int slot, const double* arcStart,
                                    const double* arcEnd, const double* skew);
+    // CalcSlotPosition with each of count skews, into out.
+    static void CalcSlotPositions(CFormation* formation, int slot, const double* skews, int count,
+                                  CPoint* out);
     // The slot positions P0 on `from` and P1 on `to` computed with rotation 0: base = P0 and
     // offset = (P1 - to's pivot) - (P0 - from's pivot).
     static void GetRelativeOffset(CFormation* from, CFormation* to, int fromSlot, int toSlot,
@@ -270,6 +273,10 @@ private:
     // The position between two places at (evaluated) step, by the next place's march mode;
     // prev is m_places[prevIndex].
     CPoint TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
+    // TransitionPosition at the count steps from `first` on, into out: the waits, the mode and
+    // what it shares worked out once.
+    void TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, int first, int count,
+                             CPoint* out);
     // With Save Steps on: TransitionPosition at `step` (which no step instruction freezes),
     // computed with the transition's other steps, which go into the per-step cache as their own
     // queries would put them.

@@ -297,6 +297,53 @@ const ArcOutline& ArcWithAngles(const CFormation& f, double start, double end) {
     return a;
 }
 
+// The outline that a formation's slots lie along, by its kind (a block rectangle's rows aside):
+// its points, how many of them count, whether it closes, whether Fill applies to it.
+struct SlotOutline {
+    const std::vector<CPoint>* points = nullptr;
+    int n = 0;
+    bool closed = false;
+    bool fill = true;
+};
+
+bool OutlineOf(const CFormation& f, SlotOutline& o) {
+    switch (f.m_nKind) {
+    case kindLine: o = {&f.m_samples, std::min(f.m_nSamples, kLineSampleCount), false, false}; return true;
+    case kindEllipse: o = {&f.m_samples, f.m_nSamples, true}; return true;
+    case kindArc: o = {&f.m_samples, f.m_nSamples, false}; return true;
+    case kindPolygon: o = {&f.m_points, f.m_nPoints, false}; return true;
+    case kindClosedPolygon: o = {&f.m_points, f.m_nPoints, true}; return true;
+    case kindCurve: o = {&f.m_samples, f.m_nSamples, false}; return true;
+    case kindRectangle: o = {&f.m_samples, std::min(f.m_nSamples, kRectSampleCount), true}; return true;
+    default: return false;  // people's markers and unknown kinds hold no slots
+    }
+}
+
+// The point at the index-th of count positions along a path, before the transform, and whether
+// the transform applies to it (PositionOnPath without fill).
+bool PointOnPath(int count, int index, bool closed, const CPoint* points, int npoints, double total,
+                 bool spread, int interval, const double* segLengths, const double* cumLengths,
+                 CPoint& p) {
+    if (!points || npoints <= 0) {
+        p = {0, 0};
+        return false;
+    }
+    if (total <= static_cast<double>(count)) {
+        p = points[0];
+        return true;
+    }
+    double target;
+    if (closed || count < 2)
+        target = index * total / count;
+    else if (index == count - 1)
+        target = total;
+    else
+        target = index * total / (count - 1);
+    if (!spread) target = std::min(target, static_cast<double>(index) * interval);
+    p = PointAtDistance(points, npoints, closed, target, segLengths, cumLengths);
+    return true;
+}
+
 CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
     if (!f) return kNoPoint;
     const double skew = o.skew ? *o.skew : f->m_dSkew;
@@ -321,25 +368,16 @@ CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
                               f->m_rcPosition, withFill, store);
     };
 
-    switch (f->m_nKind) {
-    case kindLine: return onPath(f->m_samples, std::min(f->m_nSamples, kLineSampleCount), false, false);
-    case kindEllipse: return onPath(f->m_samples, f->m_nSamples, true, fill);
-    case kindArc:
-        if (arcAngles) {
-            const ArcOutline& a = ArcWithAngles(*f, *o.arcStart, *o.arcEnd);
-            return PositionOnPath(count, slot, false, a.n > 0 ? a.pts : nullptr, a.n, a.total,
-                                  spread, interval, a.seg, a.cum, rotation, f->m_ptPivot, skew,
-                                  f->m_rcPosition, false, nullptr);
-        }
-        return onPath(f->m_samples, f->m_nSamples, false, fill);
-    case kindPolygon: return onPath(f->m_points, f->m_nPoints, false, fill);
-    case kindClosedPolygon: return onPath(f->m_points, f->m_nPoints, true, fill);
-    case kindCurve: return onPath(f->m_samples, f->m_nSamples, false, fill);
-    case kindRectangle:
-        if (f->m_bBlock) return BlockPosition(*f, slot, rotation, skew);
-        return onPath(f->m_samples, std::min(f->m_nSamples, kRectSampleCount), true, fill);
-    default: return kNoPoint;  // people's markers and unknown kinds hold no slots
+    if (arcAngles) {
+        const ArcOutline& a = ArcWithAngles(*f, *o.arcStart, *o.arcEnd);
+        return PositionOnPath(count, slot, false, a.n > 0 ? a.pts : nullptr, a.n, a.total, spread,
+                              interval, a.seg, a.cum, rotation, f->m_ptPivot, skew, f->m_rcPosition,
+                              false, nullptr);
     }
+    if (f->m_nKind == kindRectangle && f->m_bBlock) return BlockPosition(*f, slot, rotation, skew);
+    SlotOutline outline;
+    if (!OutlineOf(*f, outline)) return kNoPoint;
+    return onPath(*outline.points, outline.n, outline.closed, outline.fill && fill);
 }
 
 }  // namespace
@@ -351,17 +389,10 @@ CPoint PositionOnPath(int count, int index, bool closed, const CPoint* points, i
     if (fill)
         return FillPosition(count, index, points, npoints, interval, rotation, pivot, skew, rect,
                             formation);
-    if (!points || npoints <= 0) return {0, 0};
-    if (total <= static_cast<double>(count)) return Transformed(points[0], rotation, pivot, skew, rect);
-    double target;
-    if (closed || count < 2)
-        target = index * total / count;
-    else if (index == count - 1)
-        target = total;
-    else
-        target = index * total / (count - 1);
-    if (!spread) target = std::min(target, static_cast<double>(index) * interval);
-    const CPoint p = PointAtDistance(points, npoints, closed, target, segLengths, cumLengths);
+    CPoint p;
+    if (!PointOnPath(count, index, closed, points, npoints, total, spread, interval, segLengths,
+                     cumLengths, p))
+        return p;
     return Transformed(p, rotation, pivot, skew, rect);
 }
 
@@ -415,6 +446,28 @@ CPoint CPerson::CalcSlotPosition(CFormation* formation, int slot, const double* 
     o.arcEnd = arcEnd;
     o.skew = skew;
     return SlotPosition(formation, slot, o);
+}
+
+void CPerson::CalcSlotPositions(CFormation* f, int slot, const double* skews, int count, CPoint* out) {
+    // Along an outline without Fill the point is the same whatever the skew: it is found once,
+    // and only its transform differs.
+    SlotOutline outline;
+    const bool alongOutline = f && !(f->m_nKind == kindRectangle && f->m_bBlock) &&
+                              OutlineOf(*f, outline) && !(outline.fill && f->m_bFillPeople);
+    if (!alongOutline) {
+        for (int i = 0; i < count; ++i) out[i] = CalcSlotPosition(f, slot, nullptr, nullptr, &skews[i]);
+        return;
+    }
+    const int n = std::clamp<int>(outline.n, 0, static_cast<int>(outline.points->size()));
+    const CPoint* pts = n > 0 ? outline.points->data() : nullptr;
+    PathLengthsView lengths;
+    if (n > 0) lengths.Use(*f, pts, n, outline.closed);
+    CPoint p;
+    const bool transform = PointOnPath(f->m_nPeople, slot, outline.closed, pts, n, f->m_dPathLength,
+                                       f->m_bSpreadPeople != 0, TruncToInt(f->m_dInterval),
+                                       lengths.seg, lengths.cum, p);
+    for (int i = 0; i < count; ++i)
+        out[i] = transform ? Transformed(p, f->m_dRotation, f->m_ptPivot, skews[i], f->m_rcPosition) : p;
 }
 
 CPoint CPerson::ComputePlacePosition(CPlace* place) {

@@ -169,21 +169,20 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     covered.clear();
     for (const auto& si : m_stepInsts)
         covered.emplace_back(si->m_nCount, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
-    CPoint asked = kNoPoint;
+    thread_local std::vector<CPoint> positions;
+    const int between = static_cast<int>(span - 1);
+    positions.resize(static_cast<size_t>(between));
+    TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
     const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
-    for (long long s = prev->m_nStep + 1LL; s < next->m_nStep; ++s) {
-        if (s == step) {
-            asked = TransitionPosition(prevIndex, prev, next, step);
+    for (long long s = std::max(prev->m_nStep + 1LL, 0LL); s < next->m_nStep && s < cached; ++s) {
+        if (s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
+                return s >= c.first && s <= c.second;
+            }))
             continue;
-        }
-        if (s < 0 || s >= cached) continue;
-        if (std::any_of(covered.begin(), covered.end(),
-                        [s](const auto& c) { return s >= c.first && s <= c.second; }))
-            continue;
-        const CPoint p = TransitionPosition(prevIndex, prev, next, static_cast<int>(s));
+        const CPoint p = positions[static_cast<size_t>(s - prev->m_nStep - 1)];
         m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kNoPoint;
     }
-    return asked;
+    return positions[static_cast<size_t>(offset - 1)];
 }
 
 size_t CPerson::FirstPlaceAtOrAfter(int step) {
@@ -219,34 +218,74 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
 }
 
 CPoint CPerson::TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next, int step) {
+    CPoint p;
+    TransitionPositions(prevIndex, prev, next, step, 1, &p);
+    return p;
+}
+
+void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, int first, int count,
+                                  CPoint* out) {
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
-    if (!from || !to) return kNoPoint;
+    if (!from || !to) {
+        std::fill(out, out + count, kNoPoint);
+        return;
+    }
     // Phases: waiting before, moving, waiting after (in 64 bits: waits are WORD-coded).
     const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
     const long long moving =
         std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
-    const long long moved = static_cast<long long>(step) - prev->m_nStep - wb;
-    if (moved <= 0) return GetPlacePosition(prev);
-    if (moved >= moving) return GetPlacePosition(next);
-    const int n = static_cast<int>(moving), k = static_cast<int>(moved);
+    // The steps moved of out[0]; the moving steps are those with 0 < moved < moving.
+    const long long moved0 = static_cast<long long>(first) - prev->m_nStep - wb;
+    int begin = count, end = count;  // out[begin .. end) are moving steps
+    for (int i = 0; i < count; ++i) {
+        const long long moved = moved0 + i;
+        if (moved <= 0) {
+            out[i] = GetPlacePosition(prev);
+        } else if (moved >= moving) {
+            out[i] = GetPlacePosition(next);
+        } else {
+            if (begin == count) begin = i;
+            end = i + 1;
+        }
+    }
+    if (begin >= end) return;
+    const int n = static_cast<int>(moving);
+    const int k0 = static_cast<int>(moved0 + begin);  // the steps moved of out[begin]
+    CPoint* at = out + begin;
+    const int steps = end - begin;
 
     // The from and to positions.
     const CPoint a = GetPlacePosition(prev);
     const CPoint b = GetPlacePosition(next);
-    if (IsNone(a) || IsNone(b)) return kNoPoint;
+    if (IsNone(a) || IsNone(b)) {
+        std::fill(at, at + steps, kNoPoint);
+        return;
+    }
 
     switch (next->m_nMode) {
     case modeFloat:
-        if (next->m_bFlex) return FlexPosition(prevIndex, prev, next, n, k, step);
-        return Interpolate(a, b, k, n);
-    case modeFollowLeader: return FollowLeaderPosition(prev, next, n, k);
+        if (next->m_bFlex) {
+            const int step0 = first + begin;
+            for (int i = 0; i < steps; ++i)
+                at[i] = FlexPosition(prevIndex, prev, next, n, k0 + i, step0 + i);
+            return;
+        }
+        for (int i = 0; i < steps; ++i) at[i] = Interpolate(a, b, k0 + i, n);
+        return;
+    case modeFollowLeader:
+        for (int i = 0; i < steps; ++i) at[i] = FollowLeaderPosition(prev, next, n, k0 + i);
+        return;
     case modePivot: {
         const double r0 = from->m_dRotation, r1 = to->m_dRotation;
         const double d = TurnBetween(r0, r1, next->m_bClockwise, true);
-        const double angle = d * k / n;
-        if (next->m_bSimple)
-            return ko::TransformPoint(a.x, a.y, from->m_ptPivot, angle, 0.0, from->m_rcPosition, false);
+        if (next->m_bSimple) {
+            for (int i = 0; i < steps; ++i) {
+                const double angle = d * (k0 + i) / n;
+                at[i] = ko::TransformPoint(a.x, a.y, from->m_ptPivot, angle, 0.0, from->m_rcPosition, false);
+            }
+            return;
+        }
         // The unrotated slots are computed without touching any place's cached position, so
         // nothing needs clearing afterwards; they are the same on every step of the turn.
         TransitionScratch& t = Scratch(prevIndex, prev, next);
@@ -255,14 +294,20 @@ CPoint CPerson::TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next,
             t.relative = true;
         }
         const CPoint offset = t.offset, base = t.base;
-        const CPoint m(MulDiv(Sat(static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x), k, n),
-                       MulDiv(Sat(static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y), k, n));
-        const CPoint pivot(Sat(static_cast<long long>(from->m_ptPivot.x) + m.x),
-                           Sat(static_cast<long long>(from->m_ptPivot.y) + m.y));
-        CPoint p(Sat(static_cast<long long>(base.x) + MulDiv(offset.x, k, n) + m.x),
-                 Sat(static_cast<long long>(base.y) + MulDiv(offset.y, k, n) + m.y));
-        p = ko::TransformPoint(p.x, p.y, pivot, r0, 0.0, from->m_rcPosition, false);
-        return ko::TransformPoint(p.x, p.y, pivot, angle, 0.0, from->m_rcPosition, false);
+        const long long pdx = static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x;
+        const long long pdy = static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y;
+        for (int i = 0; i < steps; ++i) {
+            const int k = k0 + i;
+            const double angle = d * k / n;
+            const CPoint m(MulDiv(Sat(pdx), k, n), MulDiv(Sat(pdy), k, n));
+            const CPoint pivot(Sat(static_cast<long long>(from->m_ptPivot.x) + m.x),
+                               Sat(static_cast<long long>(from->m_ptPivot.y) + m.y));
+            CPoint p(Sat(static_cast<long long>(base.x) + MulDiv(offset.x, k, n) + m.x),
+                     Sat(static_cast<long long>(base.y) + MulDiv(offset.y, k, n) + m.y));
+            p = ko::TransformPoint(p.x, p.y, pivot, r0, 0.0, from->m_rcPosition, false);
+            at[i] = ko::TransformPoint(p.x, p.y, pivot, angle, 0.0, from->m_rcPosition, false);
+        }
+        return;
     }
     case modeXY:
     case modeYX: {
@@ -276,21 +321,31 @@ CPoint CPerson::TransitionPosition(size_t prevIndex, CPlace* prev, CPlace* next,
             t.total = PathLengths(t.path, 3, false, t.seg, t.cum);
             t.corner = true;
         }
-        return PositionOnPath(n + 1, k, false, t.path, 3, t.total, true, 0, t.seg, t.cum, 0.0,
-                              CPoint(), 0.0, CRect(), false, nullptr);
+        for (int i = 0; i < steps; ++i)
+            at[i] = PositionOnPath(n + 1, k0 + i, false, t.path, 3, t.total, true, 0, t.seg, t.cum,
+                                   0.0, CPoint(), 0.0, CRect(), false, nullptr);
+        return;
     }
     case modeArcExpand: {
         const double ds = TurnBetween(from->m_dArcStart, to->m_dArcStart, next->m_bBeginClockwise, false);
         const double de = TurnBetween(from->m_dArcEnd, to->m_dArcEnd, next->m_bEndClockwise, false);
-        const double start = NormalizeAngle(from->m_dArcStart + ds * k / n);
-        const double end = NormalizeAngle(from->m_dArcEnd + de * k / n);
-        return CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew);
+        for (int i = 0; i < steps; ++i) {
+            const int k = k0 + i;
+            const double start = NormalizeAngle(from->m_dArcStart + ds * k / n);
+            const double end = NormalizeAngle(from->m_dArcEnd + de * k / n);
+            at[i] = CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew);
+        }
+        return;
     }
     case modeSkew: {
-        const double skew = from->m_dSkew + (to->m_dSkew - from->m_dSkew) * k / n;
-        return CalcSlotPosition(from, prev->m_nSlot, nullptr, nullptr, &skew);
+        thread_local std::vector<double> skews;
+        skews.resize(static_cast<size_t>(steps));
+        for (int i = 0; i < steps; ++i)
+            skews[static_cast<size_t>(i)] = from->m_dSkew + (to->m_dSkew - from->m_dSkew) * (k0 + i) / n;
+        CalcSlotPositions(from, prev->m_nSlot, skews.data(), steps, at);
+        return;
     }
-    default: return kNoPoint;
+    default: std::fill(at, at + steps, kNoPoint); return;
     }
 }
 
