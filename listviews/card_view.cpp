@@ -5,6 +5,7 @@
 #include "dialogs/add_people_dlg.h"
 #include "dialogs/enter_number_dlg.h"
 #include "listviews/list_command.h"
+#include "listviews/printouts.h"
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
@@ -456,6 +457,23 @@ void CCardView::SetStatusText(const std::string& text) {
         m_bStatusShown = true;
     }
     if (m_pWnd) m_pWnd->PumpMessages();
+}
+
+void CCardView::RegisterListingPrint(std::function<std::string()> title,
+                                     std::function<std::string()> text) {
+    auto run = [this, title, text](bool preview) {
+        if (!m_pDocument) return;
+        CListingPrintout listing(title, text);
+        if (preview)
+            Printing().PrintPreview(listing, m_pDocument->GetTitle());
+        else
+            Printing().Print(listing, m_pDocument->GetTitle());
+    };
+    OnCommand(ID_FILE_PRINT, [run] { run(false); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [run] { run(true); });
+    auto enabled = [this](CCmdUI& ui) { ui.Enable(m_pDocument != nullptr); };
+    OnUpdateCommand(ID_FILE_PRINT, enabled);
+    OnUpdateCommand(ID_FILE_PRINT_PREVIEW, enabled);
 }
 
 }  // namespace ko

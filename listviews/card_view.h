@@ -11,6 +11,9 @@
 // what a card shows.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -172,6 +175,11 @@ public:
     int m_nGap = kCardGap;
 
 protected:
+    // File > Print and Print Preview of the view's listing: `title` and `text` are asked for
+    // again on every job, so a print reflects the show as it is then.
+    void RegisterListingPrint(std::function<std::string()> title,
+                              std::function<std::string()> text);
+
     // The band between the anchor and the last point, normalised (client pixels).
     CRect BandRect() const;
     void InvalidateBand();

@@ -19,6 +19,10 @@
 namespace ko {
 
 void CFormatView::RegisterCommands() {
+    RegisterListingPrint([this] { return PrintTitle(); }, [this] {
+        int lines = 0;
+        return BuildPrintText(lines);
+    });
     auto whileSelected = [this](CCmdUI& ui) { ui.Enable(!SelectedCards().empty()); };
     auto always = [](CCmdUI& ui) { ui.Enable(true); };
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });

@@ -16,6 +16,10 @@
 namespace ko {
 
 void CPersonView::RegisterCommands() {
+    RegisterListingPrint([this] { return PrintTitle(); }, [this] {
+        int lines = 0;
+        return BuildPrintText(lines);
+    });
     auto whileSelected = [this](CCmdUI& ui) { ui.Enable(!SelectedPeople().empty()); };
     auto always = [](CCmdUI& ui) { ui.Enable(true); };
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });

@@ -338,5 +338,26 @@ TEST(FormationListPrinting, ListingLines) {
     EXPECT_EQ(fx.view.PrintTitle(), "Fall.sho List Of Formations");
 }
 
+// Print and Print Preview send the listing of the show as it is when each job starts: 130
+// formations make 3 pages of 60 lines.
+TEST(FormationListPrinting, PrintAndPreviewSendTheListing) {
+    Fixture fx;
+    fx.doc.SetTitle("Fall.sho");
+    testing::RecordingPrinter printer;
+    fx.Formation(0, 0, 0);
+    ASSERT_TRUE(fx.Enabled(ID_FILE_PRINT));
+    ASSERT_TRUE(fx.Enabled(ID_FILE_PRINT_PREVIEW));
+    ASSERT_TRUE(fx.Run(ID_FILE_PRINT));
+    for (int i = 1; i < 130; ++i) fx.Formation(i, 0, 0);
+    ASSERT_TRUE(fx.Run(ID_FILE_PRINT_PREVIEW));
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].title, "Fall.sho");
+    EXPECT_EQ(printer.jobs[0].pages, 1);
+    EXPECT_FALSE(printer.jobs[0].preview);
+    EXPECT_EQ(printer.jobs[1].pages, 3);
+    EXPECT_TRUE(printer.jobs[1].preview);
+    for (size_t ops : printer.jobs[1].ops) EXPECT_GT(ops, 0u);
+}
+
 }  // namespace
 }  // namespace ko
