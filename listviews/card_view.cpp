@@ -238,6 +238,12 @@ void CCardView::InvalidateCell(CFormation* card) {
     m_pWnd->Invalidate(&r, false);
 }
 
+void CCardView::MakeOnlySelected(CFormation* card) {
+    DeselectAll();
+    card->m_bSelected = 1;
+    InvalidateCell(card);
+}
+
 void CCardView::DeselectAll() {
     for (CFormation* card : Cards()) {
         if (!card->m_bSelected) continue;

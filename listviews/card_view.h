@@ -107,6 +107,8 @@ public:
     virtual CFormation* HitTest(CPoint client) const;
     // Every selected card deselected; the changed cards repainted.
     void DeselectAll();
+    // The card becomes the only one selected (a double click or a card's menu acts on it).
+    void MakeOnlySelected(CFormation* card);
     // The card's rectangle in client pixels, grown by 5, repainted without erasing.
     void InvalidateCell(CFormation* card);
     // The band (client pixels): without `add` everything is deselected first; every card the

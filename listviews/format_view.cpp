@@ -76,12 +76,6 @@ void CFormatView::OnShowReplaced() {
     CCardView::OnShowReplaced();
 }
 
-void CFormatView::MakeOnlySelected(CFormation* card) {
-    DeselectAll();
-    card->m_bSelected = 1;
-    InvalidateCell(card);
-}
-
 void CFormatView::OnCardDoubleClick(CFormation* card) {
     MakeOnlySelected(card);
     OnFormationProperties();

@@ -60,7 +60,6 @@ public:
 
 private:
     void RegisterCommands();
-    void MakeOnlySelected(CFormation* card);
 };
 
 }  // namespace ko

@@ -118,12 +118,6 @@ void CPersonView::OnShowReplaced() {
     CCardView::OnShowReplaced();
 }
 
-void CPersonView::MakeOnlySelected(CFormation* card) {
-    DeselectAll();
-    card->m_bSelected = 1;
-    InvalidateCell(card);
-}
-
 void CPersonView::OnCardMenu(CFormation* card, CPoint client) {
     auto* person = static_cast<CPerson*>(card);
     m_pPopupPerson = person;

@@ -79,7 +79,6 @@ public:
 
 private:
     void RegisterCommands();
-    void MakeOnlySelected(CFormation* card);
     // People Properties for these members, loaded from each in turn.
     void EditProperties(const std::vector<CPerson*>& people);
 };
