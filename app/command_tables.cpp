@@ -411,8 +411,6 @@ const std::vector<int>& CommandsNotBuiltYet() {
     static const std::vector<int> ids{
         // File
         // Edit
-        ID_EDIT_COPY_SHOW,
-        ID_EDIT_PASTE_SHOW,
         // Animate
         // View
         // Window

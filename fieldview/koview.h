@@ -185,6 +185,12 @@ public:
     // Edit > Insert or Delete Steps (I): the formations from a step up to a limit step move
     // later or earlier.
     void OnInsertDeleteSteps();
+    // Edit > Copy Show: every member, and the formations of a range of steps with their places,
+    // onto the application's clipboards, the steps counted from the first one copied.
+    void OnCopyShow();
+    // Edit > Paste Show: the copied steps into this show from a step on, with their members
+    // (added or merged by ID) and, when asked, their places.
+    void OnPasteShow();
 
     // ---- Selection, Delete and the clipboard (fieldview/commands/edit_cmds.cpp)
 
@@ -543,6 +549,7 @@ private:
     void RegisterManeuverCommands(); // fieldview/commands/maneuver_cmds.cpp
     void RegisterCheckCommands();    // fieldview/commands/check_cmds.cpp
     void RegisterShowCommands();     // fieldview/commands/show_cmds.cpp
+    void RegisterShowClipboardCommands();  // fieldview/commands/show_clipboard_cmds.cpp
     // The end of both checks: no formation selected, every view repainted, the step text back.
     void EndShowCheck();
     void RegisterEditCommands();     // fieldview/commands/edit_cmds.cpp

@@ -12,6 +12,7 @@ void CKoView::RegisterCommands() {
     RegisterManeuverCommands();
     RegisterCheckCommands();
     RegisterShowCommands();
+    RegisterShowClipboardCommands();
     RegisterEditCommands();
     RegisterPeopleCommands();
     RegisterLayoutCommands();

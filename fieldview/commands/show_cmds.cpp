@@ -36,8 +36,6 @@ constexpr const char* kUnmirrorProgress = "Unmirroring show...";
 constexpr const char* kInsertDeleteCaption = "Insert or Delete Steps";
 constexpr const char* kShiftProgress = "Shifting...";
 constexpr const char* kTooManyDeleted = "You cannot delete that many steps.";
-constexpr const char* kAlreadyAssigned =
-    "Unable to perform this operation.  People are already assigned on those steps.";
 
 // The formations and members of the show, as a list that edits of the show do not upset.
 std::vector<CFormation*> Formations(const CKoDoc& doc) {
@@ -54,9 +52,9 @@ std::vector<CPerson*> People(const CKoDoc& doc) {
     return out;
 }
 
-// The march into a mirrored place: as the original's, with the turn of a gate turn reversed
-// unless the formation was mirrored both ways (which turns it half round instead).
-void CopyMirroredMarch(const CPlace& from, CPlace& to, int mode) {
+}  // namespace
+
+void CopyPlacedMarch(const CPlace& from, CPlace& to, bool reverseTurn) {
     to.m_nMode = from.m_nMode;
     to.m_nWaitBefore = from.m_nWaitBefore;
     to.m_nWaitAfter = from.m_nWaitAfter;
@@ -64,10 +62,8 @@ void CopyMirroredMarch(const CPlace& from, CPlace& to, int mode) {
     to.m_bAnchor = from.m_bAnchor;
     to.m_bEndClockwise = from.m_bEndClockwise;
     to.m_bBeginClockwise = from.m_bBeginClockwise;
-    to.m_bClockwise = mode == dlg::mirrorBoth ? from.m_bClockwise : !from.m_bClockwise;
+    to.m_bClockwise = reverseTurn ? !from.m_bClockwise : from.m_bClockwise;
 }
-
-}  // namespace
 
 void CKoView::RegisterShowCommands() {
     auto hasFormations = [this] { return m_pDocument && !m_pDocument->m_formations.empty(); };
@@ -184,7 +180,9 @@ void CKoView::OnMirrorShow() {
             const auto d = duplicateOf.find(place->m_pPerson);
             if (d == duplicateOf.end()) continue;
             if (CPlace* made = d->second->AddPlace(nullptr, q->second, FALSE))
-                CopyMirroredMarch(*place, *made, mode);
+                // Mirrored both ways the formation is turned half round, and its gate turns
+                // keep their direction.
+                CopyPlacedMarch(*place, *made, mode != dlg::mirrorBoth);
         }
     }
 

@@ -1,5 +1,6 @@
-// What the whole-show commands share (fieldview/commands/check_cmds.cpp, show_cmds.cpp): the
-// search for members whose markers meet, and the last step a command may move a formation to.
+// What the whole-show commands share (fieldview/commands/check_cmds.cpp, show_cmds.cpp,
+// show_clipboard_cmds.cpp): the search for members whose markers meet, the last step a command
+// may move a formation to, and how a re-made place takes over the march of the place it copies.
 #pragma once
 
 #include <vector>
@@ -8,11 +9,20 @@
 
 namespace ko {
 
+class CPlace;
+
 // No command moves a formation past this step (steps are stored in 16 bits, and 50000 means
 // "through the last step" to range operations).
 constexpr int kLastMovableStep = 30000;
 constexpr const char* kStepLimitText =
     "This would move formations past step 30000, the last step a show can have.";
+constexpr const char* kAlreadyAssigned =
+    "Unable to perform this operation.  People are already assigned on those steps.";
+
+// The march into `to` becomes the one into `from`: march mode, waits, Follow Leader Reverse,
+// anchor and the three turn directions (flex and simple stay as `to` has them). With
+// `reverseTurn` the gate turn's direction is the other one.
+void CopyPlacedMarch(const CPlace& from, CPlace& to, bool reverseTurn);
 
 // Finds, among member markers in list order, the first one that meets another: marker A meets
 // marker B when A, as it stands, and B, normalised, share a non-empty intersection (markers that

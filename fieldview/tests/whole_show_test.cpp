@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dialogs/copy_show_dlg.h"
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/insert_delete_steps_dlg.h"
 #include "dialogs/mirror_dlg.h"
+#include "dialogs/paste_show_dlg.h"
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/commands/whole_show.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
+#include "model/clipboards.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
@@ -80,6 +85,11 @@ struct WholeShowFixture : ::testing::Test {
     FakeViewWindow window;
     std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
 
+    ~WholeShowFixture() override {
+        FormationClipboard().RemoveAll();
+        PeopleClipboard().clear();
+    }
+
     void AnswerStepCheck(const std::string& maximum, bool fix) {
         dialogHost.PresetAs<dlg::CStepSizeCheckDlg>(
             [maximum, fix](dlg::CStepSizeCheckDlg& d) {
@@ -103,6 +113,23 @@ struct WholeShowFixture : ::testing::Test {
                 d.m_nSteps = steps;
                 d.m_nAtStep = at;
                 d.m_nLimitStep = limit;
+            },
+            IDOK);
+    }
+    void AnswerCopyShow(int from, int to) {
+        dialogHost.PresetAs<dlg::CCopyShowDlg>(
+            [=](dlg::CCopyShowDlg& d) {
+                d.m_nFromStep = from;
+                d.m_nToStep = to;
+            },
+            IDOK);
+    }
+    void AnswerPasteShow(int step, bool merge, bool preserve) {
+        dialogHost.PresetAs<dlg::CPasteShowDlg>(
+            [=](dlg::CPasteShowDlg& d) {
+                d.m_nStep = step;
+                d.m_bMergePeople = merge;
+                d.m_bPreserveAssignments = preserve;
             },
             IDOK);
     }
@@ -563,6 +590,273 @@ TEST_P(ShiftCases, MoveTheRangeOrRefuseLeavingTheShowAsItWas) {
 INSTANTIATE_TEST_SUITE_P(WholeShow, ShiftCases, ::testing::ValuesIn(kShiftCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Copy Show and Paste Show
+
+std::vector<int> Ids(const CKoDoc& doc) {
+    std::vector<int> out;
+    for (const auto& p : doc.m_people) out.push_back(p->m_nIdNumber);
+    return out;
+}
+
+std::vector<int> ClipboardIds() {
+    std::vector<int> out;
+    for (const auto& p : PeopleClipboard()) out.push_back(p->m_nIdNumber);
+    return out;
+}
+
+// Members 1 and 2, each alone on a spot at steps 0, 32, 40, 64 and 80 (each plus `shift`); the
+// places at 32 and 40 march with settings of their own.
+void BandOnFiveSteps(CKoDoc& doc, int shift = 0) {
+    for (const int id : {1, 2}) {
+        CPerson* p = AddMember(doc, id, {});
+        for (const int step : {0, 32, 40, 64, 80})
+            p->AddPlace(nullptr, AddSpot(doc, shift + step, 1000 + 20 * step, 1000 * id), FALSE);
+        CPlace* at32 = p->GetPlace(shift + 32);
+        at32->m_nMode = modeXY;
+        at32->m_nWaitBefore = 1;
+        CPlace* at40 = p->GetPlace(shift + 40);
+        at40->m_nMode = modePivot;
+        at40->m_nWaitBefore = 2;
+        at40->m_nWaitAfter = 3;
+        at40->m_bClockwise = true;
+        at40->m_bFlex = true;
+    }
+    doc.RecalcLastStep();
+}
+
+// Each formation's step once a step (there are two formations a step, one for each member).
+std::vector<int> StepsOnce(const CKoDoc& doc) {
+    std::vector<int> out = Steps(doc);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+struct PasteCase {
+    const char* name;
+    int shift;  // of the show's steps
+    int from, to, at;
+    bool merge, preserve;
+    std::vector<int> answers;  // to the boxes, in order
+    std::vector<std::string> boxes;
+    std::vector<int> steps;  // empty: the show stays as it was
+    std::vector<int> ids;
+};
+
+const std::string kAssigned =
+    "Unable to perform this operation.  People are already assigned on those steps.";
+const std::string kInterleaved =
+    "Formations will be interleaved and / or overlapped.  Do you want to continue anyway?";
+
+const PasteCase kPasteCases[] = {
+    {"TheCopiedRangeLandsFromThePasteStepOnItsMembersMergedById", 0, 32, 64, 100, true, true, {},
+     {}, {0, 32, 40, 64, 80, 100, 108, 132}, {1, 2}},
+    {"WithoutMergeTheCopiesAreNumberedAfterTheHighestId", 0, 32, 64, 100, false, true, {}, {},
+     {0, 32, 40, 64, 80, 100, 108, 132}, {1, 2, 3, 4}},
+    {"MergedMembersAlreadyOnATargetStepAreRefused", 0, 32, 64, 48, true, true, {}, {kAssigned},
+     {}, {}},
+    {"MergedMembersOnATargetStepAreNoMatterWithoutAssignments", 0, 32, 64, 48, true, false,
+     {IDYES}, {kInterleaved}, {0, 32, 40, 48, 56, 64, 80}, {1, 2}},
+    {"InterleavingAnsweredNoChangesNothing", 0, 32, 64, 48, false, true, {IDNO}, {kInterleaved},
+     {}, {}},
+    {"InterleavingAnsweredYes", 0, 32, 64, 48, false, true, {IDYES}, {kInterleaved},
+     {0, 32, 40, 48, 56, 64, 80}, {1, 2, 3, 4}},
+    {"PastedOntoTheShowsLastStepIsInterleaving", 0, 0, 32, 80, false, true, {IDYES},
+     {kInterleaved}, {0, 32, 40, 64, 80, 112}, {1, 2, 3, 4}},
+    {"UpToStep30000", 0, 32, 64, 29968, false, true, {}, {}, {0, 32, 40, 64, 80, 29968, 29976, 30000},
+     {1, 2, 3, 4}},
+    {"PastStep30000IsRefused", 0, 32, 64, 29969, false, true, {}, {kStepLimitText}, {}, {}},
+    {"StepsPast9999CountFromTheFirstStepCopied", 10000, 10032, 10064, 10100, true, true, {}, {},
+     {10000, 10032, 10040, 10064, 10080, 10100, 10108, 10132}, {1, 2}},
+    {"AFormationPastTheRangeIsNotCopied", 0, 33, 79, 100, true, true, {}, {},
+     {0, 32, 40, 64, 80, 100, 124}, {1, 2}},
+};
+
+class PasteCases : public WholeShowFixture, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteCases, PasteTheCopiedStepsOrRefuseLeavingTheShowAsItWas) {
+    const PasteCase& c = GetParam();
+    BandOnFiveSteps(doc, c.shift);
+    AnswerCopyShow(c.from, c.to);
+    view->OnCopyShow();
+    doc.SetModifiedFlag(false);
+    const std::vector<uint8_t> before = doc.SaveShow();
+    std::set<const CFormation*> originals;
+    int firstCopied = INT_MAX;
+    for (const auto& f : doc.m_formations) {
+        originals.insert(f.get());
+        if (f->m_nStep >= c.from && f->m_nStep <= c.to) firstCopied = std::min(firstCopied, f->m_nStep);
+    }
+    for (const int answer : c.answers) messages.Answer(answer);
+    AnswerPasteShow(c.at, c.merge, c.preserve);
+    view->OnPasteShow();
+    EXPECT_EQ(messages.Texts(), c.boxes);
+    if (c.steps.empty()) {
+        EXPECT_EQ(doc.SaveShow(), before);
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(ClipboardIds(), (std::vector<int>{1, 2}));  // not numbered again
+    } else {
+        EXPECT_EQ(StepsOnce(doc), c.steps);
+        EXPECT_EQ(Ids(doc), c.ids);
+        EXPECT_EQ(doc.m_nCurrentStep, c.at);
+        EXPECT_EQ(doc.m_nLastStep, c.steps.back());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.HasUndoSnapshot());
+        // Every pasted formation stands as its original stood, with its member when asked.
+        for (const auto& f : doc.m_formations) {
+            if (originals.count(f.get())) continue;
+            const int step = f->m_nStep - c.at + firstCopied;
+            EXPECT_EQ(f->m_rcPosition.left, 1000 + 20 * (step - c.shift)) << "step " << f->m_nStep;
+            EXPECT_EQ(f->m_nPeople, c.preserve ? 1 : 0) << "step " << f->m_nStep;
+        }
+    }
+    for (const auto& copy : doc.m_people) EXPECT_EQ(copy->m_pDocument, &doc);
+    EXPECT_TRUE(ShowIsWhole(doc));
+    EXPECT_TRUE(doc.m_selection.empty());
+    EXPECT_EQ(wait.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeShow, PasteCases, ::testing::ValuesIn(kPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WholeShowFixture, CopyShowFillsBothClipboardsAndLeavesTheShowAsItWas) {
+    BandOnFiveSteps(doc, 10000);
+    doc.SetModifiedFlag(false);
+    const std::vector<uint8_t> before = doc.SaveShow();
+    int presetFrom = -1, presetTo = -1;
+    dialogHost.PresetAs<dlg::CCopyShowDlg>(
+        [&](dlg::CCopyShowDlg& d) {
+            presetFrom = d.m_nFromStep;
+            presetTo = d.m_nToStep;
+            d.m_nFromStep = 10032;
+            d.m_nToStep = 10064;
+        },
+        IDOK);
+    view->OnCopyShow();
+    EXPECT_EQ(presetFrom, 0);
+    EXPECT_EQ(presetTo, 10080);
+    EXPECT_EQ(doc.SaveShow(), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.HasUndoSnapshot());
+    EXPECT_EQ(ClipboardIds(), (std::vector<int>{1, 2}));
+    std::vector<int> steps, numbers, placed;
+    for (const CFormationClipboard::Entry& e : FormationClipboard().Entries()) {
+        steps.push_back(e.formation->m_nStep);
+        numbers.push_back(e.formation->m_nIdNumber);
+        ASSERT_EQ(e.formation->m_nPeople, 1);
+        placed.push_back(e.formation->m_places[0]->m_nPersonId);
+        EXPECT_EQ(e.formation->m_places[0]->m_pPerson, nullptr);
+    }
+    // The first step copied is 0, however late in the show it lies.
+    EXPECT_EQ(steps, (std::vector<int>{0, 0, 8, 8, 32, 32}));
+    std::vector<int> originals;
+    for (const auto& f : doc.m_formations)
+        if (f->m_nStep >= 10032 && f->m_nStep <= 10064) originals.push_back(f->m_nIdNumber);
+    EXPECT_EQ(numbers, originals);
+    EXPECT_EQ(placed, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    EXPECT_EQ(wait.depth, 0);
+}
+
+TEST_F(WholeShowFixture, TheFirstPastedStepMarchesAfreshAndLaterStepsKeepTheirMarch) {
+    BandOnFiveSteps(doc);
+    AnswerCopyShow(32, 64);
+    view->OnCopyShow();
+    AnswerPasteShow(100, false, true);
+    view->OnPasteShow();
+    for (const int id : {3, 4}) {
+        SCOPED_TRACE(id);
+        const CPerson* p = doc.FindPerson(id);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->m_places.size(), 3u);
+        const CPlace& first = *p->m_places[0];
+        EXPECT_EQ(first.m_nStep, 100);
+        EXPECT_EQ(first.m_nMode, modeFloat);
+        EXPECT_EQ(first.m_nWaitBefore, 0);
+        EXPECT_EQ(first.m_nPersonId, id);
+        const CPlace& second = *p->m_places[1];
+        EXPECT_EQ(second.m_nStep, 108);
+        EXPECT_EQ(second.m_nMode, modePivot);
+        EXPECT_EQ(second.m_nWaitBefore, 2);
+        EXPECT_EQ(second.m_nWaitAfter, 3);
+        EXPECT_TRUE(second.m_bClockwise);
+        EXPECT_FALSE(second.m_bFlex);  // not taken over
+        EXPECT_EQ(p->m_places[2]->m_nStep, 132);
+    }
+    // The clipboard keeps the new numbers: pasting again adds the new highest ID once more.
+    EXPECT_EQ(ClipboardIds(), (std::vector<int>{3, 4}));
+    AnswerPasteShow(200, false, true);
+    view->OnPasteShow();
+    EXPECT_EQ(Ids(doc), (std::vector<int>{1, 2, 3, 4, 7, 8}));
+    EXPECT_EQ(doc.FindPerson(7)->m_places.size(), 3u);
+    EXPECT_TRUE(ShowIsWhole(doc));
+}
+
+TEST_F(WholeShowFixture, WithoutAssignmentsThePastedMembersHaveNoPlaces) {
+    BandOnFiveSteps(doc);
+    AnswerCopyShow(32, 64);
+    view->OnCopyShow();
+    AnswerPasteShow(100, false, false);
+    view->OnPasteShow();
+    ASSERT_EQ(Ids(doc), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(doc.FindPerson(3)->m_places.empty());
+    for (const auto& f : doc.m_formations) {
+        if (f->m_nStep >= 100) EXPECT_EQ(f->m_nPeople, 0);
+    }
+    EXPECT_TRUE(ShowIsWhole(doc));
+}
+
+TEST_F(WholeShowFixture, ThePartOfOneShowPastedIntoAnotherMarchesThere) {
+    BandOnFiveSteps(doc);
+    doc.FindPerson(2)->m_strName = "Drum major";
+    AnswerCopyShow(32, 64);
+    view->OnCopyShow();
+    std::vector<CPoint> where;
+    for (const int step : {32, 36, 40, 52, 64})
+        for (const auto& p : doc.m_people) where.push_back(PositionAt(p.get(), step));
+    // The show copied from closes before the paste.
+    view.reset();
+    doc.LoadShow({});
+
+    CKoDoc other;
+    FakeViewWindow otherWindow;
+    CKoView otherView(&other, &otherWindow);
+    AnswerPasteShow(0, true, true);
+    otherView.OnPasteShow();
+    ASSERT_EQ(Ids(other), (std::vector<int>{1, 2}));
+    EXPECT_EQ(other.FindPerson(2)->m_strName, "Drum major");
+    EXPECT_EQ(StepsOnce(other), (std::vector<int>{0, 8, 32}));
+    EXPECT_TRUE(messages.shown.empty());
+    std::vector<CPoint> there;
+    for (const int step : {0, 4, 8, 20, 32})
+        for (const auto& p : other.m_people) {
+            other.InvalidateAllPositions();
+            there.push_back(p->GetPosition(step));
+        }
+    EXPECT_EQ(there, where);
+    EXPECT_TRUE(ShowIsWhole(other));
+}
+
+TEST_F(WholeShowFixture, CopyShowNeedsMembersAndFormationsAndPasteShowBothClipboards) {
+    auto enabled = [this](int id) {
+        CCmdUI ui(id);
+        view->RunUpdate(ui);
+        return ui.m_bEnabled;
+    };
+    CFormation* a = AddSpot(doc, 0, 1000, 1000);
+    EXPECT_FALSE(enabled(ID_EDIT_COPY_SHOW));
+    AddMember(doc, 1, {a});
+    EXPECT_TRUE(enabled(ID_EDIT_COPY_SHOW));
+    EXPECT_FALSE(enabled(ID_EDIT_PASTE_SHOW));
+    AnswerCopyShow(0, 8);
+    EXPECT_TRUE(view->RunCommand(ID_EDIT_COPY_SHOW));
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE_SHOW));
+    PeopleClipboard().clear();
+    EXPECT_FALSE(enabled(ID_EDIT_PASTE_SHOW));
+    view->m_b3DMode = true;
+    EXPECT_FALSE(enabled(ID_EDIT_COPY_SHOW));
+}
+
 // ---- Undo after each command gives back the show as it was, byte for byte
 
 struct UndoCase {
@@ -610,6 +904,19 @@ const UndoCase kUndoCases[] = {
     {"DeleteSteps", [](WholeShowFixture& t) {
          t.AnswerInsertDelete(kDelete, 1, 3, 200);
          t.view->OnInsertDeleteSteps();
+     }},
+    {"PasteShow", [](WholeShowFixture& t) {
+         t.AnswerCopyShow(0, t.doc.m_nLastStep);
+         t.view->OnCopyShow();
+         t.AnswerPasteShow(t.doc.m_nLastStep + 1, true, true);
+         t.view->OnPasteShow();
+     }},
+    {"PasteShowWithoutMerge", [](WholeShowFixture& t) {
+         t.AnswerCopyShow(2, t.doc.m_nLastStep);
+         t.view->OnCopyShow();
+         t.messages.Answer(IDYES);  // interleaved
+         t.AnswerPasteShow(3, false, true);
+         t.view->OnPasteShow();
      }},
     {"FixLongSteps", [](WholeShowFixture& t) {
          t.AnswerStepCheck("15", true);
