@@ -1,8 +1,11 @@
-// The list views at 1920 x 1080 through the QPainter drawing context: laying out and painting a
-// formation list of 1,000 formations and a people list of 1,000 members (every paint measures
-// the columns and places every card afresh), and one selection click on a card.
+// The list views at 1920 x 1080 through the QPainter drawing context into an image of that
+// size: laying out and painting a formation list of 1,000 formations and a people list of 1,000
+// members (every paint measures the columns and places every card afresh, and draws the cards
+// the window shows), and one selection click on a card, with and without repainting the cards it
+// changed. KO_BENCH_IMAGE_DIR keeps one painted image of each list, to look at.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <QGuiApplication>
@@ -26,10 +29,16 @@ QGuiApplication& App() {
     return *app;
 }
 
-// A window of a fixed size that scrolls nowhere.
+// A window of a fixed size that scrolls nowhere; it keeps the area marked for repainting.
 class BenchWindow : public IListWindow {
 public:
-    void Invalidate(const CRect*, bool) override {}
+    void Invalidate(const CRect* rect, bool) override {
+        const CRect r = rect ? *rect : CRect(0, 0, 1920, 1080);
+        if (dirty.IsRectEmpty())
+            dirty = r;
+        else
+            dirty.UnionRect(dirty, r);
+    }
     void UpdateWindow() override {}
     CPoint GetScrollPosition() const override { return {}; }
     void SetScrollSizes(CSize) override {}
@@ -42,7 +51,24 @@ public:
     void SetCaption(const std::string&) override {}
     void PumpMessages() override {}
     void OpenStepView(CPerson*) override {}
+
+    CRect dirty;
 };
+
+// Paints the view's window into the image: the area `clip` (client pixels) as the window system
+// asks for it.
+void Paint(CCardView& view, QImage& image, const CRect& clip) {
+    QPainter painter(&image);
+    QPainterDC dc(&painter, {1920, 1080});
+    dc.SetDeviceClip(clip);
+    view.OnPrepareDC(&dc);
+    view.OnDraw(&dc);
+}
+
+void KeepImage(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("KO_BENCH_IMAGE_DIR"))
+        image.save(QString(dir) + "/" + name + ".png");
+}
 
 void FillFormations(CKoDoc& doc, int n) {
     for (int i = 0; i < n; ++i) {
@@ -65,23 +91,21 @@ void FillPeople(CKoDoc& doc, int n) {
     }
 }
 
-void PaintLoop(benchmark::State& state, CCardView& view) {
+void Show(CCardView& view, QImage& image) {
+    QPainter painter(&image);
+    QPainterDC dc(&painter, {1920, 1080});
+    view.OnShowWindow(&dc);
+}
+
+void PaintLoop(benchmark::State& state, CCardView& view, const char* name) {
     QImage image(1920, 1080, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        QPainterDC dc(&painter, {1920, 1080});
-        view.OnShowWindow(&dc);
-    }
+    Show(view, image);
     view.m_bActive = true;
     for (auto _ : state) {
-        QPainter painter(&image);
-        QPainterDC dc(&painter, {1920, 1080});
-        dc.SetDeviceClip(CRect(0, 0, 1920, 1080));
-        view.OnPrepareDC(&dc);
-        view.OnDraw(&dc);
-        painter.end();
+        Paint(view, image, CRect(0, 0, 1920, 1080));
         benchmark::DoNotOptimize(image.constBits());
     }
+    KeepImage(image, name);
 }
 
 void BM_FormationList1000LayoutAndPaint(benchmark::State& state) {
@@ -90,7 +114,7 @@ void BM_FormationList1000LayoutAndPaint(benchmark::State& state) {
     FillFormations(doc, 1000);
     BenchWindow window;
     CFormatView view(&doc, &window);
-    PaintLoop(state, view);
+    PaintLoop(state, view, "formation-list-1000");
 }
 
 void BM_PeopleList1000LayoutAndPaint(benchmark::State& state) {
@@ -99,37 +123,50 @@ void BM_PeopleList1000LayoutAndPaint(benchmark::State& state) {
     FillPeople(doc, 1000);
     BenchWindow window;
     CPersonView view(&doc, &window);
-    PaintLoop(state, view);
+    PaintLoop(state, view, "people-list-1000");
 }
 
-// A click on the last card of a 1,000-formation list: the hit test from the end of the list,
-// every other card deselected, the card selected.
-void BM_FormationListSelectionClick(benchmark::State& state) {
+// A click on the first card of a 1,000-formation list, the one the hit test (from the end of the
+// list) reaches last: every other card deselected, the card selected. With `repaint` the area
+// the click marked is painted as the window would paint it next.
+void SelectionClick(benchmark::State& state, bool repaint) {
     App();
     CKoDoc doc;
     FillFormations(doc, 1000);
     BenchWindow window;
     CFormatView view(&doc, &window);
     QImage image(1920, 1080, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        QPainterDC dc(&painter, {1920, 1080});
-        view.OnShowWindow(&dc);
-        view.OnPrepareDC(&dc);
-        view.OnDraw(&dc);
-    }
+    Show(view, image);
+    Paint(view, image, CRect(0, 0, 1920, 1080));
     view.m_bActive = true;
-    const CRect& r = doc.m_formations.front()->m_rcListCell;
-    const CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    CFormation* first = doc.m_formations.front().get();
+    CFormation* second = doc.m_formations[1].get();
+    auto centre = [](const CFormation* f) {
+        const CRect& r = f->m_rcListCell;
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    bool flip = false;
     for (auto _ : state) {
+        // Clicks alternate between two cards, so each one changes two cards.
+        const CPoint at = centre(flip ? second : first);
+        flip = !flip;
+        window.dirty = CRect();
         view.OnLButtonDown(at, false);
         view.OnLButtonUp(at, false);
+        if (repaint && !window.dirty.IsRectEmpty()) Paint(view, image, window.dirty);
+        benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void BM_FormationListSelectionClick(benchmark::State& state) { SelectionClick(state, false); }
+void BM_FormationListSelectionClickAndRepaint(benchmark::State& state) {
+    SelectionClick(state, true);
 }
 
 BENCHMARK(BM_FormationList1000LayoutAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeopleList1000LayoutAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormationListSelectionClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormationListSelectionClickAndRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ko

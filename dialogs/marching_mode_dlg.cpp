@@ -106,7 +106,9 @@ void CMarchingModeDlg::ApplyToPlace(CPlace* place, int index) const {
     if (!place) return;
     place->m_nMode = m_nMode;
     CPerson* person = place->m_pPerson;
-    const int step = person && person->m_pDocument ? person->m_pDocument->m_nCurrentStep : 0;
+    // The anchor goes to this place's own step, which is not always the show's current one
+    // (a card of the formation list, a cell of the step view).
+    const int step = place->m_nStep;
     if (m_bAnchorFollow && person)
         person->SetAnchor(step, FALSE);
     else if (m_bAnchorFloat && person)

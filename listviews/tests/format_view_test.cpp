@@ -267,6 +267,40 @@ TEST(FormationListMarchMode, StaggersTheWaitsSlotBySlot) {
     EXPECT_TRUE(Consistent(fx.doc));
 }
 
+// The card of a formation on another step than the current one: a lone member made the anchor
+// is the anchor on that formation's step.
+TEST(FormationListMarchMode, AnchorsALoneMemberOnTheCardsStep) {
+    Fixture fx;
+    CFormation* a = AddRect(fx.doc, 0);
+    CFormation* b = AddRect(fx.doc, 16);
+    CFormation* c = AddRect(fx.doc, 32);
+    CPerson* ann = AddMember(fx.doc, 1, {a, b, c});
+    AddMember(fx.doc, 2, {a, c});
+    fx.doc.SetCurrentStep(32);
+    struct Case {
+        bool follow;  // the Follow Leader anchor, else the Float one
+        int mode;
+    } cases[] = {{false, modeFloat}, {true, modeFollowLeader}};
+    for (const Case& k : cases) {
+        for (const auto& place : ann->m_places) place->m_bAnchor = false;
+        fx.dialogs.PresetAs<dlg::CMarchingModeDlg>(
+            [&](dlg::CMarchingModeDlg& d) {
+                EXPECT_EQ(d.m_bAnchorEnabled, 1);
+                d.m_nMode = k.mode;
+                d.m_bAnchorFloat = k.follow ? 0 : 1;
+                d.m_bAnchorFollow = k.follow ? 1 : 0;
+            },
+            IDOK);
+        fx.view.OnCardMenu(b, {0, 0});
+        fx.Run(ID_FORMATION_CARD_MARCH_MODE);
+        EXPECT_EQ(ann->GetPlace(16)->m_nMode, k.mode);
+        EXPECT_TRUE(ann->GetPlace(16)->m_bAnchor) << k.follow;
+        EXPECT_FALSE(ann->GetPlace(32)->m_bAnchor) << k.follow;
+    }
+    EXPECT_EQ(fx.doc.m_nCurrentStep, 32);
+    EXPECT_TRUE(Consistent(fx.doc));
+}
+
 TEST(FormationListAddPeople, AddsParkedPeopleUpToTheLimit) {
     Fixture fx;
     fx.doc.m_bUndoEnabled = 0;

@@ -58,15 +58,23 @@ public:
         return !text.empty() && text.size() <= 32 && text.find_first_of("\r\n") == std::string::npos;
     }
 
-    template <typename Measure>
-    CSize Extent(const std::string& fontKey, const std::string& text, Measure measure) {
+    // The extents of one font's texts; the table lives as long as the cache.
+    using Extents = std::unordered_map<std::string, CSize>;
+    Extents* ExtentsOf(const std::string& fontKey) {
         std::lock_guard<std::mutex> guard(m_lock);
-        std::string key = fontKey + '\x1f' + text;
-        auto it = m_extents.find(key);
-        if (it != m_extents.end()) return it->second;
-        if (m_extents.size() >= kMaxEntries) m_extents.clear();
+        std::unique_ptr<Extents>& table = m_extents[fontKey];
+        if (!table) table = std::make_unique<Extents>();
+        return table.get();
+    }
+
+    template <typename Measure>
+    CSize Extent(Extents& extents, const std::string& text, Measure measure) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = extents.find(text);
+        if (it != extents.end()) return it->second;
+        if (extents.size() >= kMaxEntries) extents.clear();
         const CSize ext = measure();
-        m_extents.emplace(std::move(key), ext);
+        extents.emplace(text, ext);
         return ext;
     }
 
@@ -101,7 +109,7 @@ public:
 private:
     static constexpr size_t kMaxEntries = 8192;
     std::mutex m_lock;
-    std::unordered_map<std::string, CSize> m_extents;
+    std::unordered_map<std::string, std::unique_ptr<Extents>> m_extents;
     std::unordered_map<std::string, LaidOut> m_layouts;
 };
 
@@ -235,10 +243,18 @@ void QPainterDC::DoSetPixel(CPoint p, COLORREF color) {
 }
 
 QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
-    std::string key = want.face;
-    key += '|' + std::to_string(want.height) + '|' + std::to_string(want.width) + '|' +
-           std::to_string(want.weight) + (want.italic ? "|i" : "|n");
-    FontEntry& e = m_fonts[key];
+    const bool same = m_pLastFont && want == m_lastFontSpec;
+    std::string key;
+    if (!same) {
+        key = want.face;
+        key += '|' + std::to_string(want.height) + '|' + std::to_string(want.width) + '|' +
+               std::to_string(want.weight) + (want.italic ? "|i" : "|n");
+    }
+    FontEntry& e = same ? *m_pLastFont : m_fonts[key];
+    if (!same) {
+        m_pLastFont = &e;  // the entries of an unordered map stay where they are
+        m_lastFontSpec = want;
+    }
     if (!e.metrics) {
         e.key = key;
         e.logical = QFont(QString::fromStdString(want.face));
@@ -252,6 +268,7 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
                 e.logical.setStretch(std::clamp(want.width * 100 / natural, 1, 4000));
         }
         e.metrics = std::make_unique<QFontMetrics>(e.logical);
+        e.extents = TextCache::Shared().ExtentsOf(e.key);
     }
     const double scale = DeviceScale();
     if (e.scale != scale) {
@@ -269,7 +286,7 @@ CSize QPainterDC::DoTextExtent(const std::string& text, const FontSpec& font) co
         return {e.metrics->horizontalAdvance(ToQString(text)), e.metrics->height()};
     };
     if (!TextCache::Suits(text)) return measure();
-    return TextCache::Shared().Extent(e.key, text, measure);
+    return TextCache::Shared().Extent(*static_cast<TextCache::Extents*>(e.extents), text, measure);
 }
 
 void QPainterDC::DoTextOut(CPoint p, const std::string& text) {

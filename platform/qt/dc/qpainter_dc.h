@@ -47,6 +47,7 @@ private:
         double scale = 0.0;
         int ascent = 0;  // of the device font
         std::unique_ptr<QFontMetrics> metrics;  // of the logical font
+        void* extents = nullptr;  // the shared extents of this font's texts
     };
 
     void ApplyPen();
@@ -67,6 +68,9 @@ private:
     bool m_brushSet = false;
     BrushSpec m_appliedBrush;
     mutable std::unordered_map<std::string, FontEntry> m_fonts;
+    // The font asked for last: the texts of one paint are nearly always in one font.
+    mutable FontSpec m_lastFontSpec;
+    mutable FontEntry* m_pLastFont = nullptr;
     std::vector<QPoint> m_scratch;
 };
 
