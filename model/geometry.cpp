@@ -213,21 +213,41 @@ int Skewed(int x, int y, int left, double skew) {
 
 }  // namespace
 
+namespace {
+
+// The rotation step about the pivot with the turn's cosine and sine.
+POINT Rotated(int x, int y, POINT pivot, const Rotation& r) {
+    const double dx = static_cast<double>(x) - pivot.x;
+    const double dy = static_cast<double>(y) - pivot.y;
+    const double c = r.c, s = r.s;
+    const double u = RoundRotated(c * dx - s * dy);
+    const double v = RoundRotated(s * dx + c * dy);
+    return {TruncToInt(pivot.x + u), TruncToInt(pivot.y + v)};
+}
+
+}  // namespace
+
 POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, const RECT& rect,
                      bool inverse) {
     if (skew != 0.0 && !inverse) y = Skewed(x, y, rect.left, skew);
     if (rotation != 0.0) {
-        const double dx = static_cast<double>(x) - pivot.x;
-        const double dy = static_cast<double>(y) - pivot.y;
-        const Rotation& r = RotationOf(rotation);
-        const double c = r.c, s = r.s;
-        const double u = RoundRotated(c * dx - s * dy);
-        const double v = RoundRotated(s * dx + c * dy);
-        x = TruncToInt(pivot.x + u);
-        y = TruncToInt(pivot.y + v);
+        const POINT p = Rotated(x, y, pivot, RotationOf(rotation));
+        x = p.x;
+        y = p.y;
     }
     if (skew != 0.0 && inverse) y = Skewed(x, y, rect.left, skew);
     return {x, y};
+}
+
+void TransformPoints(POINT* points, int n, POINT pivot, double rotation, double skew,
+                     const RECT& rect) {
+    if (n <= 0 || (rotation == 0.0 && skew == 0.0)) return;
+    const Rotation turn = rotation != 0.0 ? RotationOf(rotation) : Rotation{};
+    for (int i = 0; i < n; ++i) {
+        POINT& p = points[i];
+        if (skew != 0.0) p.y = Skewed(p.x, p.y, rect.left, skew);
+        if (rotation != 0.0) p = Rotated(p.x, p.y, pivot, turn);
+    }
 }
 
 void TransformPointInPlace(POINT& point, POINT pivot, double rotation, double skew,

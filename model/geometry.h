@@ -77,6 +77,9 @@ POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, co
                      bool inverse);
 void TransformPointInPlace(POINT& point, POINT pivot, double rotation, double skew,
                            const RECT& rect);
+// TransformPoint (not inverse) of each of n points in place, with the same results.
+void TransformPoints(POINT* points, int n, POINT pivot, double rotation, double skew,
+                     const RECT& rect);
 
 void ReversePointArray(POINT* pts, int n);
 

@@ -261,11 +261,18 @@ public:
         bool corner = false;
         CPoint path[3];
         double seg[3], cum[3], total = 0.0;
+        // Whether the steps between the places went into the per-step cache, and which of
+        // them (bit i: from step + 1 + i) lay off the field, which the cache cannot tell from
+        // not yet computed.
+        bool cached = false;
+        unsigned long long offField = 0;
     };
     std::vector<TransitionScratch> m_transitions;
 
 private:
     static CPoint ComputePlacePosition(CPlace* place);
+    // GetPosition past the per-step cache.
+    void ComputePosition(CPoint& out, int step, CFormation* formation, int slot);
     // The index in m_places of the first place at or after `step`.
     size_t FirstPlaceAtOrAfter(int step);
     size_t m_nPlaceHint = 0;  // the last answer of FirstPlaceAtOrAfter, tried first

@@ -36,6 +36,16 @@ CPoint Transformed(CPoint p, double rotation, CPoint pivot, double skew, const C
     return TransformPoint(p.x, p.y, pivot, rotation, skew, rect, false);
 }
 
+// The point at distance `target` on segment j (from 1) of a path of segs segments.
+CPoint PointOnSegment(const CPoint* pts, int segs, bool closed, int j, double target,
+                      const double* seg, const double* cum) {
+    const CPoint prev = pts[j - 1];
+    const CPoint next = closed && j == segs ? pts[0] : pts[j];
+    const double f = seg[j - 1] >= 1.0 ? (seg[j - 1] - (cum[j - 1] - target)) / seg[j - 1] : 1.0;
+    return {Sat(prev.x + static_cast<long long>(TruncToInt((double(next.x) - prev.x) * f))),
+            Sat(prev.y + static_cast<long long>(TruncToInt((double(next.y) - prev.y) * f)))};
+}
+
 // The point at distance `target` along a path of npoints points (closed: the last segment runs
 // back to the first point): on the first segment whose running total reaches the target (the
 // last segment when none does).
@@ -46,11 +56,20 @@ CPoint PointAtDistance(const CPoint* pts, int npoints, bool closed, double targe
     // Running totals never fall: the first that reaches the target is found by bisection.
     const double* hit = std::lower_bound(cum, cum + segs, target);
     const int j = hit == cum + segs ? segs : static_cast<int>(hit - cum) + 1;
-    const CPoint prev = pts[j - 1];
-    const CPoint next = closed && j == segs ? pts[0] : pts[j];
-    const double f = seg[j - 1] >= 1.0 ? (seg[j - 1] - (cum[j - 1] - target)) / seg[j - 1] : 1.0;
-    return {Sat(prev.x + static_cast<long long>(TruncToInt((double(next.x) - prev.x) * f))),
-            Sat(prev.y + static_cast<long long>(TruncToInt((double(next.y) - prev.y) * f)))};
+    return PointOnSegment(pts, segs, closed, j, target, seg, cum);
+}
+
+// How far along a path of length total the index-th of count slots lies.
+double SlotDistance(int count, int index, bool closed, double total, bool spread, int interval) {
+    double target;
+    if (closed || count < 2)
+        target = index * total / count;
+    else if (index == count - 1)
+        target = total;
+    else
+        target = index * total / (count - 1);
+    if (!spread) target = std::min(target, static_cast<double>(index) * interval);
+    return target;
 }
 
 // ---- Fill layouts
@@ -171,11 +190,12 @@ CPoint FillPosition(int count, int index, const CPoint* points, int npoints, int
         // The slots past the grid's points stand on the corner, as computing each would give.
         const int slots = std::min<int>(formation->m_nPeople,
                                         static_cast<int>(formation->m_places.size()));
+        thread_local std::vector<CPoint> placed;
+        placed.assign(grid.begin(), grid.begin() + std::clamp<int>(slots, 0, static_cast<int>(grid.size())));
+        TransformPoints(placed.data(), static_cast<int>(placed.size()), pivot, rotation, skew, rect);
         for (int i = 0; i < slots; ++i)
             if (CPlace* place = formation->m_places[i])
-                place->m_ptPos = i < static_cast<int>(grid.size())
-                                     ? Transformed(grid[i], rotation, pivot, skew, rect)
-                                     : r.TopLeft();
+                place->m_ptPos = i < static_cast<int>(placed.size()) ? placed[i] : r.TopLeft();
     }
     if (index < 0 || index >= static_cast<int>(grid.size())) return r.TopLeft();
     return Transformed(grid[index], rotation, pivot, skew, rect);
@@ -332,14 +352,7 @@ bool PointOnPath(int count, int index, bool closed, const CPoint* points, int np
         p = points[0];
         return true;
     }
-    double target;
-    if (closed || count < 2)
-        target = index * total / count;
-    else if (index == count - 1)
-        target = total;
-    else
-        target = index * total / (count - 1);
-    if (!spread) target = std::min(target, static_cast<double>(index) * interval);
+    const double target = SlotDistance(count, index, closed, total, spread, interval);
     p = PointAtDistance(points, npoints, closed, target, segLengths, cumLengths);
     return true;
 }
@@ -380,6 +393,63 @@ CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
     return onPath(*outline.points, outline.n, outline.closed, outline.fill && fill);
 }
 
+// The slot positions of every place in its own slot of a formation whose position is not yet
+// known, each as CalcSlotPosition gives it, with what the slots share worked out once: along an
+// outline the slots lie in ascending distance, so each one's segment is found from the last's.
+void PlaceSlots(CFormation* f) {
+    const int slots = std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
+    auto unknown = [f](int i) {
+        CPlace* place = f->m_places[i];
+        return place && place->m_pFormation == f && place->m_nSlot == i &&
+               place->m_ptPos.x == kNoPosition;
+    };
+    SlotOutline outline;
+    const bool alongOutline = !(f->m_nKind == kindRectangle && f->m_bBlock) && OutlineOf(*f, outline) &&
+                              !(outline.fill && f->m_bFillPeople);
+    if (!alongOutline) {
+        for (int i = 0; i < slots; ++i)
+            if (unknown(i)) f->m_places[i]->m_ptPos = SlotPosition(f, i, SlotOverride{});
+        return;
+    }
+    const int n = std::clamp<int>(outline.n, 0, static_cast<int>(outline.points->size()));
+    const CPoint* pts = n > 0 ? outline.points->data() : nullptr;
+    PathLengthsView lengths;
+    if (n > 0) lengths.Use(*f, pts, n, outline.closed);
+    const int count = f->m_nPeople;
+    const int interval = TruncToInt(f->m_dInterval);
+    const bool spread = f->m_bSpreadPeople != 0;
+    const double total = f->m_dPathLength;
+    const int segs = outline.closed ? n : n - 1;
+    thread_local std::vector<CPoint> placed;
+    thread_local std::vector<int> which;
+    placed.clear();
+    which.clear();
+    int at = 0;  // the index in the running totals where the last slot's search ended
+    double last = 0.0;
+    for (int i = 0; i < slots; ++i) {
+        if (!unknown(i)) continue;
+        which.push_back(i);
+        if (!pts) {
+            placed.push_back({0, 0});
+            continue;
+        }
+        if (total <= static_cast<double>(count) || segs <= 0) {
+            placed.push_back(pts[0]);
+            continue;
+        }
+        const double target = SlotDistance(count, i, outline.closed, total, spread, interval);
+        // The first running total that reaches the target, as a bisection finds it: the search
+        // goes on from the last one while the targets do not fall.
+        if (!(target >= last)) at = 0;
+        last = target;
+        while (at < segs && lengths.cum[at] < target) ++at;
+        placed.push_back(PointOnSegment(pts, segs, outline.closed, at == segs ? segs : at + 1,
+                                        target, lengths.seg, lengths.cum));
+    }
+    if (pts) TransformPoints(placed.data(), static_cast<int>(placed.size()), f->m_ptPivot, f->m_dRotation, f->m_dSkew, f->m_rcPosition);
+    for (size_t k = 0; k < which.size(); ++k) f->m_places[which[k]]->m_ptPos = placed[k];
+}
+
 }  // namespace
 
 CPoint PositionOnPath(int count, int index, bool closed, const CPoint* points, int npoints,
@@ -400,13 +470,7 @@ CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoint
                           const double* segLengths, const double* cumLengths) {
     if (!points || npoints <= 0) return {0, 0};
     if (total <= static_cast<double>(count)) return points[0];
-    double target;
-    if (count < 2)
-        target = index * total / count;
-    else if (index == count - 1)
-        target = total;
-    else
-        target = index * total / (count - 1);
+    const double target = SlotDistance(count, index, false, total, true, 0);
     return PointAtDistance(points, npoints, false, target, segLengths, cumLengths);
 }
 
@@ -472,8 +536,15 @@ void CPerson::CalcSlotPositions(CFormation* f, int slot, const double* skews, in
 
 CPoint CPerson::ComputePlacePosition(CPlace* place) {
     if (!place || !place->m_pFormation) return kNoPoint;
-    if (place->m_ptPos.x == kNoPosition)
-        place->m_ptPos = CalcSlotPosition(place->m_pFormation, place->m_nSlot);
+    CFormation* f = place->m_pFormation;
+    // Everyone on a formation is asked for at its step: a place in its own slot has the
+    // formation's other unknown slots computed with it.
+    const int slot = place->m_nSlot;
+    if (place->m_ptPos.x == kNoPosition && slot >= 0 &&
+        slot < std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size())) &&
+        f->m_places[slot] == place)
+        PlaceSlots(f);
+    if (place->m_ptPos.x == kNoPosition) place->m_ptPos = CalcSlotPosition(f, slot);
     return place->m_ptPos;
 }
 

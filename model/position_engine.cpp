@@ -75,11 +75,30 @@ void ForgetSharedPositions() { ++g_generation; }
 void CPerson::SetCurrentPosition(CPoint p) {
     m_ptPos = p;
     const int size = m_pDocument ? m_pDocument->m_nShapeSize : 24;
+    // Positions on the field or none and marker sizes of any drawn size need no saturation.
+    constexpr int kSmall = 1 << 29;
+    if (p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall && size > -kSmall &&
+        size < kSmall) {
+        m_rcPosition = {p.x - size, p.y - size, p.x + size, p.y + size};
+        return;
+    }
     m_rcPosition = {Sat(static_cast<long long>(p.x) - size), Sat(static_cast<long long>(p.y) - size),
                     Sat(static_cast<long long>(p.x) + size), Sat(static_cast<long long>(p.y) + size)};
 }
 
 void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
+    // The per-step cache first: most queries end here.
+    if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory && step >= 0 &&
+        step < m_nCachedSteps && static_cast<size_t>(step) < m_stepCache.size() &&
+        m_stepCache[static_cast<size_t>(step)].x != kNoPosition) {
+        out = m_stepCache[static_cast<size_t>(step)];
+        SetCurrentPosition(out);
+        return;
+    }
+    ComputePosition(out, step, formation, slot);
+}
+
+void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int slot) {
     const bool saveSteps = m_pDocument && m_pDocument->m_bSaveStepsToMemory;
     auto cache = [&](int at, CPoint p) {
         if (!saveSteps) return;
@@ -96,14 +115,6 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
         // Only a member's own place on its own step is what the member stands on at that step.
         if (place && place->m_pPerson == this && place->m_nStep == step) cache(step, p);
         out = p;
-        return;
-    }
-
-    // The per-step cache.
-    if (saveSteps && step >= 0 && step < m_nCachedSteps &&
-        static_cast<size_t>(step) < m_stepCache.size() && m_stepCache[step].x != kNoPosition) {
-        out = m_stepCache[step];
-        SetCurrentPosition(out);
         return;
     }
 
@@ -163,6 +174,12 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     const long long offset = static_cast<long long>(step) - prev->m_nStep;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
+    // A step off the field is cached as no position, which reads as not yet computed: the
+    // transition remembers those steps so as not to compute it all again for each.
+    constexpr long long kRemembered = 64;
+    TransitionScratch& scratch = Scratch(prevIndex, prev, next);
+    if (scratch.cached && offset <= kRemembered && (scratch.offField >> (offset - 1) & 1) != 0)
+        return kNoPoint;
     // The steps between the places, each as its own query gives it; a step that a step
     // instruction covers is left to its own query, which may freeze it.
     thread_local std::vector<std::pair<long long, long long>> covered;
@@ -182,6 +199,17 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
         const CPoint p = positions[static_cast<size_t>(s - prev->m_nStep - 1)];
         m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kNoPoint;
     }
+    // The place marched into is what the member stands on at its step.
+    if (next->m_nStep >= 0 && next->m_nStep < cached && m_stepCache[static_cast<size_t>(next->m_nStep)].x == kNoPosition) {
+        const CPoint p = GetPlacePosition(next);
+        m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kNoPoint;
+    }
+    // Scratch() may have moved with m_transitions growing; it is asked again.
+    TransitionScratch& t = Scratch(prevIndex, prev, next);
+    t.cached = true;
+    t.offField = 0;
+    for (long long i = 0; i < std::min<long long>(between, kRemembered); ++i)
+        if (!OnField(positions[static_cast<size_t>(i)])) t.offField |= 1ULL << i;
     return positions[static_cast<size_t>(offset - 1)];
 }
 
@@ -213,6 +241,8 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
         t.flex.clear();
         t.relative = false;
         t.corner = false;
+        t.cached = false;
+        t.offField = 0;
     }
     return t;
 }

@@ -701,6 +701,74 @@ TEST_F(EngineFixture, PlacePeopleSetsEveryMemberOnItsSlot) {
     EXPECT_EQ(At(people[1], 16), CPoint(1080, 1440));
 }
 
+TEST_F(EngineFixture, SlotsKnownFromAnotherMembersQueryFollowAnEditOfTheFormation) {
+    // One member's query on a formation gives its other members' slots as well; re-placing
+    // the people after an edit, as the editing commands do, leaves none of them where the
+    // formation stood before.
+    struct Case {
+        int kind;
+        bool fill, block;
+    };
+    for (const Case c : {Case{kindLine, false, false}, Case{kindEllipse, false, false},
+                         Case{kindEllipse, true, false}, Case{kindRectangle, false, true},
+                         Case{kindArc, false, false}}) {
+        SCOPED_TRACE(c.kind);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        CFormation* f = Add(c.kind, 0, CRect(1440, 1440, 2880, 2160));
+        f->m_bFillPeople = c.fill;
+        f->m_bBlock = c.block;
+        f->m_nRows = 2;
+        f->m_dRotation = 0.3;
+        f->m_dSkew = 0.1;
+        f->m_ptPivot = {2160, 1800};
+        std::vector<CPerson*> people;
+        for (int i = 0; i < 5; ++i) {
+            people.push_back(NewPerson());
+            Place(people.back(), f);
+        }
+        Refresh();
+        for (bool saveSteps : {false, true}) {
+            m_doc.m_bSaveStepsToMemory = saveSteps;
+            At(people[0], 0);
+            const CRect moved(f->m_rcPosition.left + 90, f->m_rcPosition.top + 45,
+                              f->m_rcPosition.right + 90, f->m_rcPosition.bottom + 45);
+            f->MoveTo(FALSE, moved, TRUE, nullptr, FALSE);
+            f->m_dRotation += 0.1;
+            f->RecalcOutline();
+            f->PlacePeople(TRUE);
+            CKoDoc fresh;
+            fresh.LoadShow(m_doc.SaveShow());
+            for (size_t i = 0; i < people.size(); ++i)
+                EXPECT_EQ(At(people[i], 0), fresh.m_people[i]->GetPosition(0)) << i;
+        }
+    }
+}
+
+TEST_F(EngineFixture, StepsOffTheFieldAreComputedAfreshAfterAnEdit) {
+    // A gate turn about a pivot near the edge swings the member off the field in mid-turn;
+    // with Save Steps on, those steps are known to have no position only until the member's
+    // positions are forgotten.
+    CPerson* p = NewPerson();
+    CFormation* a = Spot(0, 200, 360);
+    CFormation* b = Spot(16, 200, 360);
+    a->m_ptPivot = {200, 720};
+    b->m_dRotation = 3.0;
+    Place(p, a);
+    Place(p, b, modePivot)->m_bSimple = true;
+    Refresh();
+    m_doc.m_bSaveStepsToMemory = 1;
+    for (int s = 0; s <= 16; ++s) At(p, s);
+    EXPECT_EQ(At(p, 8), kNone);
+    EXPECT_EQ(At(p, 9), kNone);
+    a->m_ptPivot = {720, 720};
+    a->ResetPeople();
+    CKoDoc fresh;
+    fresh.LoadShow(m_doc.SaveShow());
+    EXPECT_NE(At(p, 8), kNone);
+    for (int s = 0; s <= 16; ++s) EXPECT_EQ(At(p, s), fresh.m_people[0]->GetPosition(s)) << s;
+}
+
 // ---- Flex
 
 TEST_F(EngineFixture, FlexStepsAFractionOfWhatIsLeftEachStep) {
