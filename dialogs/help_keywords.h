@@ -29,4 +29,14 @@ inline constexpr const char* kStepSizeCheck = "The Step Size Check Command";
 // View Options, Set Bitmaps and the three list-view option dialogs.
 inline constexpr const char* kViewOptions = "The View Options Command";
 
+// Every keyword above: each opens a page of the help.
+inline constexpr const char* kAllKeywords[] = {
+    kAddPeople,        kAnimationOptions, kCommentsCurrentStep, kCommentsOther,
+    kCopyShow,         kFormationProperties, kGoToStep,       kGridProperties,
+    kInsertDeleteSteps, kManeuver,        kManeuverPeople,      kMarchingMode,
+    kMirrorShow,       kMirrorFormation,  kPasteFormations,     kPasteShow,
+    kPeopleProperties, kSelectPeople,     kSelectByMarchMode,   kSongList,
+    kStepCalculator,   kStepInstruction,  kStepSizeCheck,       kViewOptions,
+};
+
 }  // namespace ko::dlg::help
