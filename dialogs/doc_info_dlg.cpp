@@ -15,11 +15,11 @@ const DialogTemplate kTemplate = [] {
         {C::kIdTitle, Ctl::Edit, "&Title:", -1, 0, 40},
         {C::kIdDesigner, Ctl::Edit, "&Designer:", -1, 0, 40},
         {C::kIdCompany, Ctl::Edit, "C&ompany:", -1, 0, 40},
-        {C::kIdContact, Ctl::MultiEdit, "Co&ntact Info:", -1, kWantReturn, 40},
+        {C::kIdContact, Ctl::MultiEdit, "Co&ntact Info:", -1, kWantReturn, 40, 0, 4},
         {C::kIdClient, Ctl::Edit, "C&lient:", -1, 0, 40},
-        {C::kIdClientContact, Ctl::MultiEdit, "Client Cont&act Info:", -1, kWantReturn, 40},
+        {C::kIdClientContact, Ctl::MultiEdit, "Client Cont&act Info:", -1, kWantReturn, 40, 0, 4},
         {C::kIdDate, Ctl::Edit, "Dat&e:", -1, 0, 40},
-        {C::kIdOther, Ctl::MultiEdit, "Other &Information:", -1, kWantReturn, 40},
+        {C::kIdOther, Ctl::MultiEdit, "Other &Information:", -1, kWantReturn, 40, 0, 4},
     };
     return t;
 }();

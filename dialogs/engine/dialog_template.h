@@ -47,6 +47,7 @@ struct ControlDef {
     unsigned flags = 0;
     int width = 0;  // edits: width in characters (0: the host's default)
     int buddy = 0;  // spins: the edit they step
+    int lines = 0;  // multi-line edits: the height in text lines (0: the host's default)
 };
 
 struct GroupDef {

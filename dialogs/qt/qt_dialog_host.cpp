@@ -76,6 +76,23 @@ bool TakeFromLayout(QLayout* layout, QWidget* widget) {
 
 std::string FromQt(const QString& text) { return ToCp1252(text); }
 
+// A multi-line edit that asks for room for so many lines of text (0: as many as Qt gives it).
+class SizedTextEdit : public QPlainTextEdit {
+public:
+    SizedTextEdit(int lines, QWidget* parent) : QPlainTextEdit(parent), m_nLines(lines) {}
+    QSize sizeHint() const override {
+        QSize size = QPlainTextEdit::sizeHint();
+        if (m_nLines > 0) {
+            const int margins = 2 * (frameWidth() + static_cast<int>(document()->documentMargin()));
+            size.setHeight(m_nLines * fontMetrics().lineSpacing() + margins);
+        }
+        return size;
+    }
+
+private:
+    int m_nLines;
+};
+
 // Multi-line edits hold "\r\n" in the model and "\n" on screen.
 std::string ToCrLf(const std::string& text) {
     std::string out;
@@ -154,7 +171,7 @@ QWidget* QtDialogWindow::MakeControl(const ControlDef& def) {
         break;
     }
     case Ctl::MultiEdit: {
-        auto* e = new QPlainTextEdit(this);
+        auto* e = new SizedTextEdit(def.lines, this);
         e->setTabChangesFocus(true);
         e->setReadOnly(def.flags & kReadOnly);
         e->setMinimumWidth(CharWidth(e, def.width > 0 ? def.width : 40));
@@ -301,7 +318,9 @@ void QtDialogWindow::Build() {
             c.row = new QHBoxLayout;
             const int r = c.rows++;
             if (label) {
-                c.grid->addWidget(label, r, 0);
+                // The label of a box of several lines stands beside its first line.
+                c.grid->addWidget(label, r, 0,
+                                  def.kind == Ctl::MultiEdit ? Qt::AlignTop : Qt::Alignment());
                 c.grid->addLayout(c.row, r, 1);
             } else if (def.kind == Ctl::Label) {
                 // A row that starts with a fixed text reads like a label of what follows.
