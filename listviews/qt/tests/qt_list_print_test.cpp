@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QPrinter>
 #include <memory>
@@ -28,7 +30,7 @@ protected:
 
     std::unique_ptr<QPrinter> printer;
     QString path = QString::fromStdString(
-        ::testing::TempDir() + "list_print_" +
+        ::testing::TempDir() + "list_print_" + std::to_string(::getpid()) + "_" +
         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf");
 };
 
