@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/ko_app.h"
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
 #include "platform/qt/mdi_frame.h"
@@ -26,6 +27,14 @@ CFieldViewHost::CFieldViewHost(CKoDoc& doc) : m_doc(doc), m_pWidget(new QtFieldV
         for (const PopupItem& item : items) entries.push_back({0, item.text, item.id});
         return frame->TrackPopupMenu(entries, at);
     };
+    // Window > New Step View: a step view for each person selected in this view; a person's
+    // Step View... item selects that person alone first.
+    Core().OnCommand(ID_WINDOW_NEW_STEP_VIEW, [this] {
+        if (CKoApp* app = RunningApp()) app->OpenStepViews(Core().m_peopleSelection);
+    });
+    Core().OnUpdateCommand(ID_WINDOW_NEW_STEP_VIEW, [this](CCmdUI& ui) {
+        ui.Enable(!Core().Is3DMode() && !Core().m_peopleSelection.empty());
+    });
     Core().OnCreate();
 }
 

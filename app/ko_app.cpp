@@ -16,7 +16,7 @@
 #include "app/main_frame.h"
 #include "app/shell_registration.h"
 #include "fieldview/koview.h"
-#include "listviews/qt/qt_step_view.h"
+#include "listviews/step_view.h"
 #include "listviews/format_view.h"
 #include "listviews/person_view.h"
 #include "model/undo_file.h"
@@ -87,29 +87,6 @@ void CKoApp::RegisterCommands() {
     OnUpdateCommand(ID_WINDOW_NEW_PEOPLE_VIEW, [this](CCmdUI& ui) {
         ui.Enable(m_pDocManager && m_pDocManager->GetActiveDocument() != nullptr);
     });
-    // Window > New Step View: a step view for each person selected in the active field view;
-    // a person's shortcut menu opens one for that person alone.
-    OnCommand(ID_WINDOW_NEW_STEP_VIEW, [this] {
-        if (CKoView* view = ActiveFieldView()) OpenStepViews(view->m_peopleSelection);
-    });
-    OnUpdateCommand(ID_WINDOW_NEW_STEP_VIEW, [this](CCmdUI& ui) {
-        const CKoView* view = ActiveFieldView();
-        ui.Enable(view && !view->Is3DMode() && !view->m_peopleSelection.empty());
-    });
-    OnCommand(ID_POPUP_PERSON_STEP_VIEW, [this] {
-        CKoView* view = ActiveFieldView();
-        if (!view || !view->m_pPopupTarget || !view->m_pPopupTarget->IsKindOf(RUNTIME_CLASS(CPerson)))
-            return;
-        view->m_peopleSelection = {static_cast<CPerson*>(view->m_pPopupTarget)};
-        view->InvalidateWindow();
-        OpenStepViews(view->m_peopleSelection);
-    });
-}
-
-CKoView* CKoApp::ActiveFieldView() const {
-    if (!m_pMainFrame) return nullptr;
-    auto* host = dynamic_cast<CFieldViewHost*>(m_pMainFrame->GetActiveView());
-    return host ? &host->Core() : nullptr;
 }
 
 void CKoApp::OpenStepViews(const std::vector<CPerson*>& people) {
@@ -159,7 +136,11 @@ bool CKoApp::InitInstance(const std::string& commandLine) {
         });
     m_templates[3] = std::make_unique<CDocTemplate<CKoDoc>>(
         IDR_SHOWTYPE, kShowDocString, menu,
-        [](CKoDoc& doc) { return new CStepViewWindow(doc, doc.m_pStepViewPerson); });
+        [](CKoDoc& doc) {
+            return new CListViewHost(doc, [&doc, person = doc.m_pStepViewPerson](IListWindow* window) {
+                return std::make_unique<CStepView>(&doc, person, window);
+            });
+        });
     m_pFieldTemplate = m_templates[0].get();
     m_pFormationTemplate = m_templates[1].get();
     m_pPeopleTemplate = m_templates[2].get();

@@ -68,8 +68,6 @@ public:
     bool CanCloseMainFrame();
     // Status pane 0 := "Step: n" of the active window's show, empty with no show open.
     void ShowActiveStep();
-    // The core of the active window when it is a field view, else null.
-    CKoView* ActiveFieldView() const;
     // A step view of the active show for each person, in order.
     void OpenStepViews(const std::vector<CPerson*>& people);
     // Window > New Formation View and New People View: a new frame of the template's list view

@@ -27,6 +27,12 @@ CListViewHost::CListViewHost(CKoDoc& doc, const QtListView::CoreFactory& makeCor
     m_pWidget->onOpenStepView = [this](CPerson* person) {
         if (CKoApp* app = RunningApp()) app->OpenStepView(m_doc, person);
     };
+    // A step view whose member left the show closes its frame, once the event that told it
+    // has been handled.
+    m_pWidget->onCloseFrame = [this] {
+        if (CMDIChildWnd* frame = GetParentFrame())
+            QMetaObject::invokeMethod(frame, [frame] { frame->CloseQuietly(); }, Qt::QueuedConnection);
+    };
     m_pWidget->onSetCaption = [this](const QString& caption) {
         if (CMDIChildWnd* frame = GetParentFrame())
             if (frame->windowTitle() != caption) frame->setWindowTitle(caption);

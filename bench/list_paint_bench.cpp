@@ -51,6 +51,7 @@ public:
     void SetCaption(const std::string&) override {}
     void PumpMessages() override {}
     void OpenStepView(CPerson*) override {}
+    void CloseFrame() override {}
 
     CRect dirty;
 };

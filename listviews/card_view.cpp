@@ -75,51 +75,19 @@ void CCardView::OnShowReplaced() { InvalidateAll(true); }
 
 // ---- Layout
 
-void CCardView::ResetCells() {
-    for (CFormation* card : Cards()) card->m_rcListCell = kUnplacedCell;
-}
-
-void CCardView::PlaceCards(const std::vector<CFormation*>& order, int count) {
-    const int clientWidth = m_pWnd ? m_pWnd->GetClientSize().cx : 0;
-    int columns = clientWidth / std::max(1, m_nCellWidth + m_nGap);
-    if (columns < 2) columns = 1;
-    m_nCardColumns = columns;
-    m_nCardRows = count / columns + (count % columns ? 1 : 0);
-    int row = 0;
-    int column = 0;
-    for (CFormation* card : order) {
-        if (card->m_rcListCell.left == kCardUnplaced) {
-            const int x = (m_nCellWidth + m_nGap) * column + m_nGap;
-            const int y = (m_nCellHeight + m_nGap) * row + m_nGap;
-            card->m_rcListCell = CRect(x, y, x + m_nCellWidth, y + m_nCellHeight);
-        }
-        if (++row >= m_nCardRows) {
-            row = 0;
-            ++column;
-        }
-    }
-}
-
-CSize CCardView::GridSize() const {
-    return {(m_nCellWidth + m_nGap) * m_nCardColumns + m_nGap,
-            (m_nCellHeight + m_nGap) * m_nCardRows + m_nGap};
-}
-
 void CCardView::UpdateScrollSizes() {
     if (!m_pWnd) return;
-    m_scrollSize = GridSize();
+    m_scrollSize = ScrollSize();
     m_pWnd->SetScrollSizes(m_scrollSize);
     InvalidateAll(true);
 }
 
 void CCardView::Relayout() {
-    ResetCells();
-    LayoutCells();
-    UpdateScrollSizes();
-    InvalidateAll(true);
     UpdateScrollSizes();
     InvalidateAll(false);
 }
+
+int CCardView::FontHeight(DrawContext* dc) { return dc->GetTextExtent("Xg").cy; }
 
 // ---- Painting
 
@@ -137,37 +105,32 @@ void CCardView::OnPrepareDC(DrawContext* dc) {
     dc->SetViewportOrg(-scroll.x, -scroll.y);
 }
 
-int CCardView::TextTop(const CRect& card) const {
-    return card.top + (card.bottom - card.top - m_nTextHeight) / 2;
+int CCardView::TextTop(const CRect& cell) const {
+    return cell.top + (cell.bottom - cell.top - m_nTextHeight) / 2;
 }
 
-void CCardView::DrawCardFrame(DrawContext* dc, CFormation* card) {
-    const CRect& r = card->m_rcListCell;
-    dc->FillRect(r, BrushSpec{BS_SOLID, card->m_bSelected ? RGB(192, 192, 192) : RGB(255, 255, 255)});
-    DrawCellFrame(dc, r);
-    for (int i = 0; i < m_nColumnCount - 1; ++i) {
-        dc->MoveTo(r.left + m_nColEdge[i], r.bottom);
-        dc->LineTo(r.left + m_nColEdge[i], r.top);
-    }
+void CCardView::DrawCellBox(DrawContext* dc, const CRect& cell, bool selected) {
+    dc->FillRect(cell, BrushSpec{BS_SOLID, selected ? RGB(192, 192, 192) : RGB(255, 255, 255)});
+    DrawCellFrame(dc, cell);
+}
+
+bool CCardView::IsCellVisible(DrawContext* dc, const CRect& cell) const {
+    if (cell.left == kCardUnplaced) return false;  // outside the layout (a member of no section)
+    const CSize client = m_pWnd ? m_pWnd->GetClientSize() : dc->GetDeviceSize();
+    CRect device = cell;
+    dc->LPtoDP(device);
+    if (device.bottom < 0 || device.right < 0 || device.top > client.cy) return false;
+    // The frame reaches one pixel beyond the cell.
+    CRect outer = cell;
+    outer.InflateRect(1, 1);
+    CRect seen;
+    return seen.IntersectRect(outer, dc->GetClipBox());
 }
 
 void CCardView::DrawCells(DrawContext* dc) {
     MeasureColumns(dc);
-    const CSize client = m_pWnd ? m_pWnd->GetClientSize() : dc->GetDeviceSize();
-    const CRect clip = dc->GetClipBox();
-    for (CFormation* card : Cards()) {
-        const CRect& r = card->m_rcListCell;
-        if (r.left == kCardUnplaced) continue;  // outside the layout (a member of no section)
-        CRect device = r;
-        dc->LPtoDP(device);
-        if (device.bottom < 0 || device.right < 0 || device.top > client.cy) continue;
-        CRect outer = r;
-        outer.InflateRect(1, 1);
-        CRect seen;
-        if (!seen.IntersectRect(outer, clip)) continue;  // outside the area being painted
-        DrawCardFrame(dc, card);
-        DrawCardContents(dc, card);
-    }
+    for (int i = 0, n = CellCount(); i < n; ++i)
+        if (IsCellVisible(dc, CellRect(i))) DrawCell(dc, i);
 }
 
 CRect CCardView::BandRect() const {
@@ -180,14 +143,14 @@ void CCardView::OnDraw(DrawContext* dc) {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_pDocument ? m_pDocument->m_crIdNumbers : 0);
     DrawCells(dc);
-    // The columns measured here may have changed the grid (the first paint, longer names):
-    // the scrolled area follows, without another paint.
-    if (!dc->IsPrinting() && m_pWnd && GridSize() != m_scrollSize) {
-        m_scrollSize = GridSize();
+    // What was measured here may have changed the scrolled area (the first paint, longer
+    // texts): the window follows, without another paint.
+    if (!dc->IsPrinting() && m_pWnd && ScrollSize() != m_scrollSize) {
+        m_scrollSize = ScrollSize();
         m_pWnd->SetScrollSizes(m_scrollSize);
     }
     if (m_bButtonDown && m_bActive && !dc->IsPrinting()) {
-        // The band as a dotted frame over the cards.
+        // The band as a dotted frame over the cells.
         const CRect band = BandRect();
         if (!band.IsRectEmpty()) {
             const CPoint origin = m_pWnd ? m_pWnd->GetScrollPosition() : CPoint();
@@ -220,35 +183,34 @@ CRect CCardView::DocToClient(const CRect& rect) const {
 
 // ---- Hits and selection
 
-CFormation* CCardView::HitTest(CPoint client) const {
+int CCardView::HitCell(CPoint client) const {
     const CPoint p = ClientToDoc(client);
-    const std::vector<CFormation*> cards = Cards();
-    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        const CRect& r = (*it)->m_rcListCell;
+    for (int i = CellCount() - 1; i >= 0; --i) {
+        const CRect r = CellRect(i);
         if (r.left == kCardUnplaced) continue;
-        if (r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom) return *it;
+        if (r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom) return i;
     }
-    return nullptr;
+    return -1;
 }
 
-void CCardView::InvalidateCell(CFormation* card) {
-    if (!m_pWnd || card->m_rcListCell.left == kCardUnplaced) return;
-    CRect r = DocToClient(card->m_rcListCell);
+void CCardView::InvalidateCellRect(const CRect& cell) {
+    if (!m_pWnd || cell.left == kCardUnplaced) return;
+    CRect r = DocToClient(cell);
     r.InflateRect(5, 5);
     m_pWnd->Invalidate(&r, false);
 }
 
-void CCardView::MakeOnlySelected(CFormation* card) {
+void CCardView::MakeOnlyCellSelected(int cell) {
     DeselectAll();
-    card->m_bSelected = 1;
-    InvalidateCell(card);
+    SetCellSelected(cell, true);
+    InvalidateCell(cell);
 }
 
 void CCardView::DeselectAll() {
-    for (CFormation* card : Cards()) {
-        if (!card->m_bSelected) continue;
-        card->m_bSelected = 0;
-        InvalidateCell(card);
+    for (int i = 0, n = CellCount(); i < n; ++i) {
+        if (!IsCellSelected(i)) continue;
+        SetCellSelected(i, false);
+        InvalidateCell(i);
     }
 }
 
@@ -258,24 +220,18 @@ void CCardView::SelectInRect(const CRect& rect, bool add) {
     if (!add) DeselectAll();
     CRect logical = band;
     logical.OffsetRect(ClientToDoc(CPoint()));
-    for (CFormation* card : Cards()) {
-        if (card->m_rcListCell.left == kCardUnplaced) continue;
+    for (int i = 0, n = CellCount(); i < n; ++i) {
+        const CRect r = CellRect(i);
+        if (r.left == kCardUnplaced) continue;
         CRect meet;
-        if (meet.IntersectRect(card->m_rcListCell.Normalized(), logical)) card->m_bSelected = 1;
+        if (meet.IntersectRect(r.Normalized(), logical)) SetCellSelected(i, true);
     }
     InvalidateAll(true);
 }
 
 void CCardView::SelectAll() {
-    for (CFormation* card : Cards()) card->m_bSelected = 1;
+    for (int i = 0, n = CellCount(); i < n; ++i) SetCellSelected(i, true);
     InvalidateAll(true);
-}
-
-std::vector<CFormation*> CCardView::SelectedCards() const {
-    std::vector<CFormation*> out;
-    for (CFormation* card : Cards())
-        if (card->m_bSelected) out.push_back(card);
-    return out;
 }
 
 // ---- Window events
@@ -292,23 +248,6 @@ void CCardView::OnActivateView(bool active) {
     if (!active && m_bButtonDown) OnCaptureLost();
 }
 
-void CCardView::OnShowWindow(DrawContext* dc) {
-    OnPrepareDC(dc);
-    const int tmHeight = dc->GetTextExtent("Xg").cy;
-    m_nCellHeight = TruncToInt(tmHeight * 1.5);
-    m_nTextHeight = tmHeight;
-    ResetCells();
-    LayoutCells();
-    UpdateScrollSizes();
-}
-
-void CCardView::OnSize() {
-    ResetCells();
-    LayoutCells();
-    UpdateScrollSizes();
-    InvalidateAll(true);
-}
-
 void CCardView::OnSetFocus() {
     if (m_pDocument) m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
 }
@@ -317,9 +256,10 @@ void CCardView::OnLButtonDown(CPoint point, bool shift) {
     if (m_pWnd) m_pWnd->SetCapture();
     m_bButtonDown = true;
     if (!m_bActive) return;
-    if (CFormation* hit = HitTest(point)) {
+    const int hit = HitCell(point);
+    if (hit >= 0) {
         if (!shift) DeselectAll();
-        hit->m_bSelected = 1;
+        SetCellSelected(hit, true);
         InvalidateCell(hit);
     } else {
         DeselectAll();
@@ -385,13 +325,18 @@ void CCardView::OnCaptureLost() {
 void CCardView::OnLButtonDblClk(CPoint point) {
     if (!m_bActive) return;
     m_bButtonDown = false;
-    if (CFormation* hit = HitTest(point)) OnCardDoubleClick(hit);
+    const int hit = HitCell(point);
+    if (hit >= 0)
+        OnCellDoubleClick(hit);
+    else
+        OnBlankDoubleClick();
 }
 
 void CCardView::OnRButtonUp(CPoint point) {
     if (!m_bActive) return;
-    if (CFormation* hit = HitTest(point))
-        OnCardMenu(hit, point);
+    const int hit = HitCell(point);
+    if (hit >= 0)
+        OnCellMenu(hit, point);
     else
         OnViewOptions();
 }
@@ -465,21 +410,140 @@ void CCardView::SetStatusText(const std::string& text) {
     if (m_pWnd) m_pWnd->PumpMessages();
 }
 
-void CCardView::RegisterListingPrint(std::function<std::string()> title,
-                                     std::function<std::string()> text) {
-    auto run = [this, title, text](bool preview) {
-        if (!m_pDocument) return;
-        CListingPrintout listing(title, text);
-        if (preview)
-            Printing().PrintPreview(listing, m_pDocument->GetTitle());
-        else
-            Printing().Print(listing, m_pDocument->GetTitle());
-    };
+// ---- Printing
+
+void CCardView::RunPrint(IPrintable& printout, bool preview) {
+    if (!m_pDocument) return;
+    if (preview)
+        Printing().PrintPreview(printout, m_pDocument->GetTitle());
+    else
+        Printing().Print(printout, m_pDocument->GetTitle());
+}
+
+void CCardView::RegisterPrint(std::function<void(bool preview)> run) {
     OnCommand(ID_FILE_PRINT, [run] { run(false); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [run] { run(true); });
     auto enabled = [this](CCmdUI& ui) { ui.Enable(m_pDocument != nullptr); };
     OnUpdateCommand(ID_FILE_PRINT, enabled);
     OnUpdateCommand(ID_FILE_PRINT_PREVIEW, enabled);
+}
+
+void CCardView::RegisterListingPrint(std::function<std::string()> title,
+                                     std::function<std::string()> text) {
+    RegisterPrint([this, title, text](bool preview) {
+        CListingPrintout listing(title, text);
+        RunPrint(listing, preview);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid of formation and member cards
+
+std::vector<CFormation*> CCardGridView::Cards() const {
+    std::vector<CFormation*> out;
+    const int n = CardCount();
+    out.reserve(static_cast<size_t>(std::max(0, n)));
+    for (int i = 0; i < n; ++i) out.push_back(Card(i));
+    return out;
+}
+
+CRect CCardGridView::CellRect(int cell) const { return Card(cell)->m_rcListCell; }
+
+bool CCardGridView::IsCellSelected(int cell) const { return Card(cell)->m_bSelected != 0; }
+
+void CCardGridView::SetCellSelected(int cell, bool selected) {
+    Card(cell)->m_bSelected = selected ? 1 : 0;
+}
+
+void CCardGridView::DrawCell(DrawContext* dc, int cell) {
+    CFormation* card = Card(cell);
+    DrawCardFrame(dc, card);
+    DrawCardContents(dc, card);
+}
+
+void CCardGridView::ResetCells() {
+    for (int i = 0, n = CardCount(); i < n; ++i) Card(i)->m_rcListCell = kUnplacedCell;
+}
+
+void CCardGridView::PlaceCards(const std::vector<CFormation*>& order, int count) {
+    const int clientWidth = m_pWnd ? m_pWnd->GetClientSize().cx : 0;
+    int columns = clientWidth / std::max(1, m_nCellWidth + m_nGap);
+    if (columns < 2) columns = 1;
+    m_nCardColumns = columns;
+    m_nCardRows = count / columns + (count % columns ? 1 : 0);
+    int row = 0;
+    int column = 0;
+    for (CFormation* card : order) {
+        if (card->m_rcListCell.left == kCardUnplaced) {
+            const int x = (m_nCellWidth + m_nGap) * column + m_nGap;
+            const int y = (m_nCellHeight + m_nGap) * row + m_nGap;
+            card->m_rcListCell = CRect(x, y, x + m_nCellWidth, y + m_nCellHeight);
+        }
+        if (++row >= m_nCardRows) {
+            row = 0;
+            ++column;
+        }
+    }
+}
+
+CSize CCardGridView::GridSize() const {
+    return {(m_nCellWidth + m_nGap) * m_nCardColumns + m_nGap,
+            (m_nCellHeight + m_nGap) * m_nCardRows + m_nGap};
+}
+
+void CCardGridView::Relayout() {
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+    InvalidateAll(true);
+    UpdateScrollSizes();
+    InvalidateAll(false);
+}
+
+void CCardGridView::DrawCardFrame(DrawContext* dc, CFormation* card) {
+    const CRect& r = card->m_rcListCell;
+    DrawCellBox(dc, r, card->m_bSelected != 0);
+    for (int i = 0; i < m_nColumnCount - 1; ++i) {
+        dc->MoveTo(r.left + m_nColEdge[i], r.bottom);
+        dc->LineTo(r.left + m_nColEdge[i], r.top);
+    }
+}
+
+CFormation* CCardGridView::HitTest(CPoint client) const {
+    const int hit = HitCell(client);
+    return hit >= 0 ? Card(hit) : nullptr;
+}
+
+void CCardGridView::InvalidateCell(CFormation* card) { InvalidateCellRect(card->m_rcListCell); }
+
+void CCardGridView::MakeOnlySelected(CFormation* card) {
+    DeselectAll();
+    card->m_bSelected = 1;
+    InvalidateCell(card);
+}
+
+std::vector<CFormation*> CCardGridView::SelectedCards() const {
+    std::vector<CFormation*> out;
+    for (int i = 0, n = CardCount(); i < n; ++i)
+        if (Card(i)->m_bSelected) out.push_back(Card(i));
+    return out;
+}
+
+void CCardGridView::OnShowWindow(DrawContext* dc) {
+    OnPrepareDC(dc);
+    const int tmHeight = FontHeight(dc);
+    m_nCellHeight = TruncToInt(tmHeight * 1.5);
+    m_nTextHeight = tmHeight;
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+}
+
+void CCardGridView::OnSize() {
+    ResetCells();
+    LayoutCells();
+    UpdateScrollSizes();
+    InvalidateAll(true);
 }
 
 }  // namespace ko

@@ -9,18 +9,18 @@
 
 namespace ko {
 
-CFormatView::CFormatView(CKoDoc* doc, IListWindow* window) : CCardView(doc, window) {
+CFormatView::CFormatView(CKoDoc* doc, IListWindow* window) : CCardGridView(doc, window) {
     RegisterCommands();
 }
 
 CFormatView::~CFormatView() = default;
 
-std::vector<CFormation*> CFormatView::Cards() const {
-    std::vector<CFormation*> out;
-    if (!m_pDocument) return out;
-    out.reserve(m_pDocument->m_formations.size());
-    for (const auto& f : m_pDocument->m_formations) out.push_back(f.get());
-    return out;
+int CFormatView::CardCount() const {
+    return m_pDocument ? static_cast<int>(m_pDocument->m_formations.size()) : 0;
+}
+
+CFormation* CFormatView::Card(int index) const {
+    return m_pDocument->m_formations[static_cast<size_t>(index)].get();
 }
 
 std::string CFormatView::CaptionText() const {
@@ -73,7 +73,7 @@ std::string CFormatView::PrintTitle() const {
 
 void CFormatView::OnShowReplaced() {
     m_pPopupFormation = nullptr;
-    CCardView::OnShowReplaced();
+    CCardGridView::OnShowReplaced();
 }
 
 void CFormatView::OnCardDoubleClick(CFormation* card) {

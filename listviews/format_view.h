@@ -16,13 +16,14 @@ constexpr int ID_FORMATION_CARD_PROPERTIES = 919;
 constexpr int ID_FORMATION_CARD_MARCH_MODE = 920;
 constexpr int ID_FORMATION_CARD_DELETE = 921;
 
-class CFormatView : public CCardView {
+class CFormatView : public CCardGridView {
 public:
     explicit CFormatView(CKoDoc* doc, IListWindow* window = nullptr);
     ~CFormatView() override;
 
     // ---- The cards
-    std::vector<CFormation*> Cards() const override;
+    int CardCount() const override;
+    CFormation* Card(int index) const override;
     std::string CaptionText() const override;
     void MeasureColumns(DrawContext* dc) override;
     void DrawCardContents(DrawContext* dc, CFormation* card) override;

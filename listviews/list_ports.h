@@ -52,6 +52,8 @@ public:
     virtual void PumpMessages() = 0;
     // Opens a step view of the member in a new child frame of the show.
     virtual void OpenStepView(CPerson* person) = 0;
+    // The view's child frame closes (soon, not during this call).
+    virtual void CloseFrame() = 0;
 };
 
 // The application's two clipboards, shared by every open show: formations of no show (whose

@@ -14,18 +14,18 @@ std::string GetGroupName(int group) {
     return group >= 0 && group < kPersonGroupCount ? names[group] : "";
 }
 
-CPersonView::CPersonView(CKoDoc* doc, IListWindow* window) : CCardView(doc, window) {
+CPersonView::CPersonView(CKoDoc* doc, IListWindow* window) : CCardGridView(doc, window) {
     RegisterCommands();
 }
 
 CPersonView::~CPersonView() = default;
 
-std::vector<CFormation*> CPersonView::Cards() const {
-    std::vector<CFormation*> out;
-    if (!m_pDocument) return out;
-    out.reserve(m_pDocument->m_people.size());
-    for (const auto& p : m_pDocument->m_people) out.push_back(p.get());
-    return out;
+int CPersonView::CardCount() const {
+    return m_pDocument ? static_cast<int>(m_pDocument->m_people.size()) : 0;
+}
+
+CFormation* CPersonView::Card(int index) const {
+    return m_pDocument->m_people[static_cast<size_t>(index)].get();
 }
 
 std::vector<CPerson*> CPersonView::SelectedPeople() const {
@@ -115,7 +115,7 @@ std::string CPersonView::PrintTitle() const {
 
 void CPersonView::OnShowReplaced() {
     m_pPopupPerson = nullptr;
-    CCardView::OnShowReplaced();
+    CCardGridView::OnShowReplaced();
 }
 
 void CPersonView::OnCardMenu(CFormation* card, CPoint client) {

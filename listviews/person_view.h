@@ -23,13 +23,14 @@ constexpr int ID_PERSON_CARD_INSTRUCTIONS = 918;
 // The name of a section (PersonGroup); empty for a value outside them.
 std::string GetGroupName(int group);
 
-class CPersonView : public CCardView {
+class CPersonView : public CCardGridView {
 public:
     explicit CPersonView(CKoDoc* doc, IListWindow* window = nullptr);
     ~CPersonView() override;
 
     // ---- The cards
-    std::vector<CFormation*> Cards() const override;
+    int CardCount() const override;
+    CFormation* Card(int index) const override;
     std::string CaptionText() const override;
     void MeasureColumns(DrawContext* dc) override;
     // The people sorted by number, then placed section by section (one flow through all

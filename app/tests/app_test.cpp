@@ -36,6 +36,7 @@
 #include "fieldview/timeline.h"
 #include "listviews/format_view.h"
 #include "listviews/person_view.h"
+#include "listviews/step_view.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_print.h"
@@ -946,6 +947,86 @@ TEST_F(AppFixture, FormationListOpensBesideTheFieldView) {
         QApplication::processEvents();
         Frame().grab().save(QString(out) + "/lists.png");
     }
+}
+
+// Window > New Step View opens a step view for each member selected in the field view, a
+// member's shortcut menu one for that member; a step view closes when its member is deleted in
+// the field view.
+TEST_F(AppFixture, StepViewsOpenForTheSelectedMembersAndCloseWithThem) {
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    auto* field = dynamic_cast<CFieldViewHost*>(Frame().GetActiveView());
+    ASSERT_NE(field, nullptr);
+    CKoView& view = field->Core();
+    std::vector<CFormation*> blocks;
+    for (int step : {0, 8}) {
+        auto* f = new CDrawRect(CRect(1440, 1440, 2880, 2160));
+        doc->AddFormationAtStep(f, step);
+        blocks.push_back(f);
+    }
+    std::vector<CPerson*> members;
+    for (int n : {4, 5, 6}) {
+        auto* p = new CPerson(CRect(0, 0, 48, 48), nullptr);
+        p->m_pDocument = doc;
+        p->m_nIdNumber = n;
+        p->m_strName = "Member " + std::to_string(n);
+        doc->m_people.emplace_back(p);
+        for (CFormation* f : blocks) p->AddPlace(nullptr, f, FALSE);
+        members.push_back(p);
+    }
+    doc->RecalcLastStep();
+    auto stepViews = [&] {
+        std::vector<std::pair<CMDIChildWnd*, CStepView*>> out;
+        for (CMDIChildWnd* frame : app->GetDocManager()->FramesOf(*doc))
+            if (auto* host = dynamic_cast<CListViewHost*>(frame->GetActiveView()))
+                if (auto* step = dynamic_cast<CStepView*>(&host->Core())) out.push_back({frame, step});
+        return out;
+    };
+
+    // Nobody selected: the command waits.
+    EXPECT_FALSE(Frame().UpdateCommand(ID_WINDOW_NEW_STEP_VIEW).m_bEnabled);
+    view.m_peopleSelection = {members[0], members[2]};
+    EXPECT_TRUE(Frame().UpdateCommand(ID_WINDOW_NEW_STEP_VIEW).m_bEnabled);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_STEP_VIEW));
+    QApplication::processEvents();
+    auto opened = stepViews();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].second->GetPerson(), members[0]);
+    EXPECT_EQ(opened[1].second->GetPerson(), members[2]);
+    EXPECT_EQ(opened[1].first->windowTitle(), "Step view for person 6 (Member 6) Korvell 1");
+    // The view shows the member's two places.
+    EXPECT_EQ(opened[1].second->CellCount(), 2);
+
+    // The member's shortcut menu in the field view: a step view of that member alone.
+    Frame().MDIActivate(app->GetDocManager()->FramesOf(*doc).at(0));
+    view.m_pPopupTarget = members[1];
+    ASSERT_TRUE(Frame().SendCommand(ID_POPUP_PERSON_STEP_VIEW));
+    QApplication::processEvents();
+    EXPECT_EQ(view.m_peopleSelection, std::vector<CPerson*>{members[1]});
+    opened = stepViews();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].second->GetPerson(), members[1]);
+    EXPECT_EQ(opened[2].first->windowTitle(), "Step view for person 5 (Member 5) Korvell 1");
+    if (const char* out = std::getenv("KO_SCREENSHOT_DIR")) {
+        Frame().showNormal();
+        Frame().resize(1100, 720);
+        Frame().MdiClient()->tileSubWindows();
+        QApplication::processEvents();
+        Frame().grab().save(QString(out) + "/step-views.png");
+    }
+
+    // Member 6 deleted in the field view: its step view closes, the others stay.
+    Frame().MDIActivate(app->GetDocManager()->FramesOf(*doc).at(0));
+    view.m_peopleSelection = {members[2]};
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Frame().SendCommand(ID_EDIT_CLEAR));
+    ASSERT_EQ(doc->m_people.size(), 2u);
+    QApplication::processEvents();
+    opened = stepViews();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].second->GetPerson(), members[0]);
+    EXPECT_EQ(opened[1].second->GetPerson(), members[1]);
+    EXPECT_EQ(app->GetDocManager()->FramesOf(*doc).size(), 3u);
 }
 
 // The Time Line goes with the last field view only when no other show is open, in whatever

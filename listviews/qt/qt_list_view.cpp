@@ -90,6 +90,10 @@ void QtListView::OpenStepView(CPerson* person) {
     if (onOpenStepView) onOpenStepView(person);
 }
 
+void QtListView::CloseFrame() {
+    if (onCloseFrame) onCloseFrame();
+}
+
 void QtListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QPainterDC dc(&painter, ScreenOf(this));

@@ -36,12 +36,15 @@ public:
     void SetCaption(const std::string& caption) override;
     void PumpMessages() override;
     void OpenStepView(CPerson* person) override;
+    void CloseFrame() override;
 
     // What the program around the widget does: open a card menu of commands at a screen point
-    // (running the one chosen; returns it), set the frame caption, open a step view.
+    // (running the one chosen; returns it), set the frame caption, open a step view, close the
+    // frame (later, not during the call).
     std::function<int(const std::vector<ListMenuItem>& items, QPoint globalPos)> onTrackPopupMenu;
     std::function<void(const QString& caption)> onSetCaption;
     std::function<void(CPerson* person)> onOpenStepView;
+    std::function<void()> onCloseFrame;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

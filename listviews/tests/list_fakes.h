@@ -44,6 +44,7 @@ public:
     void SetCaption(const std::string& text) override { caption = text; }
     void PumpMessages() override {}
     void OpenStepView(CPerson* person) override { stepViews.push_back(person); }
+    void CloseFrame() override { ++closes; }
 
     CSize client{640, 480};
     CSize total{0, 0};
@@ -51,6 +52,7 @@ public:
     bool captured = false;
     int updates = 0;
     int arrows = 0;
+    int closes = 0;
     std::string caption;
     std::vector<Invalidation> invalidations;
     std::vector<std::vector<ListMenuItem>> menus;

@@ -11,6 +11,7 @@
 #include "dialogs/marching_mode_dlg.h"
 #include "dialogs/people_props_dlg.h"
 #include "dialogs/step_instruction_dlg.h"
+#include "listviews/tests/list_fakes.h"
 #include "listviews/tests/page_device_fake.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
@@ -29,34 +30,6 @@ using dlg::CPeoplePropsDlg;
 using dlg::CStepInstructionDlg;
 using dlg::CStepViewOptionsDlg;
 using test::AddMember;
-
-// The view's window as a test sees it: the font is 16 high and 8 wide a character.
-class FakeStepHost : public IStepViewHost {
-public:
-    void SetScrollSizes(CSize total) override { sizes.push_back(total); }
-    void Invalidate(bool erase) override { ++invalidations; }
-    void InvalidateRect(const CRect& logical, bool erase) override { rects.push_back(logical); }
-    void SetCaption(const std::string& caption) override { captions.push_back(caption); }
-    std::unique_ptr<DrawContext> MeasuringContext() override {
-        auto dc = std::make_unique<RecordingDC>();
-        dc->SelectFont(&font);
-        return dc;
-    }
-    int TrackPopupMenu(const std::vector<std::pair<int, std::string>>& items, CPoint) override {
-        menus.push_back(items);
-        return menuAnswer;
-    }
-    void Close() override { ++closes; }
-
-    FontSpec font{16, 8, FW_NORMAL, false, "Arial"};
-    std::vector<CSize> sizes;
-    int invalidations = 0;
-    std::vector<CRect> rects;
-    std::vector<std::string> captions;
-    std::vector<std::vector<std::pair<int, std::string>>> menus;
-    int menuAnswer = 0;
-    int closes = 0;
-};
 
 class StepViewTest : public ::testing::Test {
 protected:
@@ -79,17 +52,28 @@ protected:
         f->RecalcOutline();
         return f;
     }
+    // The view in its window, shown: the font is 16 high and 8 wide a character.
     std::unique_ptr<CStepView> Open(CPerson* person) {
-        auto view = std::make_unique<CStepView>(&doc, person, &host);
+        auto view = std::make_unique<CStepView>(&doc, person, &window);
+        RecordingDC dc;
+        view->OnShowWindow(&dc);
         view->OnInitialUpdate();
         view->OnActivateView(true);
         return view;
+    }
+    // A step instruction of one step at each count.
+    static void AddInstructions(CPerson* person, std::initializer_list<int> counts) {
+        for (int count : counts) {
+            CStepInst* s = person->AddStepInst(count);
+            s->m_nCount = count;
+            s->m_nSteps = 1;
+        }
     }
     static int Width(const std::string& text) { return static_cast<int>(text.size()) * 8; }
 
     testing::ScriptedMessages messages;
     dlg::testing::FakeDialogHost dialogs;
-    FakeStepHost host;
+    test::FakeListWindow window;
     CKoDoc doc;
     CFormation *a = nullptr, *b = nullptr, *c = nullptr;
     CPerson *ann = nullptr, *bob = nullptr;
@@ -103,7 +87,8 @@ TEST_F(StepViewTest, ColumnsAreMeasuredFromTheDescriptions) {
     EXPECT_EQ(view->PlaceRect(0), CRect(6, 6, 156, 30));
     EXPECT_EQ(view->InstructionRect(0), CRect(162, 6, 162 + Width(" Step 24 "), 30));
     EXPECT_EQ(view->GetTotalSize(), CSize(150 + Width(" Step 24 ") + 18, (24 + 6) + 6));
-    EXPECT_EQ(host.captions.front(), "Step view for person 9 (No name) Fall Show");
+    EXPECT_EQ(window.caption, "Step view for person 9 (No name) Fall Show");
+    EXPECT_EQ(window.total, view->GetTotalSize());
 
     // Three places and five instructions, waits among them.
     ann->GetPlace(8)->m_nWaitBefore = 2;
@@ -143,20 +128,25 @@ TEST_F(StepViewTest, PaintsTheCellsTheAreaShowsFromTheFirstOneNotAboveIt) {
     }
     auto view = Open(ann);
     struct Case {
-        CRect client;     // logical
+        CRect client;     // the window's area, logical
         size_t cells;     // instruction cells filled
         int firstRow;
     } cases[] = {
         {{0, 0, 800, 600}, 20, 0},           // the rows that begin within 600 pixels
-        {{0, 3000, 800, 3600}, 20, 100},     // scrolled down: from the first row not above
+        // Scrolled down: from the first row not above (the frame of row 99 reaches down to
+        // 3001).
+        {{0, 3002, 800, 3602}, 20, 100},
         {{0, 0, 800, 1400}, 47, 0},
         {{0, 0, 800, 1600}, 54, 0},          // more than 50 rows shown: each one drawn
         {{0, 0, 800, 100000}, 120, 0},
     };
     for (const Case& c : cases) {
+        window.client = CSize(c.client.Width(), c.client.Height());
+        window.scroll = c.client.TopLeft();
         RecordingDC dc;
-        dc.SelectFont(&host.font);
-        view->DrawCells(&dc, c.client);
+        dc.SetDeviceClip(CRect(0, 0, window.client.cx, window.client.cy));
+        view->OnPrepareDC(&dc);
+        view->DrawCells(&dc);
         std::vector<CRect> fills;
         for (const auto* op : dc.OfKind(RecordingDC::kFill))
             if (op->rect.left > 6) fills.push_back(op->rect);
@@ -254,11 +244,7 @@ TEST_F(StepViewTest, MarchModeAndPropertiesMarkTheShowWithoutAnUndoStep) {
 }
 
 TEST_F(StepViewTest, DeleteAsksForStepsThenForPlaces) {
-    for (int count : {2, 4}) {
-        CStepInst* s = ann->AddStepInst(count);
-        s->m_nCount = count;
-        s->m_nSteps = 1;
-    }
+    AddInstructions(ann, {2, 4});
     auto view = Open(ann);
     const CommandRoute route({view.get()});
     EXPECT_FALSE(route.Update(ID_EDIT_CLEAR).m_bEnabled);
@@ -281,21 +267,58 @@ TEST_F(StepViewTest, DeleteAsksForStepsThenForPlaces) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A right click on a cell opens its menu; the command chosen acts on that cell alone selected.
+TEST_F(StepViewTest, CellMenusActOnTheClickedCellAlone) {
+    AddInstructions(ann, {2, 4});
+    auto view = Open(ann);
+    const CommandRoute route({view.get()});
+    ann->m_places[0]->m_bSelected = true;
+    view->OnRButtonUp(view->PlaceRect(1).CenterPoint());
+    ASSERT_EQ(window.menus.size(), 1u);
+    EXPECT_EQ(std::string(window.menus[0][0].text), "Properties...");
+    EXPECT_EQ(window.menus[0][0].id, ID_STEP_PLACE_PROPERTIES);
+    EXPECT_EQ(window.menus[0][1].id, ID_STEP_PLACE_DELETE);
+    dialogs.PresetAs<CMarchingModeDlg>([](CMarchingModeDlg& d) { d.m_nMode = modeYX; }, IDOK);
+    EXPECT_TRUE(route.Execute(ID_STEP_PLACE_PROPERTIES));
+    EXPECT_EQ(ann->m_places[1]->m_nMode, modeYX);
+    EXPECT_FALSE(ann->m_places[0]->m_bSelected);
+    EXPECT_TRUE(ann->m_places[1]->m_bSelected);
+    EXPECT_TRUE(doc.IsModified());
+
+    view->OnRButtonUp(view->InstructionRect(1).CenterPoint());
+    ASSERT_EQ(window.menus.size(), 2u);
+    EXPECT_EQ(window.menus[1][0].id, ID_STEP_INST_PROPERTIES);
+    EXPECT_EQ(window.menus[1][1].id, ID_STEP_INST_DELETE);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(route.Execute(ID_STEP_INST_DELETE));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Delete selected steps?"});
+    ASSERT_EQ(ann->m_stepInsts.size(), 1u);
+    EXPECT_EQ(ann->m_stepInsts[0]->m_nCount, 2);
+    EXPECT_EQ(ann->m_places.size(), 3u);  // the place selected before is no longer
+
+    // Beside the cells: the options.
+    dialogs.PresetAs<CStepViewOptionsDlg>([](CStepViewOptionsDlg&) {}, IDCANCEL);
+    view->OnRButtonUp(CPoint(view->GetTotalSize().cx + 20, 10));
+    EXPECT_EQ(window.menus.size(), 2u);
+    EXPECT_EQ(view->m_bThisPerson, 1);
+}
+
 TEST_F(StepViewTest, AViewWhoseMemberIsDeletedElsewhereCloses) {
     auto view = Open(bob);
     const CommandRoute route({view.get()});
     doc.RemovePerson(bob);  // the people list or the field view deletes the member
     doc.UpdateAllViews(nullptr, hintAll);
-    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(window.closes, 1);
     EXPECT_EQ(view->GetPerson(), nullptr);
     // Nothing that is left of the view reaches the deleted member.
     RecordingDC dc;
-    dc.SelectFont(&host.font);
-    view->OnDraw(&dc, CRect(0, 0, 400, 400));
+    view->OnPrepareDC(&dc);
+    view->OnDraw(&dc);
     view->OnLButtonDblClk(CPoint(20, 20));
     EXPECT_TRUE(route.Execute(ID_PEOPLE_PROPERTIES));
+    EXPECT_TRUE(route.Execute(ID_STEP_PLACE_DELETE));
     EXPECT_TRUE(dialogs.opened.empty());
-    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(window.closes, 1);
 }
 
 TEST_F(StepViewTest, AnUndoThatReplacesTheShowClosesTheView) {
@@ -303,7 +326,7 @@ TEST_F(StepViewTest, AnUndoThatReplacesTheShowClosesTheView) {
     auto view = Open(ann);
     doc.SaveUndo();
     doc.Undo();
-    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(window.closes, 1);
     EXPECT_EQ(view->GetPerson(), nullptr);
 }
 

@@ -9,7 +9,8 @@
 
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/step_instruction_dlg.h"
-#include "listviews/qt/qt_step_view.h"
+#include "listviews/qt/qt_list_view.h"
+#include "listviews/step_view.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "platform/base/testing_ports.h"
@@ -38,12 +39,19 @@ protected:
         s->m_bLeft = true;
         s->m_dStepSize = 45.0;
         doc.RecalcLastStep();
-        view = std::make_unique<QtStepView>(&doc, person);
+        view = std::make_unique<QtListView>([this](IListWindow* window) {
+            return std::make_unique<CStepView>(&doc, person, window);
+        });
         view->resize(700, 400);
-        view->Core().OnInitialUpdate();
-        view->Core().OnActivateView(true);
         view->show();
+        Core().OnInitialUpdate();
+        Core().OnActivateView(true);
         QApplication::processEvents();
+    }
+    CStepView& Core() { return static_cast<CStepView&>(view->Core()); }
+    QPoint ToClient(CPoint logical) {
+        const CRect r = Core().DocToClient(CRect(logical.x, logical.y, logical.x + 1, logical.y + 1));
+        return {r.left, r.top};
     }
 
     testing::ScriptedMessages messages;
@@ -51,12 +59,12 @@ protected:
     CKoDoc doc;
     std::vector<CFormation*> formations;
     CPerson* person = nullptr;
-    std::unique_ptr<QtStepView> view;
+    std::unique_ptr<QtListView> view;
 };
 
 TEST_F(StepViewWidget, ADoubleClickEditsTheCellAndStartsNoBand) {
-    const CRect cell = view->Core().InstructionRect(0);
-    const QPoint at = view->ToClient(cell.CenterPoint());
+    const CRect cell = Core().InstructionRect(0);
+    const QPoint at = ToClient(cell.CenterPoint());
     dialogs.PresetAs<dlg::CStepInstructionDlg>([](dlg::CStepInstructionDlg& d) { d.m_nSteps = 2; },
                                                IDOK);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -80,8 +88,8 @@ TEST_F(StepViewWidget, KeysScrollOncePerRelease) {
 }
 
 TEST_F(StepViewWidget, ABandSelectsTheCellsItMeets) {
-    const QPoint from = view->ToClient(CPoint(2, 2));
-    const QPoint to = view->ToClient(view->Core().PlaceRect(2).CenterPoint());
+    const QPoint from = ToClient(CPoint(2, 2));
+    const QPoint to = ToClient(Core().PlaceRect(2).CenterPoint());
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
     QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
