@@ -4,8 +4,10 @@
 //
 //   CollisionDetect/400, /1000: from step 0 to the last picture (goals: 250 ms and 1 s)
 //   StepSizeCheck/400: the same walk for step sizes (goal: 250 ms)
-//   MirrorShow/400/0: Mirror Show without the undo snapshot (goal: 50 ms)
-//   MirrorShow/400/1: with the undo snapshot in memory
+//   MirrorShow/400/0/0: Mirror Show without the undo snapshot (goal: 50 ms)
+//   MirrorShow/400/1/0: with the undo snapshot in memory
+//   MirrorShow/400/0/1: with Delete Original, without the snapshot
+//   UnmirrorShow/400: Unmirror Show after a Mirror Show, without the undo snapshot
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -106,19 +108,43 @@ void StepSizeCheck(benchmark::State& state) {
 
 void MirrorShow(benchmark::State& state) {
     Fixture t;
+    const BOOL deleteOriginal = state.range(2) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         t.Load(static_cast<int>(state.range(0)), state.range(1) != 0);
-        t.dialogs.PresetAs<dlg::CMirrorDlg>([](dlg::CMirrorDlg& d) { d.m_nMode = 0; }, IDOK);
+        t.dialogs.PresetAs<dlg::CMirrorDlg>(
+            [deleteOriginal](dlg::CMirrorDlg& d) {
+                d.m_nMode = 0;
+                d.m_bDeleteOriginal = deleteOriginal;
+            },
+            IDOK);
         state.ResumeTiming();
         t.view->OnMirrorShow();
         benchmark::DoNotOptimize(t.doc->m_people.size());
     }
 }
 
+void UnmirrorShow(benchmark::State& state) {
+    Fixture t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Load(static_cast<int>(state.range(0)), false);
+        t.dialogs.PresetAs<dlg::CMirrorDlg>([](dlg::CMirrorDlg& d) { d.m_nMode = 0; }, IDOK);
+        t.view->OnMirrorShow();
+        state.ResumeTiming();
+        t.view->OnUnmirrorShow();
+        benchmark::DoNotOptimize(t.doc->m_people.size());
+    }
+}
+
 BENCHMARK(CollisionDetect)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepSizeCheck)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(MirrorShow)->Args({400, 0})->Args({400, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(MirrorShow)
+    ->Args({400, 0, 0})
+    ->Args({400, 1, 0})
+    ->Args({400, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(UnmirrorShow)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ko

@@ -355,12 +355,27 @@ void CKoView::AutoSelectSingleFormation() {
 
 void CKoView::RemoveFormation(CFormation* formation) {
     if (!m_pDocument || !formation) return;
+    ForgetRemovedFormation(formation);
+    ReplaceAfterRemoval();
+}
+
+void CKoView::RemoveFormations(const std::vector<CFormation*>& formations) {
+    if (!m_pDocument || formations.empty()) return;
+    for (CFormation* f : formations)
+        if (f) ForgetRemovedFormation(f);
+    ReplaceAfterRemoval();
+}
+
+void CKoView::ForgetRemovedFormation(CFormation* formation) {
     CEditTool::ForgetFormation(formation);
     if (m_pPopupTarget == formation) m_pPopupTarget = nullptr;
     if (Contains(m_pDocument->m_selection, formation)) {
         m_pDocument->DetachPlacesOn(formation);
         std::erase(m_pDocument->m_selection, formation);
     }
+}
+
+void CKoView::ReplaceAfterRemoval() {
     m_pDocument->ForEachFormation(this);
     m_pDocument->InvalidateAllPositions();
     m_pDocument->ParkPeople(this);

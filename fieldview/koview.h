@@ -73,6 +73,7 @@ public:
     // ---- IFieldView: what the model asks of the view
 
     void RemoveFormation(CFormation* formation) override;
+    void RemoveFormations(const std::vector<CFormation*>& formations) override;
     void RemovePerson(CPerson* person) override;
     bool IsSelectedPerson(const CPerson* person) const override;
     void InvalObj(CFormation* object) override;
@@ -543,6 +544,11 @@ private:
     // The command map, family by family; each Register...Commands lives in the family's file
     // under fieldview/commands/ and is called once, from the constructor.
     void RegisterCommands();
+    // RemoveFormation's two halves: the view lets go of the formation (a selected one takes its
+    // places from their members first), then, once for however many went, every formation is
+    // rescaled, the people are placed again and every view repaints.
+    void ForgetRemovedFormation(CFormation* formation);
+    void ReplaceAfterRemoval();
     void RegisterFileCommands();     // fieldview/commands/file_cmds.cpp
     void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
     void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp

@@ -328,10 +328,24 @@ std::string LoadSaveErrorText(bool loading) {
 
 void CKoDoc::AddFormation(CFormation* formation) { AddFormationAtStep(formation, m_nCurrentStep); }
 
+namespace {
+
+// (step, number) order, which the position engine, the Time Line and the step commands rely on.
+bool BeforeInShow(const CFormation& a, const CFormation& b) {
+    return a.m_nStep < b.m_nStep || (a.m_nStep == b.m_nStep && a.m_nIdNumber < b.m_nIdNumber);
+}
+
+}  // namespace
+
+void CKoDoc::AdoptNewFormation(CFormation& formation) {
+    formation.m_logpen.lopnColor = m_crFormationLine;
+    formation.m_dInterval = m_dDefaultInterval;
+    formation.m_pDocument = this;
+}
+
 void CKoDoc::AddFormationAtStep(CFormation* formation, int step) {
     std::unique_ptr<CFormation> owned(formation);
     formation->m_nStep = step;
-    formation->m_logpen.lopnColor = m_crFormationLine;
 
     std::unordered_set<int> used;
     used.reserve(m_formations.size());
@@ -345,8 +359,23 @@ void CKoDoc::AddFormationAtStep(CFormation* formation, int step) {
     });
     m_formations.insert(at, std::move(owned));
     m_nLastStep = std::max(m_nLastStep, step);
-    formation->m_dInterval = m_dDefaultInterval;
-    formation->m_pDocument = this;
+    AdoptNewFormation(*formation);
+    SetModifiedFlag();
+}
+
+void CKoDoc::AppendFormations(std::vector<std::unique_ptr<CFormation>> formations) {
+    m_formations.reserve(m_formations.size() + formations.size());
+    bool added = false;
+    for (auto& f : formations) {
+        if (!f) continue;
+        AdoptNewFormation(*f);
+        m_nLastStep = std::max(m_nLastStep, f->m_nStep);
+        m_formations.push_back(std::move(f));
+        added = true;
+    }
+    if (!added) return;
+    std::stable_sort(m_formations.begin(), m_formations.end(),
+                     [](const auto& a, const auto& b) { return BeforeInShow(*a, *b); });
     SetModifiedFlag();
 }
 
@@ -386,6 +415,28 @@ void CKoDoc::RemoveFormation(CFormation* formation) {
     RecalcLastStep();
 }
 
+void CKoDoc::RemoveFormations(const std::vector<CFormation*>& formations) {
+    const std::unordered_set<const CFormation*> going(formations.begin(), formations.end());
+    std::vector<std::unique_ptr<CFormation>> owned;  // deleted on return, after everything else
+    std::vector<CFormation*> removed;                // in list order
+    auto kept = m_formations.begin();
+    for (auto& f : m_formations) {
+        if (going.count(f.get())) {
+            removed.push_back(f.get());
+            owned.push_back(std::move(f));
+        } else {
+            *kept++ = std::move(f);
+        }
+    }
+    m_formations.erase(kept, m_formations.end());
+    if (removed.empty()) return;
+    SetModifiedFlag();
+    for (IFieldView* view : FieldViews()) view->RemoveFormations(removed);
+    for (CFormation* f : removed) DetachPlacesOn(f);
+    std::erase_if(m_selection, [&](const CFormation* f) { return going.count(f) != 0; });
+    RecalcLastStep();
+}
+
 void CKoDoc::RemovePerson(CPerson* person) {
     auto it = std::find_if(m_people.begin(), m_people.end(),
                            [&](const auto& p) { return p.get() == person; });
@@ -400,10 +451,8 @@ void CKoDoc::RemovePerson(CPerson* person) {
 }
 
 void CKoDoc::SortByStep() {
-    std::stable_sort(m_formations.begin(), m_formations.end(), [](const auto& a, const auto& b) {
-        return a->m_nStep < b->m_nStep ||
-               (a->m_nStep == b->m_nStep && a->m_nIdNumber < b->m_nIdNumber);
-    });
+    std::stable_sort(m_formations.begin(), m_formations.end(),
+                     [](const auto& a, const auto& b) { return BeforeInShow(*a, *b); });
     for (auto& person : m_people)
         std::stable_sort(person->m_places.begin(), person->m_places.end(),
                          [](const auto& a, const auto& b) { return a->m_nStep < b->m_nStep; });

@@ -187,11 +187,18 @@ public:
     void AddFormation(CFormation* formation);
     // The same with a given step in place of the current step.
     void AddFormationAtStep(CFormation* formation, int step);
+    // The document takes many formations over at once, each with the step and number it has
+    // (the caller keeps them apart): the line colour and interval of new formations and this
+    // document, then the list is put in (step, number) order once.
+    void AppendFormations(std::vector<std::unique_ptr<CFormation>> formations);
     CFormation* FindFormation(int number) const;
     CPerson* FindPerson(int number) const;
     // Takes the formation out of the show and deletes it. The field views are told first; any
     // place still on it is then taken away from its member, whose next place marches in Float.
     void RemoveFormation(CFormation* formation);
+    // RemoveFormation for each of the formations at once: the field views are told of them all
+    // together (and re-place the people once), then their places are taken away in list order.
+    void RemoveFormations(const std::vector<CFormation*>& formations);
     // Every place still on the formation goes from its member, whose next place then marches in
     // Float; slots without a member are passed over.
     void DetachPlacesOn(CFormation* formation);
@@ -343,6 +350,9 @@ public:
     bool UseBitmaps() const { return !m_bAnimating && m_bShowBitmaps; }
 
 private:
+    // What every formation the document takes over gets: the line colour and interval of new
+    // formations, and this document.
+    void AdoptNewFormation(CFormation& formation);
     void SerializeSettings(CArchive& ar, WORD& version);
     void AfterLoad();
     static void KeepOnePlaceAStep(CPerson& person);

@@ -85,6 +85,11 @@ public:
     // The formation is about to be deleted: the view takes its places away from their people and
     // forgets it.
     virtual void RemoveFormation(CFormation* formation) = 0;
+    // Several formations are about to be deleted at once (in list order, already out of the
+    // show's list): as RemoveFormation for each; a view may re-place the people once for all.
+    virtual void RemoveFormations(const std::vector<CFormation*>& formations) {
+        for (CFormation* f : formations) RemoveFormation(f);
+    }
     // The person is about to be deleted: the view drops it from its people selection.
     virtual void RemovePerson(CPerson* person) = 0;
     // The person is in this view's people selection.

@@ -144,17 +144,21 @@ void CKoView::OnMirrorShow() {
     const CPoint center = FieldCenter();
     std::unordered_map<const CFormation*, CFormation*> copyOf;
     copyOf.reserve(sources.size());
+    std::vector<std::unique_ptr<CFormation>> copies;
+    copies.reserve(sources.size());
     for (CFormation* f : sources) {
-        CFormation* q = f->Clone(&doc);
+        std::unique_ptr<CFormation> q(f->Clone(nullptr));
         if (!q) continue;
         q->Mirror(this, mode, center.x, center.y);
         q->m_nStep = f->m_nStep;
         q->m_bMirrorCopy = 1;
         q->m_nIdNumber = f->m_nIdNumber + n;
-        copyOf[f] = q;
+        copyOf[f] = q.get();
+        copies.push_back(std::move(q));
     }
-    // The copies were added on the current step and then moved to their originals' steps.
-    doc.SortByStep();
+    // Each copy stands on its original's step with its own number: the show takes them all at
+    // once and puts them in order once.
+    doc.AppendFormations(std::move(copies));
 
     SelectPerson(nullptr, false);
     for (CPerson* p : People(doc)) SelectPerson(p, true);
@@ -202,9 +206,12 @@ void CKoView::RemoveMirrorCopies() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
     // Removing a formation takes its places from their members, whose next places then march
-    // in Float; removing a member takes every place it has from its formations' slots.
-    for (CFormation* f : Formations(doc))
-        if (f->m_bMirrorCopy != 0) doc.RemoveFormation(f);
+    // in Float; removing a member takes every place it has from its formations' slots. The
+    // formations go together, so the people are placed again once.
+    std::vector<CFormation*> copies;
+    for (const auto& f : doc.m_formations)
+        if (f->m_bMirrorCopy != 0) copies.push_back(f.get());
+    doc.RemoveFormations(copies);
     for (CPerson* p : People(doc))
         if (p->m_bMirrorCopy != 0) doc.RemovePerson(p);
 }
@@ -212,12 +219,14 @@ void CKoView::RemoveMirrorCopies() {
 void CKoView::RemoveMirrorOriginals() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    for (CFormation* f : Formations(doc)) {
+    std::vector<CFormation*> originals;
+    for (const auto& f : doc.m_formations) {
         if (f->m_bMirrorCopy == 0)
-            doc.RemoveFormation(f);
+            originals.push_back(f.get());
         else
             f->m_bMirrorCopy = 0;
     }
+    doc.RemoveFormations(originals);
     for (CPerson* p : People(doc)) {
         if (p->m_bMirrorCopy == 0)
             doc.RemovePerson(p);

@@ -519,6 +519,147 @@ TEST_F(WholeShowFixture, RemovingEitherHalfAfterMixingLeavesNoDanglingSlotOrPlac
     }
 }
 
+// ---- Mirror Show and the removals give what the one-at-a-time walk gives
+
+// A generated show with some of its formations and members flagged as mirror copies (when
+// `flag`). (A formation that fits itself to its members is fitted again whenever formations go:
+// once for all that go together, where removing them one at a time fits it once for each.)
+std::vector<uint8_t> MixedShow(uint32_t seed, bool flag) {
+    CKoDoc doc;
+    test::GenerateShow(doc, seed, 16 + static_cast<int>(seed % 4) * 3, 12, 8);
+    std::mt19937 rng(seed);
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+    if (flag) {
+        for (const auto& f : doc.m_formations) f->m_bMirrorCopy = chance(50);
+        for (const auto& p : doc.m_people) p->m_bMirrorCopy = chance(50);
+    }
+    doc.SetCurrentStep(doc.m_formations[seed % doc.m_formations.size()]->m_nStep);
+    return doc.SaveShow();
+}
+
+void SelectSome(CKoDoc& doc, uint32_t seed) {
+    doc.m_selection.clear();
+    for (size_t i = seed % 3; i < doc.m_formations.size(); i += 3)
+        doc.m_selection.push_back(doc.m_formations[i].get());
+}
+
+// Removal one formation and one member at a time, as the document takes them.
+void PlainRemoval(CKoDoc& doc, bool originals) {
+    std::vector<CFormation*> formations;
+    for (const auto& f : doc.m_formations) formations.push_back(f.get());
+    for (CFormation* f : formations) {
+        if ((f->m_bMirrorCopy == 0) == originals)
+            doc.RemoveFormation(f);
+        else if (originals)
+            f->m_bMirrorCopy = 0;
+    }
+    std::vector<CPerson*> people;
+    for (const auto& p : doc.m_people) people.push_back(p.get());
+    for (CPerson* p : people) {
+        if ((p->m_bMirrorCopy == 0) == originals)
+            doc.RemovePerson(p);
+        else if (originals)
+            p->m_bMirrorCopy = 0;
+    }
+}
+
+// Mirror Show with every copy added to the show on its own, numbered and put in the list as any
+// new formation is, then moved to its original's step and given its number; the list sorted
+// once at the end.
+void PlainMirrorShow(CKoDoc& doc, CKoView& view, int mode, bool deleteOriginal) {
+    doc.RenumberFormations();
+    doc.RenumberPeople();
+    std::vector<CFormation*> sources;
+    for (const auto& f : doc.m_formations) sources.push_back(f.get());
+    doc.m_selection = sources;
+    const int n = static_cast<int>(sources.size());
+    const CPoint c = view.FieldCenter();
+    for (CFormation* f : sources) {
+        CFormation* q = f->Clone(&doc);
+        q->Mirror(&view, mode, c.x, c.y);
+        q->m_nStep = f->m_nStep;
+        q->m_bMirrorCopy = 1;
+        q->m_nIdNumber = f->m_nIdNumber + n;
+    }
+    doc.SortByStep();
+    std::vector<CPerson*> people;
+    for (const auto& p : doc.m_people) people.push_back(p.get());
+    const int m = static_cast<int>(people.size());
+    for (CPerson* p : people) {
+        std::unique_ptr<CPerson> d = p->Duplicate();
+        d->m_nIdNumber = p->m_nIdNumber + m;
+        d->m_pDocument = &doc;
+        d->m_bMirrorCopy = 1;
+        doc.m_people.push_back(std::move(d));
+    }
+    for (CFormation* f : sources) {
+        CFormation* q = doc.FindFormation(f->m_nIdNumber + n);
+        for (CPlace* place : f->CopyPlaces()) {
+            if (!place || !place->m_pPerson) continue;
+            CPerson* d = doc.FindPerson(place->m_nPersonId + m);
+            if (CPlace* made = d->AddPlace(nullptr, q, FALSE))
+                CopyPlacedMarch(*place, *made, mode != dlg::mirrorBoth);
+        }
+    }
+    if (deleteOriginal) PlainRemoval(doc, true);
+    doc.m_selection.clear();
+}
+
+TEST_F(WholeShowFixture, MirrorShowGivesWhatAddingOneCopyAtATimeGives) {
+    int seed = 0;
+    for (const int mode : {dlg::mirrorHorizontal, dlg::mirrorVertical, dlg::mirrorBoth}) {
+        for (const bool deleteOriginal : {false, true}) {
+            ++seed;
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", delete original "
+                                              << deleteOriginal << ", seed " << seed);
+            const std::vector<uint8_t> bytes = MixedShow(static_cast<uint32_t>(seed), false);
+            doc.LoadShow(bytes);
+            SelectSome(doc, seed);
+            AnswerMirror(mode, deleteOriginal);
+            view->OnMirrorShow();
+            CKoDoc plain;
+            plain.LoadShow(bytes);
+            SelectSome(plain, seed);
+            FakeViewWindow plainWindow;
+            CKoView plainView(&plain, &plainWindow);
+            PlainMirrorShow(plain, plainView, mode, deleteOriginal);
+            ASSERT_TRUE(ShowIsWhole(doc));
+            EXPECT_EQ(doc.m_nLastStep, plain.m_nLastStep);
+            const int step = doc.m_nCurrentStep;
+            EXPECT_EQ(ShowAtStep(doc, step), ShowAtStep(plain, step));
+        }
+    }
+}
+
+TEST_F(WholeShowFixture, TheMirrorRemovalsGiveWhatRemovingOneAtATimeGives) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        const bool originals = seed % 2 == 0;
+        SCOPED_TRACE(::testing::Message() << (originals ? "originals" : "copies") << ", seed "
+                                          << seed);
+        const std::vector<uint8_t> bytes = MixedShow(seed, true);
+        doc.LoadShow(bytes);
+        SelectSome(doc, seed);
+        // A second field view of the show is told as well.
+        FakeViewWindow secondWindow;
+        CKoView second(&doc, &secondWindow);
+        if (originals)
+            view->RemoveMirrorOriginals();
+        else
+            view->RemoveMirrorCopies();
+        CKoDoc plain;
+        plain.LoadShow(bytes);
+        SelectSome(plain, seed);
+        FakeViewWindow plainWindow;
+        CKoView plainView(&plain, &plainWindow);
+        PlainRemoval(plain, originals);
+        ASSERT_TRUE(ShowIsWhole(doc));
+        EXPECT_EQ(doc.m_selection.size(), plain.m_selection.size());
+        EXPECT_EQ(doc.m_nLastStep, plain.m_nLastStep);
+        const int step = doc.m_nCurrentStep;
+        EXPECT_EQ(ShowAtStep(doc, step), ShowAtStep(plain, step));
+    }
+}
+
 // ---- Insert or Delete Steps at the bounds
 
 struct ShiftCase {

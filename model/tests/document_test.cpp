@@ -778,6 +778,69 @@ TEST(DocumentRemove, RemovingAFormationTakesItsPlacesAwayWhateverTheViewsDid) {
     doc.RemoveView(&view);
 }
 
+TEST(DocumentRemove, FormationsRemovedTogetherGoAsEachWouldGoAlone) {
+    TwoFormationShow show;
+    CKoDoc& doc = show.doc;
+    auto* c = new CDrawRect(CRect(0, 0, 720, 360));
+    auto* d = new CDrawRect(CRect(0, 0, 720, 360));
+    doc.AddFormationAtStep(c, 16);
+    doc.AddFormationAtStep(d, 24);
+    for (CPerson* p : {show.p1, show.p2}) {
+        p->AddPlace(nullptr, c, FALSE)->m_nMode = modePivot;
+        p->AddPlace(nullptr, d, FALSE)->m_nMode = modeXY;
+    }
+    RecordingFieldView view;
+    doc.AddView(&view);
+    doc.m_selection = {c, show.a};
+    doc.SetModifiedFlag(false);
+
+    // Given out of list order, and one of them twice: the views hear of each once, in list order.
+    doc.RemoveFormations({d, show.b, d});
+    EXPECT_EQ(view.removedFormations, (std::vector<CFormation*>{show.b, d}));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.m_formations.size(), 2u);
+    EXPECT_EQ(doc.m_formations[0].get(), show.a);
+    EXPECT_EQ(doc.m_formations[1].get(), c);
+    EXPECT_EQ(doc.m_selection, (std::vector<CFormation*>{c, show.a}));
+    for (CPerson* p : {show.p1, show.p2}) {
+        ASSERT_EQ(p->m_places.size(), 2u);
+        EXPECT_EQ(p->GetPlace(16)->m_nMode, modeFloat);  // the next place after a removed one
+    }
+    EXPECT_EQ(doc.m_nLastStep, 16);
+    ExpectConsistentShow(doc);
+    doc.RemoveFormations({});
+    EXPECT_EQ(view.removedFormations.size(), 2u);
+    doc.RemoveView(&view);
+}
+
+TEST(DocumentAdd, FormationsAppendedTogetherKeepTheirStepsAndNumbersInShowOrder) {
+    TwoFormationShow show;
+    CKoDoc& doc = show.doc;
+    doc.m_crFormationLine = 0x123456;
+    doc.m_dDefaultInterval = 77.0;
+    std::vector<std::unique_ptr<CFormation>> more;
+    for (const auto& [step, number] : {std::pair{8, 3}, {0, 5}, {40, 4}, {8, 1}}) {
+        auto f = std::make_unique<CDrawRect>(CRect(0, 0, 720, 360));
+        f->m_nStep = step;
+        f->m_nIdNumber = number;
+        more.push_back(std::move(f));
+    }
+    more.push_back(nullptr);  // a copy that could not be made
+    doc.SetModifiedFlag(false);
+    doc.AppendFormations(std::move(more));
+    std::vector<std::pair<int, int>> order;
+    for (const auto& f : doc.m_formations) {
+        order.emplace_back(f->m_nStep, f->m_nIdNumber);
+        EXPECT_EQ(f->m_pDocument, &doc);
+    }
+    // a is formation 1 on step 0 and b formation 2 on step 8.
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 1}, {0, 5}, {8, 1}, {8, 2}, {8, 3}, {40, 4}}));
+    EXPECT_EQ(doc.m_formations[1]->m_logpen.lopnColor, 0x123456u);
+    EXPECT_EQ(doc.m_formations[1]->m_dInterval, 77.0);
+    EXPECT_EQ(doc.m_nLastStep, 40);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST(DocumentRemove, RemovingAPersonClosesItsSlots) {
     TwoFormationShow show;
     CKoDoc& doc = show.doc;
