@@ -239,6 +239,17 @@ POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, co
     return {x, y};
 }
 
+Turn TurnOf(double rotation) {
+    if (rotation == 0.0) return {rotation, 1.0, 0.0};
+    const Rotation& r = RotationOf(rotation);
+    return {rotation, r.c, r.s};
+}
+
+POINT TurnPoint(int x, int y, POINT pivot, const Turn& turn) {
+    if (turn.rotation == 0.0) return {x, y};
+    return Rotated(x, y, pivot, Rotation{turn.rotation, turn.c, turn.s});
+}
+
 void TransformPoints(POINT* points, int n, POINT pivot, double rotation, double skew,
                      const RECT& rect) {
     if (n <= 0 || (rotation == 0.0 && skew == 0.0)) return;

@@ -77,6 +77,13 @@ POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, co
                      bool inverse);
 void TransformPointInPlace(POINT& point, POINT pivot, double rotation, double skew,
                            const RECT& rect);
+// A rotation with its cosine and sine, for turning many points by it as TransformPoint does.
+struct Turn {
+    double rotation = 0.0, c = 1.0, s = 0.0;
+};
+Turn TurnOf(double rotation);
+// TransformPoint(x, y, pivot, turn.rotation, 0.0, any rectangle, false).
+POINT TurnPoint(int x, int y, POINT pivot, const Turn& turn);
 // TransformPoint (not inverse) of each of n points in place, with the same results.
 void TransformPoints(POINT* points, int n, POINT pivot, double rotation, double skew,
                      const RECT& rect);

@@ -254,6 +254,11 @@ public:
         unsigned long long generation = 0;
         int fromStep = -1;
         int toStep = -1;
+        // Whether the steps between the places went into the per-step cache, and which of
+        // them (bit i: from step + 1 + i) lay off the field, which the cache cannot tell from
+        // not yet computed.
+        bool cached = false;
+        unsigned long long offField = 0;
         std::vector<CPoint> flex;
         bool relative = false;
         CPoint offset, base;
@@ -261,11 +266,6 @@ public:
         bool corner = false;
         CPoint path[3];
         double seg[3], cum[3], total = 0.0;
-        // Whether the steps between the places went into the per-step cache, and which of
-        // them (bit i: from step + 1 + i) lay off the field, which the cache cannot tell from
-        // not yet computed.
-        bool cached = false;
-        unsigned long long offField = 0;
     };
     std::vector<TransitionScratch> m_transitions;
 
@@ -296,7 +296,8 @@ private:
     // The Follow Leader lines of the group marching from prev's formation into next's, from
     // the formation's cache or made now.
     FollowGroupLines& FollowLines(CPlace* prev, CPlace* next);
-    CPoint FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k);
+    // The positions at the steps moved k0 .. k0 + steps - 1 of n along the follow path.
+    void FollowLeaderPositions(CPlace* prev, CPlace* next, int n, int k0, int steps, CPoint* out);
     // Builds (or finds cached) the follow path of the transition; false when there is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
     // This member's follow path of the transition from prev to next on the group's lines.

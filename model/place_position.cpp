@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,24 @@ CPoint PointAtDistance(const CPoint* pts, int npoints, bool closed, double targe
     const int j = hit == cum + segs ? segs : static_cast<int>(hit - cum) + 1;
     return PointOnSegment(pts, segs, closed, j, target, seg, cum);
 }
+
+// The segment (from 1) of each of a run of targets along a path of segs segments, as the
+// bisection of PointAtDistance finds it: the first by bisection; then, while the targets do not
+// fall, the search goes on from where the last one ended.
+class SegmentWalk {
+public:
+    int Find(const double* cum, int segs, double target) {
+        if (m_at < 0 || !(target >= m_last))
+            m_at = static_cast<int>(std::lower_bound(cum, cum + segs, target) - cum);
+        m_last = target;
+        while (m_at < segs && cum[m_at] < target) ++m_at;
+        return m_at == segs ? segs : m_at + 1;
+    }
+
+private:
+    int m_at = -1;
+    double m_last = 0.0;
+};
 
 // How far along a path of length total the index-th of count slots lies.
 double SlotDistance(int count, int index, bool closed, double total, bool spread, int interval) {
@@ -131,7 +150,7 @@ struct FillKey {
 
 const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRect& rect, int step,
                                     int count) {
-    thread_local KeptValues<FillKey, std::vector<CPoint>> kept(512);
+    thread_local KeptValues<FillKey, std::vector<CPoint>> kept(4096);
     thread_local FillKey key;
     key.points.assign(points, points + std::max(npoints, 0));
     key.rect = rect;
@@ -424,8 +443,7 @@ void PlaceSlots(CFormation* f) {
     thread_local std::vector<int> which;
     placed.clear();
     which.clear();
-    int at = 0;  // the index in the running totals where the last slot's search ended
-    double last = 0.0;
+    SegmentWalk walk;
     for (int i = 0; i < slots; ++i) {
         if (!unknown(i)) continue;
         which.push_back(i);
@@ -438,12 +456,7 @@ void PlaceSlots(CFormation* f) {
             continue;
         }
         const double target = SlotDistance(count, i, outline.closed, total, spread, interval);
-        // The first running total that reaches the target, as a bisection finds it: the search
-        // goes on from the last one while the targets do not fall.
-        if (!(target >= last)) at = 0;
-        last = target;
-        while (at < segs && lengths.cum[at] < target) ++at;
-        placed.push_back(PointOnSegment(pts, segs, outline.closed, at == segs ? segs : at + 1,
+        placed.push_back(PointOnSegment(pts, segs, outline.closed, walk.Find(lengths.cum, segs, target),
                                         target, lengths.seg, lengths.cum));
     }
     if (pts) TransformPoints(placed.data(), static_cast<int>(placed.size()), f->m_ptPivot, f->m_dRotation, f->m_dSkew, f->m_rcPosition);
@@ -474,6 +487,24 @@ CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoint
     return PointAtDistance(points, npoints, false, target, segLengths, cumLengths);
 }
 
+void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int npoints,
+                         double total, const double* segLengths, const double* cumLengths,
+                         CPoint* out) {
+    const int segs = npoints - 1;
+    SegmentWalk walk;
+    for (int i = 0; i < n; ++i) {
+        if (!points || npoints <= 0) {
+            out[i] = {0, 0};
+        } else if (total <= static_cast<double>(count) || segs <= 0) {
+            out[i] = points[0];
+        } else {
+            const double target = SlotDistance(count, first + i, false, total, true, 0);
+            out[i] = PointOnSegment(points, segs, false, walk.Find(cumLengths, segs, target), target,
+                                    segLengths, cumLengths);
+        }
+    }
+}
+
 void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
                          std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList) {
     fromList.clear();
@@ -481,21 +512,32 @@ void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
     if (!toPlace || !fromPlace || !toPlace->m_pFormation || !fromPlace->m_pFormation) return;
     const CFormation* from = fromPlace->m_pFormation;
     const CFormation* to = toPlace->m_pFormation;
-    // Each person's first place on `to` in slot order that marches in the same mode.
-    std::unordered_map<const CPerson*, CPlace*> onTo;
+    // Each person's first place on `to` in slot order that marches in the same mode: by person,
+    // and for one person by slot.
+    struct OnTo {
+        const CPerson* person;
+        int slot;
+        CPlace* place;
+        bool operator<(const OnTo& o) const {
+            return person != o.person ? std::less<const CPerson*>()(person, o.person) : slot < o.slot;
+        }
+    };
+    thread_local std::vector<OnTo> onTo;
+    onTo.clear();
     const int toSlots = std::min<int>(to->m_nPeople, static_cast<int>(to->m_places.size()));
     for (int j = 0; j < toSlots; ++j) {
         CPlace* q = to->m_places[j];
-        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) onTo.try_emplace(q->m_pPerson, q);
+        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) onTo.push_back({q->m_pPerson, j, q});
     }
+    std::sort(onTo.begin(), onTo.end());
     const int fromSlots = std::min<int>(from->m_nPeople, static_cast<int>(from->m_places.size()));
     for (int i = 0; i < fromSlots; ++i) {
         CPlace* p = from->m_places[i];
         if (!p || !p->m_pPerson) continue;
-        auto it = onTo.find(p->m_pPerson);
-        if (it == onTo.end()) continue;
+        const auto it = std::lower_bound(onTo.begin(), onTo.end(), OnTo{p->m_pPerson, INT_MIN, nullptr});
+        if (it == onTo.end() || it->person != p->m_pPerson) continue;
         fromList.push_back(p);
-        toList.push_back(it->second);
+        toList.push_back(it->place);
     }
 }
 

@@ -72,7 +72,7 @@ void ForgetSharedPositions() { ++g_generation; }
 // ---------------------------------------------------------------------------------------------
 // The member's position
 
-void CPerson::SetCurrentPosition(CPoint p) {
+inline void CPerson::SetCurrentPosition(CPoint p) {
     m_ptPos = p;
     const int size = m_pDocument ? m_pDocument->m_nShapeSize : 24;
     // Positions on the field or none and marker sizes of any drawn size need no saturation.
@@ -192,7 +192,7 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
     const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
     for (long long s = std::max(prev->m_nStep + 1LL, 0LL); s < next->m_nStep && s < cached; ++s) {
-        if (s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
+        if (!covered.empty() && s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
                 return s >= c.first && s <= c.second;
             }))
             continue;
@@ -304,7 +304,7 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         for (int i = 0; i < steps; ++i) at[i] = Interpolate(a, b, k0 + i, n);
         return;
     case modeFollowLeader:
-        for (int i = 0; i < steps; ++i) at[i] = FollowLeaderPosition(prev, next, n, k0 + i);
+        FollowLeaderPositions(prev, next, n, k0, steps, at);
         return;
     case modePivot: {
         const double r0 = from->m_dRotation, r1 = to->m_dRotation;
@@ -326,6 +326,7 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         const CPoint offset = t.offset, base = t.base;
         const long long pdx = static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x;
         const long long pdy = static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y;
+        const Turn first = TurnOf(r0);
         for (int i = 0; i < steps; ++i) {
             const int k = k0 + i;
             const double angle = d * k / n;
@@ -334,7 +335,7 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
                                Sat(static_cast<long long>(from->m_ptPivot.y) + m.y));
             CPoint p(Sat(static_cast<long long>(base.x) + MulDiv(offset.x, k, n) + m.x),
                      Sat(static_cast<long long>(base.y) + MulDiv(offset.y, k, n) + m.y));
-            p = ko::TransformPoint(p.x, p.y, pivot, r0, 0.0, from->m_rcPosition, false);
+            p = TurnPoint(p.x, p.y, pivot, first);
             at[i] = ko::TransformPoint(p.x, p.y, pivot, angle, 0.0, from->m_rcPosition, false);
         }
         return;
@@ -359,6 +360,13 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
     case modeArcExpand: {
         const double ds = TurnBetween(from->m_dArcStart, to->m_dArcStart, next->m_bBeginClockwise, false);
         const double de = TurnBetween(from->m_dArcEnd, to->m_dArcEnd, next->m_bEndClockwise, false);
+        if (from->m_nKind != kindArc) {
+            // Only an arc's slots move with its angles: the others stand where they stand.
+            const double start = NormalizeAngle(from->m_dArcStart + ds * k0 / n);
+            const double end = NormalizeAngle(from->m_dArcEnd + de * k0 / n);
+            std::fill(at, at + steps, CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew));
+            return;
+        }
         for (int i = 0; i < steps; ++i) {
             const int k = k0 + i;
             const double start = NormalizeAngle(from->m_dArcStart + ds * k / n);
@@ -598,12 +606,14 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     next->m_dPathLength = total;
 }
 
-CPoint CPerson::FollowLeaderPosition(CPlace* prev, CPlace* next, int n, int k) {
-    if (!EnsureFollowPath(prev, next)) return kNoPoint;
+void CPerson::FollowLeaderPositions(CPlace* prev, CPlace* next, int n, int k0, int steps, CPoint* out) {
+    if (!EnsureFollowPath(prev, next)) {
+        std::fill(out, out + steps, kNoPoint);
+        return;
+    }
     GrowPathLengths(m_nPathPointsUsed);
-    return PositionOnPolyline(n + 1, k, m_pathPoints.data(), m_nPathPointsUsed,
-                              next->m_dPathLength, m_pathSegLengths.data(),
-                              m_pathCumLengths.data());
+    PositionsOnPolyline(n + 1, k0, steps, m_pathPoints.data(), m_nPathPointsUsed, next->m_dPathLength,
+                        m_pathSegLengths.data(), m_pathCumLengths.data(), out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -618,7 +628,8 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
     };
     if (const CPoint* p = cached()) return *p;
 
-    std::vector<CPlace*> fromPlaces, toPlaces;
+    // Nothing below asks for another member's position: the buffers are kept between groups.
+    thread_local std::vector<CPlace*> fromPlaces, toPlaces;
     CollectCommonPlaces(next, prev, fromPlaces, toPlaces);
     const int size = static_cast<int>(fromPlaces.size());
     int me = -1;
@@ -627,7 +638,9 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
     if (me < 0) return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);
 
     // The working positions start on the from slots; the targets are the to slots.
-    std::vector<CPoint> work(size), target(size);
+    thread_local std::vector<CPoint> work, target;
+    work.assign(static_cast<size_t>(size), CPoint());
+    target.assign(static_cast<size_t>(size), CPoint());
     int anchor = -1, closest = size / 2;
     double best = 1000000.0;
     for (int i = 0; i < size; ++i) {
@@ -652,7 +665,8 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
     // result: each of them would compute exactly the same.
     const int wb = next->m_nWaitBefore;
     const int lastOffset = wb + n - 1;  // the last moving step
-    std::vector<std::vector<CPoint>*> sharers(size, nullptr);
+    thread_local std::vector<std::vector<CPoint>*> sharers;
+    sharers.assign(static_cast<size_t>(size), nullptr);
     for (int i = 0; i < size; ++i) {
         CPlace* p = fromPlaces[i];
         CPlace* q = toPlaces[i];

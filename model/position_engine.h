@@ -37,6 +37,11 @@ CPoint PositionOnPath(int count, int index, bool closed, const CPoint* points, i
 CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoints, double total,
                           const double* segLengths, const double* cumLengths);
 
+// PositionOnPolyline of the n indexes from `first` on, into out.
+void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int npoints,
+                         double total, const double* segLengths, const double* cumLengths,
+                         CPoint* out);
+
 // The pairs of a Flex group: for each slot of the from place's formation, in slot order, whose
 // person also has a place on the to place's formation marching in the to place's mode: the from
 // place into fromList and that place into toList.
