@@ -89,6 +89,7 @@ TEST(QtDialogCommands, EachCommandOpensItsDialogWithItsCaptionAndValues) {
          ""},
         {"AdvancedSelect", ID_PEOPLE_ADVANCED_SELECT, "Select People", ""},
         {"MasterList", ID_VIEW_MASTER_LIST, "Master List", ""},
+        {"AnimationOptions", ID_ANIMATE_OPTIONS, "Animation Options", "22.50"},
         {"ViewOptions", ID_VIEW_OPTIONS, "View Options", ""},
         {"FieldOptions", ID_VIEW_FIELD_OPTIONS, "Grid Properties", "3600.00"},
         {"SetBitmaps", ID_VIEW_SET_BITMAPS, "Set Bitmaps", ""},
