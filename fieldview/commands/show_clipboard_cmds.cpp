@@ -154,6 +154,12 @@ void CKoView::OnPasteShow() {
     // Without Merge People every copy, and every copied place's member number, is numbered
     // after the show's highest ID.
     const int offset = !people.empty() && !dialog.m_bMergePeople ? doc.MaxPersonNumber() : 0;
+    if (offset != 0) {
+        int highest = 0;
+        for (const auto& copy : people) highest = std::max(highest, copy->m_nIdNumber);
+        if (static_cast<long long>(highest) + offset > kLastPersonId)
+            return cmd.Refuse(kIdLimitText);
+    }
     bool withPeople = false;
     long long lo = LLONG_MAX, hi = LLONG_MIN, first = LLONG_MAX;
     for (const CFormationClipboard::Entry& entry : formations.Entries()) {

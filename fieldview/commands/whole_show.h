@@ -16,6 +16,10 @@ class CPlace;
 constexpr int kLastMovableStep = 30000;
 constexpr const char* kStepLimitText =
     "This would move formations past step 30000, the last step a show can have.";
+// Member IDs are stored in 16 bits: a higher one would come back from the file as another.
+constexpr int kLastPersonId = 65535;
+constexpr const char* kIdLimitText =
+    "This would number pasted people past 65535, the highest ID a show can have.";
 constexpr const char* kAlreadyAssigned =
     "Unable to perform this operation.  People are already assigned on those steps.";
 

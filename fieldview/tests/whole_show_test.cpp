@@ -933,6 +933,26 @@ TEST_F(WholeShowFixture, TheFirstPastedStepMarchesAfreshAndLaterStepsKeepTheirMa
     EXPECT_TRUE(ShowIsWhole(doc));
 }
 
+TEST_F(WholeShowFixture, CopiesNumberedPastTheHighestStorableIdAreRefused) {
+    BandOnFiveSteps(doc);
+    doc.FindPerson(2)->m_nIdNumber = 40000;
+    AnswerCopyShow(32, 64);
+    view->OnCopyShow();
+    doc.SetModifiedFlag(false);
+    const std::vector<uint8_t> before = doc.SaveShow();
+    AnswerPasteShow(100, false, true);
+    view->OnPasteShow();
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kIdLimitText}));
+    EXPECT_EQ(doc.SaveShow(), before);
+    EXPECT_FALSE(doc.HasUndoSnapshot());
+    EXPECT_EQ(ClipboardIds(), (std::vector<int>{1, 40000}));
+    // Merged, the same copies keep their IDs and paste.
+    AnswerPasteShow(100, true, true);
+    view->OnPasteShow();
+    EXPECT_EQ(Ids(doc), (std::vector<int>{1, 40000}));
+    EXPECT_TRUE(doc.HasUndoSnapshot());
+}
+
 TEST_F(WholeShowFixture, WithoutAssignmentsThePastedMembersHaveNoPlaces) {
     BandOnFiveSteps(doc);
     AnswerCopyShow(32, 64);
