@@ -24,11 +24,18 @@ namespace {
 
 int Sat(long long v) { return SaturateToInt(v); }
 
+// A cached step found to have no position; kNoPoint in the cache marks a step not computed yet.
+constexpr CPoint kKnownNone{kNoPosition, kNoPosition - 1};
+
 bool OnField(CPoint p) {
     return p.x >= kFieldMin && p.x <= kFieldMax && p.y >= kFieldMin && p.y <= kFieldMax;
 }
 
 bool IsNone(CPoint p) { return p.x == kNoPosition && p.y == kNoPosition; }
+
+namespace {
+CPoint Cached(CPoint p) { return IsNone(p) ? kKnownNone : p; }
+}  // namespace
 
 // a + (b - a) * k / n on each axis, with MulDiv's rounding.
 CPoint Interpolate(CPoint a, CPoint b, int k, int n) {
@@ -89,11 +96,13 @@ inline void CPerson::SetCurrentPosition(CPoint p) {
 void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
     // The per-step cache first: most queries end here.
     if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory && step >= 0 &&
-        step < m_nCachedSteps && static_cast<size_t>(step) < m_stepCache.size() &&
-        m_stepCache[static_cast<size_t>(step)].x != kNoPosition) {
-        out = m_stepCache[static_cast<size_t>(step)];
-        SetCurrentPosition(out);
-        return;
+        step < m_nCachedSteps && static_cast<size_t>(step) < m_stepCache.size()) {
+        const CPoint cached = m_stepCache[static_cast<size_t>(step)];
+        if (cached.x != kNoPosition || cached.y == kKnownNone.y) {
+            out = cached.x != kNoPosition ? cached : kNoPoint;
+            SetCurrentPosition(out);
+            return;
+        }
     }
     ComputePosition(out, step, formation, slot);
 }
@@ -104,7 +113,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
         if (!saveSteps) return;
         PrepareStepCache();
         if (at >= 0 && at < m_nCachedSteps && static_cast<size_t>(at) < m_stepCache.size())
-            m_stepCache[at] = p;
+            m_stepCache[at] = at == step ? Cached(p) : p;
     };
 
     if (formation) {
@@ -174,8 +183,8 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     const long long offset = static_cast<long long>(step) - prev->m_nStep;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
-    // A step off the field is cached as no position, which reads as not yet computed: the
-    // transition remembers those steps so as not to compute it all again for each.
+    // The transition also remembers its steps off the field, so as not to compute it all again
+    // for each when their cache entries are gone.
     constexpr long long kRemembered = 64;
     TransitionScratch& scratch = Scratch(prevIndex, prev, next);
     if (scratch.cached && offset <= kRemembered && (scratch.offField >> (offset - 1) & 1) != 0)
@@ -197,12 +206,12 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
             }))
             continue;
         const CPoint p = positions[static_cast<size_t>(s - prev->m_nStep - 1)];
-        m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kNoPoint;
+        m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kKnownNone;
     }
     // The place marched into is what the member stands on at its step.
     if (next->m_nStep >= 0 && next->m_nStep < cached && m_stepCache[static_cast<size_t>(next->m_nStep)].x == kNoPosition) {
         const CPoint p = GetPlacePosition(next);
-        m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kNoPoint;
+        m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kKnownNone;
     }
     // Scratch() may have moved with m_transitions growing; it is asked again.
     TransitionScratch& t = Scratch(prevIndex, prev, next);

@@ -769,6 +769,19 @@ TEST_F(EngineFixture, StepsOffTheFieldAreComputedAfreshAfterAnEdit) {
     for (int s = 0; s <= 16; ++s) EXPECT_EQ(At(p, s), fresh.m_people[0]->GetPosition(s)) << s;
 }
 
+TEST_F(EngineFixture, StepsBeforeTheFirstPlaceAreComputedAfreshOnceAnEarlierPlaceIsAdded) {
+    CPerson* p = NewPerson();
+    Place(p, Spot(8, 720, 360));
+    Place(p, Spot(16, 1440, 360));
+    Refresh();
+    m_doc.m_bSaveStepsToMemory = 1;
+    for (int s = 0; s <= 16; ++s) At(p, s);
+    EXPECT_EQ(At(p, 4), kNone);
+    Place(p, Spot(0, 720, 720));
+    EXPECT_EQ(At(p, 4), CPoint(720, 540));
+    EXPECT_EQ(At(p, 12), CPoint(1080, 360));
+}
+
 // ---- Flex
 
 TEST_F(EngineFixture, FlexStepsAFractionOfWhatIsLeftEachStep) {
