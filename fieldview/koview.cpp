@@ -377,9 +377,7 @@ void CKoView::ForgetRemovedFormation(CFormation* formation) {
 
 void CKoView::ReplaceAfterRemoval() {
     m_pDocument->ForEachFormation(this);
-    m_pDocument->InvalidateAllPositions();
-    m_pDocument->ParkPeople(this);
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    m_pDocument->RepositionPeople(this);
 }
 
 void CKoView::RemovePerson(CPerson* person) {

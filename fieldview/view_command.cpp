@@ -68,10 +68,8 @@ void CViewCommand::BeginChange(const std::string& progressText, bool saveUndo) {
 
 void CViewCommand::Finish(int hint) {
     if (CKoDoc* doc = m_view.GetDocument()) {
-        doc->InvalidateAllPositions();
-        doc->ParkPeople(&m_view);
         doc->SetModifiedFlag();
-        doc->UpdateAllViews(nullptr, hint, nullptr);
+        doc->RepositionPeople(&m_view, hint);
     }
     EndProgress();
 }

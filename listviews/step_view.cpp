@@ -303,9 +303,7 @@ void CStepView::RunStepInstDialog(dlg::CStepInstructionDlg& dlg) {
     m_pClickedInst = nullptr;
     m_pDocument->SetModifiedFlag();  // also while undo is off
     UpdateScrollSizes();
-    m_pDocument->InvalidateAllPositions();
-    m_pDocument->ParkPeople(nullptr);
-    m_pDocument->UpdateAllViews(nullptr, hintAll);
+    m_pDocument->RepositionPeople(nullptr);
 }
 
 void CStepView::OnEditStepInst(CStepInst* inst) {
@@ -332,9 +330,7 @@ void CStepView::OnDelete() {
     if (!CheckPerson()) return;
     auto finish = [this] {
         m_pDocument->SetModifiedFlag();  // also while undo is off
-        m_pDocument->InvalidateAllPositions();
-        m_pDocument->ParkPeople(nullptr);
-        m_pDocument->UpdateAllViews(nullptr, hintAll);
+        m_pDocument->RepositionPeople(nullptr);
         Relayout();
     };
     std::vector<CStepInst*> insts;

@@ -245,6 +245,10 @@ public:
     // x 72 from y 216 down (then the next column, 144 on), or with a 3-D view a row at y 144
     // from x 216 on (then the row 144 nearer).
     void ParkPeople(IFieldView* view);
+    // After an edit that may move anyone: every position is worked out afresh, whoever has none
+    // at the current step is parked (as `view` shows the field, or 2-D without a view), and
+    // every view is told with `hint`.
+    void RepositionPeople(IFieldView* view, int hint = hintAll);
 
     // ---- Undo
 

@@ -86,6 +86,12 @@ void CKoDoc::ParkPeople(IFieldView* view) {
     }
 }
 
+void CKoDoc::RepositionPeople(IFieldView* view, int hint) {
+    InvalidateAllPositions();
+    ParkPeople(view);
+    UpdateAllViews(nullptr, hint, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Animation and the current step
 
@@ -291,9 +297,7 @@ void CKoDoc::ApplyViewOptions(const ViewOptionsValues& v) {
     m_dDefaultInterval =
         InchesTextToHalfInches(v.m_strDefaultInterval, DefaultIntervalText(), m_dDefaultInterval);
     SetModifiedFlag();
-    InvalidateAllPositions();
-    ParkPeople(ActiveFieldView());
-    UpdateAllViews(nullptr, hintAll, nullptr);
+    RepositionPeople(ActiveFieldView());
 }
 
 void CKoDoc::DoViewOptions() {

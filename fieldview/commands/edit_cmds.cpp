@@ -110,9 +110,7 @@ void CKoView::OnEditClear(bool saveUndo) {
             doc.RemovePerson(p);
         }
         m_peopleSelection.clear();
-        doc.InvalidateAllPositions();
-        doc.ParkPeople(this);
-        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+        doc.RepositionPeople(this);
         doc.ForEachFormation(this);
         SetStatusText("");
     }

@@ -201,9 +201,7 @@ void CKoView::ShiftDrawnShape(CFormation& f, CSize by, bool clamp) {
     f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, this, FALSE);
     f.RecalcOutline();
     if (!m_pDocument) return;
-    m_pDocument->InvalidateAllPositions();
-    m_pDocument->ParkPeople(this);
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    m_pDocument->RepositionPeople(this);
 }
 
 void CKoView::ShiftToTarget(CFormation& f, bool clamp,
@@ -340,9 +338,7 @@ void CKoView::StraightenLines(bool vertical) {
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
             f->ScaleToFitPeople(this, f->m_bScaleToInterval ? TRUE : FALSE);
         doc.SetModifiedFlag();
-        doc.InvalidateAllPositions();
-        doc.ParkPeople(this);
-        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+        doc.RepositionPeople(this);
     }
     SetStatusText("");
 }
@@ -435,9 +431,7 @@ void CKoView::OnUnrotate() {
         f->RecalcOutline();
     }
     if (!selected.empty()) doc.SetModifiedFlag();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(this);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(this);
 }
 
 void CKoView::OnFlipHorizontal() { FlipSelection(true); }

@@ -243,9 +243,7 @@ void CKoView::OnEditUndo() {
     doc.UpdateAllViews(nullptr, hintPeopleDeselected, nullptr);
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
     doc.Undo();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(this);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(this);
 }
 
 void CKoView::OnUndoEnabled() {
@@ -281,9 +279,7 @@ void CKoView::OnRenumberFormations() {
 
 void CKoView::OnResetPeople() {
     if (!m_pDocument) return;
-    m_pDocument->InvalidateAllPositions();
-    m_pDocument->ParkPeople(this);
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    m_pDocument->RepositionPeople(this);
 }
 
 }  // namespace ko

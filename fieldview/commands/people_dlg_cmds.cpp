@@ -348,9 +348,7 @@ void CKoView::OnStepMode() {
         p->TrimStepInsts();
     }
     doc.SetModifiedFlag();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(this);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,9 +370,7 @@ void CKoView::OnShowSteps() {
         "Step Instructions for " + person.m_strName + " (" + IntToStr(person.m_nIdNumber) + ")";
     dialog.DoModal();
 
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(nullptr);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

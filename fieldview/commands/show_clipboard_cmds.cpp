@@ -250,9 +250,7 @@ void CKoView::OnPasteShow() {
 
     OnUpdate(this, hintFormationSelection, nullptr);
     doc.m_selection.clear();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(nullptr);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(nullptr);
     cmd.EndProgress();
 }
 

@@ -196,9 +196,7 @@ void CKoView::OnMirrorShow() {
     doc.m_selection.clear();
     m_peopleSelection.clear();
     doc.SetModifiedFlag();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(this);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(this);
     SetStatusText("");
 }
 
@@ -242,9 +240,7 @@ void CKoView::OnUnmirrorShow() {
     m_pDocument->SaveUndo();
     RemoveMirrorCopies();
     m_pDocument->SetModifiedFlag();
-    m_pDocument->InvalidateAllPositions();
-    m_pDocument->ParkPeople(this);
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    m_pDocument->RepositionPeople(this);
     SetStatusText("");
 }
 
@@ -318,9 +314,7 @@ void CKoView::OnInsertDeleteSteps() {
     doc.SortByStep();
     doc.RecalcLastStep();
     doc.SetModifiedFlag();
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(nullptr);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.RepositionPeople(nullptr);
     RefreshTimeLine();
     SetStatusText("");
 }
