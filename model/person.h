@@ -254,11 +254,6 @@ public:
         unsigned long long generation = 0;
         int fromStep = -1;
         int toStep = -1;
-        // Whether the steps between the places went into the per-step cache, and which of
-        // them (bit i: from step + 1 + i) lay off the field, which the cache cannot tell from
-        // not yet computed.
-        bool cached = false;
-        unsigned long long offField = 0;
         std::vector<CPoint> flex;
         bool relative = false;
         CPoint offset, base;

@@ -43,6 +43,14 @@ CPoint Interpolate(CPoint a, CPoint b, int k, int n) {
             Sat(a.y + static_cast<long long>(MulDiv(Sat(static_cast<long long>(b.y) - a.y), k, n)))};
 }
 
+// Interpolate at k = k0 .. k0 + count - 1, into out.
+void InterpolateRun(CPoint a, CPoint b, int k0, int n, int count, CPoint* out) {
+    MulDivRun x(Sat(static_cast<long long>(b.x) - a.x), k0, n);
+    MulDivRun y(Sat(static_cast<long long>(b.y) - a.y), k0, n);
+    for (int i = 0; i < count; ++i)
+        out[i] = {Sat(a.x + static_cast<long long>(x.Next())), Sat(a.y + static_cast<long long>(y.Next()))};
+}
+
 // Open outlines: a group that does not go round keeps the order of its slots.
 bool IsOpenKind(int kind) {
     return kind == kindLine || kind == kindPolygon || kind == kindCurve || kind == kindArc;
@@ -99,8 +107,16 @@ void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot
         step < m_nCachedSteps && static_cast<size_t>(step) < m_stepCache.size()) {
         const CPoint cached = m_stepCache[static_cast<size_t>(step)];
         if (cached.x != kNoPosition || cached.y == kKnownNone.y) {
-            out = cached.x != kNoPosition ? cached : kNoPoint;
-            SetCurrentPosition(out);
+            // A cached position is on the field or none: only the marker size can be large.
+            const CPoint p = cached.x != kNoPosition ? cached : kNoPoint;
+            const int size = m_pDocument->m_nShapeSize;
+            constexpr int kSmall = 1 << 29;
+            m_ptPos = p;
+            if (size > -kSmall && size < kSmall)
+                m_rcPosition = {p.x - size, p.y - size, p.x + size, p.y + size};
+            else
+                SetCurrentPosition(p);
+            out = p;
             return;
         }
     }
@@ -183,42 +199,39 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     const long long offset = static_cast<long long>(step) - prev->m_nStep;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
-    // The transition also remembers its steps off the field, so as not to compute it all again
-    // for each when their cache entries are gone.
-    constexpr long long kRemembered = 64;
-    TransitionScratch& scratch = Scratch(prevIndex, prev, next);
-    if (scratch.cached && offset <= kRemembered && (scratch.offField >> (offset - 1) & 1) != 0)
-        return kNoPoint;
-    // The steps between the places, each as its own query gives it; a step that a step
-    // instruction covers is left to its own query, which may freeze it.
-    thread_local std::vector<std::pair<long long, long long>> covered;
-    covered.clear();
-    for (const auto& si : m_stepInsts)
-        covered.emplace_back(si->m_nCount, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+    // The steps between the places, each as its own query gives it (a step off the field as
+    // known to have none); a step that a step instruction covers is left to its own query,
+    // which may freeze it.
     thread_local std::vector<CPoint> positions;
     const int between = static_cast<int>(span - 1);
     positions.resize(static_cast<size_t>(between));
     TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
     const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
-    for (long long s = std::max(prev->m_nStep + 1LL, 0LL); s < next->m_nStep && s < cached; ++s) {
-        if (!covered.empty() && s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
-                return s >= c.first && s <= c.second;
-            }))
-            continue;
-        const CPoint p = positions[static_cast<size_t>(s - prev->m_nStep - 1)];
-        m_stepCache[static_cast<size_t>(s)] = OnField(p) ? p : kKnownNone;
+    const long long firstStep = prev->m_nStep + 1LL;
+    const long long endStep = std::min<long long>(next->m_nStep, cached);
+    CPoint* cache = m_stepCache.data();
+    const CPoint* at = positions.data() - firstStep;  // at[s]: the position at step s
+    if (m_stepInsts.empty()) {
+        for (long long s = std::max(firstStep, 0LL); s < endStep; ++s)
+            cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
+    } else {
+        thread_local std::vector<std::pair<long long, long long>> covered;
+        covered.clear();
+        for (const auto& si : m_stepInsts)
+            covered.emplace_back(si->m_nCount, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+        for (long long s = std::max(firstStep, 0LL); s < endStep; ++s) {
+            if (s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
+                    return s >= c.first && s <= c.second;
+                }))
+                continue;
+            cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
+        }
     }
     // The place marched into is what the member stands on at its step.
     if (next->m_nStep >= 0 && next->m_nStep < cached && m_stepCache[static_cast<size_t>(next->m_nStep)].x == kNoPosition) {
         const CPoint p = GetPlacePosition(next);
         m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kKnownNone;
     }
-    // Scratch() may have moved with m_transitions growing; it is asked again.
-    TransitionScratch& t = Scratch(prevIndex, prev, next);
-    t.cached = true;
-    t.offField = 0;
-    for (long long i = 0; i < std::min<long long>(between, kRemembered); ++i)
-        if (!OnField(positions[static_cast<size_t>(i)])) t.offField |= 1ULL << i;
     return positions[static_cast<size_t>(offset - 1)];
 }
 
@@ -250,8 +263,6 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
         t.flex.clear();
         t.relative = false;
         t.corner = false;
-        t.cached = false;
-        t.offField = 0;
     }
     return t;
 }
@@ -276,18 +287,13 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
     // The steps moved of out[0]; the moving steps are those with 0 < moved < moving.
     const long long moved0 = static_cast<long long>(first) - prev->m_nStep - wb;
-    int begin = count, end = count;  // out[begin .. end) are moving steps
-    for (int i = 0; i < count; ++i) {
-        const long long moved = moved0 + i;
-        if (moved <= 0) {
-            out[i] = GetPlacePosition(prev);
-        } else if (moved >= moving) {
-            out[i] = GetPlacePosition(next);
-        } else {
-            if (begin == count) begin = i;
-            end = i + 1;
-        }
-    }
+    // out[begin .. end) are the moving steps; those before stand on the from slot, those after
+    // on the to slot.
+    const int begin = static_cast<int>(std::clamp(1 - moved0, 0LL, static_cast<long long>(count)));
+    const int end = static_cast<int>(std::clamp(moving - moved0, static_cast<long long>(begin),
+                                                static_cast<long long>(count)));
+    if (begin > 0) std::fill(out, out + begin, GetPlacePosition(prev));
+    if (end < count) std::fill(out + end, out + count, GetPlacePosition(next));
     if (begin >= end) return;
     const int n = static_cast<int>(moving);
     const int k0 = static_cast<int>(moved0 + begin);  // the steps moved of out[begin]
@@ -305,12 +311,22 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
     switch (next->m_nMode) {
     case modeFloat:
         if (next->m_bFlex) {
+            // The first step computes the group's positions of every step into the scratch;
+            // the others are read from there while it holds them.
             const int step0 = first + begin;
-            for (int i = 0; i < steps; ++i)
+            const std::vector<CPoint>* flex = nullptr;
+            for (int i = 0; i < steps; ++i) {
+                const size_t offset = static_cast<size_t>(static_cast<long long>(step0) + i - prev->m_nStep);
+                if (flex && offset < flex->size() && (*flex)[offset].x != kNoPosition) {
+                    at[i] = (*flex)[offset];
+                    continue;
+                }
                 at[i] = FlexPosition(prevIndex, prev, next, n, k0 + i, step0 + i);
+                flex = &Scratch(prevIndex, prev, next).flex;
+            }
             return;
         }
-        for (int i = 0; i < steps; ++i) at[i] = Interpolate(a, b, k0 + i, n);
+        InterpolateRun(a, b, k0, n, steps, at);
         return;
     case modeFollowLeader:
         FollowLeaderPositions(prev, next, n, k0, steps, at);
@@ -336,14 +352,15 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         const long long pdx = static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x;
         const long long pdy = static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y;
         const Turn first = TurnOf(r0);
+        MulDivRun mx(Sat(pdx), k0, n), my(Sat(pdy), k0, n), ox(offset.x, k0, n), oy(offset.y, k0, n);
         for (int i = 0; i < steps; ++i) {
             const int k = k0 + i;
             const double angle = d * k / n;
-            const CPoint m(MulDiv(Sat(pdx), k, n), MulDiv(Sat(pdy), k, n));
+            const CPoint m(mx.Next(), my.Next());
             const CPoint pivot(Sat(static_cast<long long>(from->m_ptPivot.x) + m.x),
                                Sat(static_cast<long long>(from->m_ptPivot.y) + m.y));
-            CPoint p(Sat(static_cast<long long>(base.x) + MulDiv(offset.x, k, n) + m.x),
-                     Sat(static_cast<long long>(base.y) + MulDiv(offset.y, k, n) + m.y));
+            CPoint p(Sat(static_cast<long long>(base.x) + ox.Next() + m.x),
+                     Sat(static_cast<long long>(base.y) + oy.Next() + m.y));
             p = TurnPoint(p.x, p.y, pivot, first);
             at[i] = ko::TransformPoint(p.x, p.y, pivot, angle, 0.0, from->m_rcPosition, false);
         }

@@ -27,6 +27,45 @@ inline int MulDiv(int a, int b, int c) {
     return static_cast<int>(quotient);
 }
 
+// MulDiv(a, k, c) for k = k0, k0 + 1, k0 + 2 ... in turn, each exactly as MulDiv gives it, with
+// one division for the whole run instead of one a value. A run where c <= 0 or k0 < 0 divides
+// for each value.
+class MulDivRun {
+public:
+    MulDivRun(int a, int k0, int c) : m_a(a), m_k(k0), m_c(c), m_negative(a < 0) {
+        if (c <= 0 || k0 < 0) return;
+        // |a| * k = q * c + r, 0 <= r < c, kept as k rises by |a| a value.
+        const int64_t m = a < 0 ? -static_cast<int64_t>(a) : a;
+        m_stepQuotient = m / c;
+        m_stepRemainder = m % c;
+        const int64_t p = m * k0;
+        m_quotient = p / c;
+        m_remainder = p % c;
+        m_exact = true;
+    }
+
+    // The value for the current k; the next call gives the one for k + 1.
+    int Next() {
+        if (!m_exact) return MulDiv(m_a, m_k++, m_c);
+        // Rounding half away from zero, on |a| * k, then the sign of a.
+        int64_t v = m_quotient + (2 * m_remainder >= m_c ? 1 : 0);
+        if (m_negative) v = -v;
+        m_quotient += m_stepQuotient;
+        m_remainder += m_stepRemainder;
+        if (m_remainder >= m_c) {
+            m_remainder -= m_c;
+            ++m_quotient;
+        }
+        return v > INT_MAX || v < INT_MIN ? -1 : static_cast<int>(v);
+    }
+
+private:
+    int m_a, m_k, m_c;
+    bool m_negative;
+    bool m_exact = false;
+    int64_t m_stepQuotient = 0, m_stepRemainder = 0, m_quotient = 0, m_remainder = 0;
+};
+
 // Double to int, truncating toward zero. NaN and values outside int give INT_MIN.
 inline int TruncToInt(double value) {
     if (std::isnan(value)) return INT_MIN;

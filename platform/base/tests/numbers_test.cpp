@@ -36,6 +36,25 @@ TEST(MulDiv, DivisorZeroOrOverflowGivesMinusOne) {
     EXPECT_EQ(MulDiv(INT_MIN, 1, 1), INT_MIN);
 }
 
+TEST(MulDivRun, GivesMulDivOfEveryValueInTurn) {
+    struct Case {
+        int a, k0, c;
+    } cases[] = {
+        {10, 0, 4},        {-10, 1, 4},        {7, 1, 2},          {-7, 1, 2},
+        {0, 3, 9},         {1, 0, 1},          {-1, 5, 3},         {1439, 1, 15},
+        {-2520, 1, 16},    {INT_MAX, 0, 1},    {INT_MIN, 0, 1},    {INT_MIN, 1, 7},
+        {INT_MAX, 1, INT_MAX}, {-INT_MAX, 3, 65535}, {12345, 1000, 4096},
+        {5, -2, 3},        {5, 1, 0},          {5, 1, -4},         {-9, 2, -5},
+    };
+    for (const auto& c : cases) {
+        MulDivRun run(c.a, c.k0, c.c);
+        for (int i = 0; i < 60; ++i) {
+            const int k = c.k0 + i;
+            ASSERT_EQ(run.Next(), MulDiv(c.a, k, c.c)) << c.a << "*" << k << "/" << c.c;
+        }
+    }
+}
+
 TEST(TruncToInt, TruncatesTowardZeroAndFlagsBadValues) {
     EXPECT_EQ(TruncToInt(2.9), 2);
     EXPECT_EQ(TruncToInt(-2.9), -2);
