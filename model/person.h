@@ -271,6 +271,15 @@ private:
     // The index in m_places of the first place at or after `step`.
     size_t FirstPlaceAtOrAfter(int step);
     size_t m_nPlaceHint = 0;  // the last answer of FirstPlaceAtOrAfter, tried first
+    // Whether a step instruction can reach a step of [from, to]: the steps from the lowest count
+    // to the highest count plus its steps, worked out once a position generation (step
+    // instructions change only with the positions invalidated).
+    bool StepInstsMayReach(long long from, long long to);
+    struct StepInstReach {
+        unsigned long long generation = 0;
+        long long first = 0, last = -1;
+    };
+    StepInstReach m_stepInstReach;
 
     // The position between two places at (evaluated) step, by the next place's march mode;
     // prev is m_places[prevIndex].

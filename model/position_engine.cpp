@@ -157,7 +157,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
     } else {
         // A run of step instructions freezes the transition at the run's first count.
         CStepInst* first = nullptr;
-        if (!m_stepInsts.empty() && FindStepInst(step, &first) && first &&
+        if (!m_stepInsts.empty() && StepInstsMayReach(step, step) && FindStepInst(step, &first) && first &&
             (!prev || first->m_nCount >= prev->m_nStep)) {
             run = first;
             evaluated = first->m_nCount;
@@ -211,7 +211,7 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     const long long endStep = std::min<long long>(next->m_nStep, cached);
     CPoint* cache = m_stepCache.data();
     const CPoint* at = positions.data() - firstStep;  // at[s]: the position at step s
-    if (m_stepInsts.empty()) {
+    if (m_stepInsts.empty() || !StepInstsMayReach(firstStep, endStep - 1)) {
         for (long long s = std::max(firstStep, 0LL); s < endStep; ++s)
             cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
     } else {
@@ -233,6 +233,22 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
         m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kKnownNone;
     }
     return positions[static_cast<size_t>(offset - 1)];
+}
+
+bool CPerson::StepInstsMayReach(long long from, long long to) {
+    StepInstReach& r = m_stepInstReach;
+    const unsigned long long generation = PositionGeneration();
+    if (r.generation != generation) {
+        r.generation = generation;
+        r.first = LLONG_MAX;
+        r.last = LLONG_MIN;
+        // An instruction reaches its count and, with steps, the steps after it.
+        for (const auto& si : m_stepInsts) {
+            r.first = std::min<long long>(r.first, si->m_nCount);
+            r.last = std::max(r.last, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+        }
+    }
+    return from <= r.last && to >= r.first;
 }
 
 size_t CPerson::FirstPlaceAtOrAfter(int step) {
@@ -342,13 +358,21 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
             return;
         }
         // The unrotated slots are computed without touching any place's cached position, so
-        // nothing needs clearing afterwards; they are the same on every step of the turn.
-        TransitionScratch& t = Scratch(prevIndex, prev, next);
-        if (!t.relative) {
-            GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, t.offset, t.base);
-            t.relative = true;
+        // nothing needs clearing afterwards; they are the same on every step of the turn. A
+        // single step keeps them in the transition's scratch for the steps asked after it; the
+        // steps asked together use them at once.
+        CPoint offset, base;
+        if (steps > 1) {
+            GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, offset, base);
+        } else {
+            TransitionScratch& t = Scratch(prevIndex, prev, next);
+            if (!t.relative) {
+                GetRelativeOffset(from, to, prev->m_nSlot, next->m_nSlot, t.offset, t.base);
+                t.relative = true;
+            }
+            offset = t.offset;
+            base = t.base;
         }
-        const CPoint offset = t.offset, base = t.base;
         const long long pdx = static_cast<long long>(to->m_ptPivot.x) - from->m_ptPivot.x;
         const long long pdy = static_cast<long long>(to->m_ptPivot.y) - from->m_ptPivot.y;
         const Turn first = TurnOf(r0);
