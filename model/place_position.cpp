@@ -91,6 +91,40 @@ double SlotDistance(int count, int index, bool closed, double total, bool spread
     return target;
 }
 
+// The points of a formation's slots along a path, before the transform, each as PointOnPath
+// gives it: slots asked for in rising order are found walking the path once.
+class SlotsAlong {
+public:
+    SlotsAlong(const CPoint* pts, int npoints, bool closed, const double* seg, const double* cum,
+               double total, int count, bool spread, int interval)
+        : m_pts(npoints > 0 ? pts : nullptr), m_segs(closed ? npoints : npoints - 1), m_closed(closed),
+          m_seg(seg), m_cum(cum), m_total(total), m_count(count), m_spread(spread),
+          m_interval(interval) {}
+
+    // Whether the path has points: the transform applies only then.
+    bool HasPoints() const { return m_pts != nullptr; }
+
+    CPoint At(int index) {
+        if (!m_pts) return {0, 0};
+        if (m_total <= static_cast<double>(m_count) || m_segs <= 0) return m_pts[0];
+        const double target = SlotDistance(m_count, index, m_closed, m_total, m_spread, m_interval);
+        return PointOnSegment(m_pts, m_segs, m_closed, m_walk.Find(m_cum, m_segs, target), target,
+                              m_seg, m_cum);
+    }
+
+private:
+    const CPoint* m_pts;
+    int m_segs;
+    bool m_closed;
+    const double* m_seg;
+    const double* m_cum;
+    double m_total;
+    int m_count;
+    bool m_spread;
+    int m_interval;
+    SegmentWalk m_walk;
+};
+
 // ---- Fill layouts
 
 // Values computed from values alone, kept for the last `capacity` keys asked for (all of them
@@ -277,6 +311,7 @@ struct SlotOverride {
     const double* arcEnd = nullptr;
     const double* skew = nullptr;
     bool noRotation = false;
+    bool storeFill = true;  // whether a Fill layout may store its slots in the places
 };
 
 // A path with its lengths: the formation's own arrays when they cover the path, else lengths
@@ -384,7 +419,7 @@ CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
     // Fill layouts cache every slot's position in its place, but only positions computed with
     // the formation's own transform and outline.
     const bool ownShape = skew == f->m_dSkew && rotation == f->m_dRotation && !arcAngles;
-    CFormation* store = ownShape ? f : nullptr;
+    CFormation* store = ownShape && o.storeFill ? f : nullptr;
     const int count = f->m_nPeople;
     const int interval = TruncToInt(f->m_dInterval);
     const bool spread = f->m_bSpreadPeople != 0;
@@ -412,6 +447,79 @@ CPoint SlotPosition(CFormation* f, int slot, const SlotOverride& o) {
     return onPath(*outline.points, outline.n, outline.closed, outline.fill && fill);
 }
 
+// ---- Arc Expand
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// An arc's slots on the moving steps of an Arc Expand, each step with its own angles: every
+// member of the formation expanding with the same turns over the same steps asks for the same.
+struct ArcExpandKey {
+    CRect rect;
+    CPoint startHandle, endHandle, pivot;
+    double arcStart = 0.0, arcEnd = 0.0, ds = 0.0, de = 0.0, rotation = 0.0, skew = 0.0;
+    int n = 0, count = 0, interval = 0;
+    bool reversed = false, spread = false;
+
+    // The doubles by their bits: the same bits give the same angles and transform.
+    bool operator==(const ArcExpandKey& o) const {
+        return rect == o.rect && startHandle == o.startHandle && endHandle == o.endHandle &&
+               pivot == o.pivot && SameBits(arcStart, o.arcStart) && SameBits(arcEnd, o.arcEnd) &&
+               SameBits(ds, o.ds) && SameBits(de, o.de) && SameBits(rotation, o.rotation) &&
+               SameBits(skew, o.skew) && n == o.n && count == o.count && interval == o.interval &&
+               reversed == o.reversed && spread == o.spread;
+    }
+    size_t Hash() const {
+        size_t h = HashRect(HashMix(HashMix(n, count), interval) * 4 + reversed * 2 + spread, rect);
+        for (const CPoint& p : {startHandle, endHandle, pivot}) h = HashMix(HashMix(h, p.x), p.y);
+        for (double d : {arcStart, arcEnd, ds, de, rotation, skew}) h = HashDouble(h, d);
+        return h;
+    }
+};
+
+// Until a few members have asked, each step's slot is computed on its own (a lone member needs
+// only its own); from then on a step's slots are found together, in one sweep along the step's
+// outline, when the step is first asked for.
+struct ArcExpandSlots {
+    std::vector<bool> asked;           // by slot: which members have asked
+    int askers = 0;
+    std::vector<CPoint> points;        // (n - 1) steps of count slots, once swept
+    std::vector<unsigned char> swept;  // by step
+};
+
+// Tables are forgotten all at once when there are too many or they hold too many points.
+class ArcExpandTables {
+public:
+    static constexpr size_t kMaxTables = 4096;
+    static constexpr size_t kMaxPoints = size_t{1} << 21;
+
+    ArcExpandSlots& Get(const ArcExpandKey& key) {
+        const size_t h = key.Hash();
+        auto it = m_tables.find(h);
+        if (it != m_tables.end() && it->second.first == key) return it->second.second;
+        if (m_tables.size() >= kMaxTables || m_points > kMaxPoints) {
+            m_tables.clear();
+            m_points = 0;
+        }
+        auto& entry = m_tables[h];  // a colliding key replaces the one kept
+        m_points -= entry.second.points.size();
+        entry.first = key;
+        entry.second = ArcExpandSlots{};
+        entry.second.asked.assign(static_cast<size_t>(key.count), false);
+        return entry.second;
+    }
+    // Room for a table's swept steps, if the budget allows.
+    bool Reserve(ArcExpandSlots& t, size_t points) {
+        if (points > kMaxPoints / 8 || m_points + points > kMaxPoints) return false;
+        t.points.assign(points, CPoint());
+        m_points += points;
+        return true;
+    }
+
+private:
+    size_t m_points = 0;
+    std::unordered_map<size_t, std::pair<ArcExpandKey, ArcExpandSlots>> m_tables;
+};
+
 // The slot positions of every place in its own slot of a formation whose position is not yet
 // known, each as CalcSlotPosition gives it, with what the slots share worked out once: along an
 // outline the slots lie in ascending distance, so each one's segment is found from the last's.
@@ -434,32 +542,18 @@ void PlaceSlots(CFormation* f) {
     const CPoint* pts = n > 0 ? outline.points->data() : nullptr;
     PathLengthsView lengths;
     if (n > 0) lengths.Use(*f, pts, n, outline.closed);
-    const int count = f->m_nPeople;
-    const int interval = TruncToInt(f->m_dInterval);
-    const bool spread = f->m_bSpreadPeople != 0;
-    const double total = f->m_dPathLength;
-    const int segs = outline.closed ? n : n - 1;
+    SlotsAlong along(pts, n, outline.closed, lengths.seg, lengths.cum, f->m_dPathLength, f->m_nPeople,
+                     f->m_bSpreadPeople != 0, TruncToInt(f->m_dInterval));
     thread_local std::vector<CPoint> placed;
     thread_local std::vector<int> which;
     placed.clear();
     which.clear();
-    SegmentWalk walk;
     for (int i = 0; i < slots; ++i) {
         if (!unknown(i)) continue;
         which.push_back(i);
-        if (!pts) {
-            placed.push_back({0, 0});
-            continue;
-        }
-        if (total <= static_cast<double>(count) || segs <= 0) {
-            placed.push_back(pts[0]);
-            continue;
-        }
-        const double target = SlotDistance(count, i, outline.closed, total, spread, interval);
-        placed.push_back(PointOnSegment(pts, segs, outline.closed, walk.Find(lengths.cum, segs, target),
-                                        target, lengths.seg, lengths.cum));
+        placed.push_back(along.At(i));
     }
-    if (pts) TransformPoints(placed.data(), static_cast<int>(placed.size()), f->m_ptPivot, f->m_dRotation, f->m_dSkew, f->m_rcPosition);
+    if (along.HasPoints()) TransformPoints(placed.data(), static_cast<int>(placed.size()), f->m_ptPivot, f->m_dRotation, f->m_dSkew, f->m_rcPosition);
     for (size_t k = 0; k < which.size(); ++k) f->m_places[which[k]]->m_ptPos = placed[k];
 }
 
@@ -574,6 +668,73 @@ void CPerson::CalcSlotPositions(CFormation* f, int slot, const double* skews, in
                                        lengths.seg, lengths.cum, p);
     for (int i = 0; i < count; ++i)
         out[i] = transform ? Transformed(p, f->m_dRotation, f->m_ptPivot, skews[i], f->m_rcPosition) : p;
+}
+
+void ArcExpandPositions(CFormation* f, int slot, double ds, double de, int n, int k0, int steps,
+                        CPoint* out) {
+    if (f->m_nKind != kindArc) {
+        // Only an arc's slots move with its angles: the others stand where they stand. Fill
+        // layouts leave the places to be computed as they are asked for.
+        SlotOverride own;
+        own.storeFill = false;
+        std::fill(out, out + steps, SlotPosition(f, slot, own));
+        return;
+    }
+    auto angle = [n](double from, double turn, int k) { return NormalizeAngle(from + turn * k / n); };
+    auto alone = [&](int k) {
+        const double start = angle(f->m_dArcStart, ds, k);
+        const double end = angle(f->m_dArcEnd, de, k);
+        return CPerson::CalcSlotPosition(f, slot, &start, &end, &f->m_dSkew);
+    };
+    // Only damaged data gives a formation more slots than this.
+    constexpr int kMaxSlots = 1 << 16;
+    const int count = f->m_nPeople;
+    if (slot < 0 || slot >= count || count > kMaxSlots || n < 2) {
+        for (int i = 0; i < steps; ++i) out[i] = alone(k0 + i);
+        return;
+    }
+    thread_local ArcExpandTables tables;
+    ArcExpandKey key;
+    key.rect = f->m_rcPosition;
+    key.startHandle = f->m_ptArcStart;
+    key.endHandle = f->m_ptArcEnd;
+    key.pivot = f->m_ptPivot;
+    key.arcStart = f->m_dArcStart;
+    key.arcEnd = f->m_dArcEnd;
+    key.ds = ds;
+    key.de = de;
+    key.rotation = f->m_dRotation;
+    key.skew = f->m_dSkew;
+    key.n = n;
+    key.count = count;
+    key.interval = TruncToInt(f->m_dInterval);
+    key.reversed = f->m_bReversed != 0;
+    key.spread = f->m_bSpreadPeople != 0;
+    ArcExpandSlots& t = tables.Get(key);
+    if (!t.asked[static_cast<size_t>(slot)]) {
+        t.asked[static_cast<size_t>(slot)] = true;
+        ++t.askers;
+    }
+    const size_t rows = static_cast<size_t>(n - 1);
+    if (t.points.empty() && (t.askers < std::max(2, count / 8) ||
+                             !tables.Reserve(t, rows * static_cast<size_t>(count)))) {
+        for (int i = 0; i < steps; ++i) out[i] = alone(k0 + i);
+        return;
+    }
+    if (t.swept.empty()) t.swept.assign(rows, 0);
+    for (int i = 0; i < steps; ++i) {
+        const int k = k0 + i;
+        CPoint* row = t.points.data() + static_cast<size_t>(k - 1) * static_cast<size_t>(count);
+        if (!t.swept[static_cast<size_t>(k - 1)]) {
+            const ArcOutline& a = ArcWithAngles(*f, angle(f->m_dArcStart, ds, k), angle(f->m_dArcEnd, de, k));
+            SlotsAlong along(a.pts, a.n, false, a.seg, a.cum, a.total, count, key.spread, key.interval);
+            for (int j = 0; j < count; ++j) row[j] = along.At(j);
+            if (along.HasPoints())
+                TransformPoints(row, count, f->m_ptPivot, f->m_dRotation, f->m_dSkew, f->m_rcPosition);
+            t.swept[static_cast<size_t>(k - 1)] = 1;
+        }
+        out[i] = row[slot];
+    }
 }
 
 CPoint CPerson::ComputePlacePosition(CPlace* place) {

@@ -402,27 +402,15 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
             t.total = PathLengths(t.path, 3, false, t.seg, t.cum);
             t.corner = true;
         }
-        for (int i = 0; i < steps; ++i)
-            at[i] = PositionOnPath(n + 1, k0 + i, false, t.path, 3, t.total, true, 0, t.seg, t.cum,
-                                   0.0, CPoint(), 0.0, CRect(), false, nullptr);
+        // The steps are n + 1 evenly spread points along the path, with no transform; they rise
+        // with the step, so the path is walked once.
+        PositionsOnPolyline(n + 1, k0, steps, t.path, 3, t.total, t.seg, t.cum, at);
         return;
     }
     case modeArcExpand: {
         const double ds = TurnBetween(from->m_dArcStart, to->m_dArcStart, next->m_bBeginClockwise, false);
         const double de = TurnBetween(from->m_dArcEnd, to->m_dArcEnd, next->m_bEndClockwise, false);
-        if (from->m_nKind != kindArc) {
-            // Only an arc's slots move with its angles: the others stand where they stand.
-            const double start = NormalizeAngle(from->m_dArcStart + ds * k0 / n);
-            const double end = NormalizeAngle(from->m_dArcEnd + de * k0 / n);
-            std::fill(at, at + steps, CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew));
-            return;
-        }
-        for (int i = 0; i < steps; ++i) {
-            const int k = k0 + i;
-            const double start = NormalizeAngle(from->m_dArcStart + ds * k / n);
-            const double end = NormalizeAngle(from->m_dArcEnd + de * k / n);
-            at[i] = CalcSlotPosition(from, prev->m_nSlot, &start, &end, &from->m_dSkew);
-        }
+        ArcExpandPositions(from, prev->m_nSlot, ds, de, n, k0, steps, at);
         return;
     }
     case modeSkew: {

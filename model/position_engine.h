@@ -42,6 +42,12 @@ void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int 
                          double total, const double* segLengths, const double* cumLengths,
                          CPoint* out);
 
+// The positions of the member in slot `slot` of formation f on the moving steps k0 .. k0 +
+// steps - 1 of n of an Arc Expand whose start and end angles turn by ds and de, into out: an
+// arc's slot with the step's angles and f's skew, any other kind's slot where it stands.
+void ArcExpandPositions(CFormation* f, int slot, double ds, double de, int n, int k0, int steps,
+                        CPoint* out);
+
 // The pairs of a Flex group: for each slot of the from place's formation, in slot order, whose
 // person also has a place on the to place's formation marching in the to place's mode: the from
 // place into fromList and that place into toList.

@@ -308,6 +308,72 @@ TEST_F(EngineFixture, ArcExpandComputesOnInterpolatedAnglesAndLeavesTheArcAlone)
     EXPECT_EQ(a->m_dArcEnd, 3.0);
 }
 
+TEST_F(EngineFixture, ArcExpandGivesEveryMemberItsSlotWithEachStepsAngles) {
+    // Many members expanding one arc together, some with waits of their own; each step of each
+    // is its slot on the arc drawn with that step's angles, whatever the order of the questions
+    // and with Save Steps on or off.
+    struct Row {
+        const char* what;
+        double rotation, skew;
+        bool spread;
+        double interval;
+    } rows[] = {
+        {"plain", 0.0, 0.0, true, 90.0},
+        {"rotated and skewed", 0.7, -0.4, true, 90.0},
+        {"skewed, spacing capped by the interval", 0.0, 0.3, false, 40.0},
+        {"rotated, wide interval", 5.9, 0.0, false, 400.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_doc.m_people.clear();
+        m_doc.m_formations.clear();
+        const CRect rc(2000, 1000, 3600, 2200);
+        CFormation* a = Add(kindArc, 0, rc);
+        CFormation* b = Add(kindArc, 24, rc);
+        a->m_dArcStart = 0.5;
+        a->m_dArcEnd = 3.0;
+        b->m_dArcStart = 1.3;  // clockwise: +0.8
+        b->m_dArcEnd = 2.2;    // counterclockwise: -0.8
+        a->m_dRotation = r.rotation;
+        a->m_dSkew = r.skew;
+        a->m_ptPivot = {2500, 1400};
+        a->m_bSpreadPeople = r.spread;
+        a->m_dInterval = r.interval;
+        std::vector<CPlace*> into;
+        for (int i = 0; i < 24; ++i) {
+            CPerson* m = NewPerson();
+            Place(m, a);
+            CPlace* to = Place(m, b, modeArcExpand);
+            to->m_bBeginClockwise = true;
+            to->m_nWaitBefore = i % 5 == 0 ? 3 : 0;
+            to->m_nWaitAfter = i % 7 == 0 ? 2 : 0;
+            into.push_back(to);
+        }
+        Refresh();
+        for (bool saveSteps : {true, false})
+            for (bool memberByMember : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "save " << saveSteps << " member by member " << memberByMember);
+                m_doc.m_bSaveStepsToMemory = saveSteps;
+                m_doc.InvalidateAllPositions();
+                std::vector<std::pair<int, int>> asks;
+                for (int s = 1; s < 24; ++s)
+                    for (int i = 0; i < 24; ++i) asks.emplace_back(i, s);
+                if (memberByMember) std::sort(asks.begin(), asks.end());
+                for (auto [i, s] : asks) {
+                    const int n = 24 - into[i]->m_nWaitBefore - into[i]->m_nWaitAfter;
+                    const int k = std::clamp(s - into[i]->m_nWaitBefore, 0, n);
+                    const double start = NormalizeAngle(0.5 + 0.8 * k / n);
+                    const double end = NormalizeAngle(3.0 + -0.8 * k / n);
+                    const CPoint expected =
+                        k == 0 ? CPerson::CalcSlotPosition(a, i)
+                        : k == n ? CPerson::CalcSlotPosition(b, i)
+                                 : CPerson::CalcSlotPosition(a, i, &start, &end, &a->m_dSkew);
+                    ASSERT_EQ(At(m_doc.m_people[i].get(), s), expected) << "member " << i << " step " << s;
+                }
+            }
+    }
+}
+
 TEST(TurnBetween, ClockwisePositiveAndTheFullTurnRule) {
     EXPECT_DOUBLE_EQ(TurnBetween(0.0, 1.0, true, false), 1.0);
     EXPECT_DOUBLE_EQ(TurnBetween(0.0, 1.0, false, false), 1.0 - kTwoPi);
