@@ -98,7 +98,9 @@ public:
     WORD m_wVersion = kRecordVersion;
 };
 
-class CPerson : public CDrawRect {
+// Aligned to a cache line, so that what a cached query touches (the marker rectangle and the
+// document, then the position and the cache) lies in two lines of every member.
+class alignas(64) CPerson : public CDrawRect {
     KO_DECLARE_SERIAL(CPerson)
 
 public:
@@ -226,14 +228,16 @@ public:
 
     static constexpr WORD kRecordVersion = 1;
 
+    // The position and the per-step cache lie together, as a query answered from the cache
+    // reads and writes nothing else of the member but its marker rectangle.
     CPoint m_ptPos = kNoPoint;
+    int m_nCachedSteps = 0;
+    std::vector<CPoint> m_stepCache;  // at least m_nCachedSteps entries
     OwnedList<CPlace> m_places;       // ascending step, one a step
     OwnedList<CStepInst> m_stepInsts;  // ascending count
     int m_nGroup = groupHorns;
     std::string m_strHeight = "60";
     int m_nHeight = 120;
-    int m_nCachedSteps = 0;
-    std::vector<CPoint> m_stepCache;  // at least m_nCachedSteps entries
     WORD m_wPersonVersion = kRecordVersion;
     int m_nFollowRelation = 0;
     CPlace* m_pFromPlace = nullptr;  // scratch, not owned
