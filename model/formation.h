@@ -39,6 +39,8 @@ struct FollowGroupLines {
     bool measured = false;
     std::vector<CPoint> points;
     std::vector<double> segments;
+    // Whether the group's members were handed their marches along these lines.
+    bool shared = false;
 };
 
 // Engine scratch kept with a formation: never stored, and a copy of the formation starts empty.

@@ -247,6 +247,7 @@ public:
     std::vector<CPoint> m_pathPoints;
     int m_nPathPointsUsed = 0;
     int m_nPathStep = -1;
+    unsigned long long m_nPathGeneration = 0;  // the position generation the path was made in
     int m_nPathLengths = 0;
     std::vector<double> m_pathSegLengths;
     std::vector<double> m_pathCumLengths;
@@ -265,6 +266,14 @@ public:
         bool corner = false;
         CPoint path[3];
         double seg[3], cum[3], total = 0.0;
+        // A Follow Leader march worked out with its group (followAsked: the group was asked):
+        // the path's length and the position after k of followMoving moving steps at
+        // followAt[k], 0 < k < followMoving.
+        bool followAsked = false;
+        bool follow = false;
+        int followMoving = 0;
+        double followLength = 0.0;
+        std::vector<CPoint> followAt;
     };
     std::vector<TransitionScratch> m_transitions;
 
@@ -304,9 +313,20 @@ private:
     // The Follow Leader lines of the group marching from prev's formation into next's, from
     // the formation's cache or made now.
     FollowGroupLines& FollowLines(CPlace* prev, CPlace* next);
-    // The positions at the steps moved k0 .. k0 + steps - 1 of n along the follow path.
-    void FollowLeaderPositions(CPlace* prev, CPlace* next, int n, int k0, int steps, CPoint* out);
-    // Builds (or finds cached) the follow path of the transition; false when there is none.
+    // The positions at the steps moved k0 .. k0 + steps - 1 of n along the follow path; prev
+    // is m_places[prevIndex].
+    void FollowLeaderPositions(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k0, int steps,
+                               CPoint* out);
+    // The length of the transition's follow path, which also goes into next->m_dPathLength.
+    double FollowPathLength(size_t prevIndex, CPlace* prev, CPlace* next);
+    // The transition's scratch when its group worked out its march (the group is asked once a
+    // generation); null when this member's march is its own to work out.
+    const TransitionScratch* FollowScratch(size_t prevIndex, CPlace* prev, CPlace* next);
+    // Works out the march of every member of the group whose own transition is the group's
+    // one, into the members' transition scratch.
+    static void ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to);
+    // Builds (or finds kept) this member's own follow path of the transition; false when there
+    // is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);
     // This member's follow path of the transition from prev to next on the group's lines.
     void SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines);

@@ -61,20 +61,47 @@ CPoint PointAtDistance(const CPoint* pts, int npoints, bool closed, double targe
 }
 
 // The segment (from 1) of each of a run of targets along a path of segs segments, as the
-// bisection of PointAtDistance finds it: the first by bisection; then, while the targets do not
-// fall, the search goes on from where the last one ended.
+// bisection of PointAtDistance finds it: the first running total that reaches the target. While
+// the targets do not fall, that total lies at or after the last one found (running totals never
+// fall); it is looked for first where the last stride between two answers leads, then further on
+// in growing strides, and the bisection runs only over what that leaves.
 class SegmentWalk {
 public:
     int Find(const double* cum, int segs, double target) {
-        if (m_at < 0 || !(target >= m_last))
-            m_at = static_cast<int>(std::lower_bound(cum, cum + segs, target) - cum);
+        int at;
+        if (m_at < 0 || !(target >= m_last)) {
+            at = static_cast<int>(std::lower_bound(cum, cum + segs, target) - cum);
+            m_stride = 0;
+        } else {
+            at = FirstReaching(cum, m_at, segs, std::min(m_at + m_stride, segs - 1), target);
+            m_stride = at - m_at;
+        }
+        m_at = at;
         m_last = target;
-        while (m_at < segs && cum[m_at] < target) ++m_at;
-        return m_at == segs ? segs : m_at + 1;
+        return at == segs ? segs : at + 1;
     }
 
 private:
+    // The first of cum[lo .. hi) that reaches the target (hi when none does), all before lo
+    // falling short of it; guess in [lo, hi) is tried first.
+    static int FirstReaching(const double* cum, int lo, int hi, int guess, double target) {
+        if (lo >= hi) return hi;
+        if (!(cum[guess] < target)) {
+            if (guess == lo || cum[guess - 1] < target) return guess;
+            return static_cast<int>(std::lower_bound(cum + lo, cum + guess - 1, target) - cum);
+        }
+        lo = guess + 1;
+        long long probe = lo, stride = 1;
+        while (probe < hi && cum[probe] < target) {
+            lo = static_cast<int>(probe) + 1;
+            probe = lo + stride;
+            stride *= 2;
+        }
+        return static_cast<int>(std::lower_bound(cum + lo, cum + std::min<long long>(probe, hi), target) - cum);
+    }
+
     int m_at = -1;
+    int m_stride = 0;
     double m_last = 0.0;
 };
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -279,6 +280,8 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
         t.flex.clear();
         t.relative = false;
         t.corner = false;
+        t.followAsked = false;
+        t.follow = false;
     }
     return t;
 }
@@ -345,7 +348,7 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         InterpolateRun(a, b, k0, n, steps, at);
         return;
     case modeFollowLeader:
-        FollowLeaderPositions(prev, next, n, k0, steps, at);
+        FollowLeaderPositions(prevIndex, prev, next, n, k0, steps, at);
         return;
     case modePivot: {
         const double r0 = from->m_dRotation, r1 = to->m_dRotation;
@@ -552,11 +555,13 @@ bool CPerson::IsFollowLeader(CPlace& place) {
 }
 
 bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
-    // The path of this transition is kept until the previous place changes.
-    if (m_nPathStep != prev->m_nStep) m_nPathPointsUsed = 0;
+    // The path of this transition is kept until the previous place changes or anything moves.
+    const unsigned long long generation = PositionGeneration();
+    if (m_nPathStep != prev->m_nStep || m_nPathGeneration != generation) m_nPathPointsUsed = 0;
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
     SetFollowPath(prev, next, FollowLines(prev, next));
+    m_nPathGeneration = generation;
     return true;
 }
 
@@ -583,6 +588,69 @@ FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     entries.push_back(std::move(lines));
     return entries.back();
 }
+
+namespace {
+
+// The positions of fromLine then toLine, and the length of each step from one to the next.
+void MeasureFollowLines(FollowGroupLines& lines) {
+    if (lines.measured) return;
+    lines.points.clear();
+    for (CPlace* place : lines.fromLine) lines.points.push_back(CPerson::GetPlacePosition(place));
+    for (CPlace* place : lines.toLine) lines.points.push_back(CPerson::GetPlacePosition(place));
+    lines.segments.assign(lines.points.size(), 0.0);
+    for (size_t i = 1; i < lines.points.size(); ++i)
+        lines.segments[i - 1] = PointDistance(lines.points[i - 1], lines.points[i]);
+    lines.measured = true;
+}
+
+// The stretch of a group's lines one member walks: from its place on the from line to its
+// place on the to line (to the end of a line it is not found on).
+struct FollowStretch {
+    size_t first, end;
+};
+
+FollowStretch StretchOf(const FollowGroupLines& lines, const CPlace* prev, const CPlace* next) {
+    const std::vector<CPlace*>& fromLine = lines.fromLine;
+    const std::vector<CPlace*>& toLine = lines.toLine;
+    const size_t first =
+        static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
+    const auto own = std::find(toLine.begin(), toLine.end(), next);
+    const size_t end = fromLine.size() + (own == toLine.end() ? toLine.size()
+                                                              : static_cast<size_t>(own - toLine.begin()) + 1);
+    return {first, end};
+}
+
+// The moving steps of a march between two places, as the transition counts them.
+long long MovingSteps(const CPlace* prev, const CPlace* next) {
+    const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
+    return std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
+}
+
+// The marches of longer transitions (only damaged data has them) are worked out step by step.
+constexpr long long kMaxSharedMoving = 4096;
+
+// The running totals of B paths of segs segments each, the b-th along seg + first[b]: each
+// summed in order from 0.0, as PathLengths sums, into cum + b * segs, and its total into
+// total[b]. The B sums run side by side, none waiting for another.
+template <int B>
+void RunningTotals(const double* seg, const size_t* first, size_t segs, double* cum, double* total) {
+    double sum[B];
+    const double* from[B];
+    double* into[B];
+    for (int b = 0; b < B; ++b) {
+        sum[b] = 0.0;
+        from[b] = seg + first[b];
+        into[b] = cum + static_cast<size_t>(b) * segs;
+    }
+    for (size_t j = 0; j < segs; ++j)
+        for (int b = 0; b < B; ++b) {
+            sum[b] += from[b][j];
+            into[b][j] = sum[b];
+        }
+    for (int b = 0; b < B; ++b) total[b] = sum[b];
+}
+
+}  // namespace
 
 void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines) {
     const std::vector<CPlace*>& fromLine = lines.fromLine;
@@ -614,20 +682,8 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     // The stretch of the group's lines from this member's place on the from line to its place
     // on the to line, with the lengths PathLengths gives: the same step lengths, summed from the
     // stretch's start.
-    if (!lines.measured) {
-        lines.points.clear();
-        for (CPlace* place : fromLine) lines.points.push_back(GetPlacePosition(place));
-        for (CPlace* place : toLine) lines.points.push_back(GetPlacePosition(place));
-        lines.segments.assign(lines.points.size(), 0.0);
-        for (size_t i = 1; i < lines.points.size(); ++i)
-            lines.segments[i - 1] = PointDistance(lines.points[i - 1], lines.points[i]);
-        lines.measured = true;
-    }
-    const size_t fromCount = fromLine.size();
-    const size_t first =
-        static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
-    const auto own = std::find(toLine.begin(), toLine.end(), next);
-    const size_t end = fromCount + (own == toLine.end() ? toLine.size() : static_cast<size_t>(own - toLine.begin()) + 1);
+    MeasureFollowLines(lines);
+    const auto [first, end] = StretchOf(lines, prev, next);
     const size_t count = end - first;
     if (m_pathPoints.size() < count) m_pathPoints.resize(count, kNoPoint);
     std::copy(lines.points.begin() + static_cast<std::ptrdiff_t>(first),
@@ -644,7 +700,123 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     next->m_dPathLength = total;
 }
 
-void CPerson::FollowLeaderPositions(CPlace* prev, CPlace* next, int n, int k0, int steps, CPoint* out) {
+void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to) {
+    lines.shared = true;
+    const std::vector<CPlace*>& fromLine = lines.fromLine;
+    const std::vector<CPlace*>& toLine = lines.toLine;
+    const size_t size = std::min(fromLine.size(), toLine.size());
+    if (size == 0) return;
+    // Member i walks from fromLine[i] to toLine[i] when everyone stands in the lines once, with
+    // a place of its own on each (only damaged data has it otherwise): everyone then walks as
+    // many points, the rest of the from line and the to line up to its own slot.
+    thread_local std::vector<const CPerson*> who;
+    who.clear();
+    for (size_t i = 0; i < size; ++i) {
+        const CPerson* member = toLine[i] ? toLine[i]->m_pPerson : nullptr;
+        if (!member || !fromLine[i] || fromLine[i]->m_pPerson != member) return;
+        who.push_back(member);
+    }
+    std::sort(who.begin(), who.end(), std::less<const CPerson*>());
+    if (fromLine.size() != toLine.size() || std::adjacent_find(who.begin(), who.end()) != who.end()) return;
+    // Same shapes send the members with another slot along the from formation instead.
+    const bool sameShape = from->IsSameShape(to);
+
+    struct Sharer {
+        CPerson* person;
+        size_t index;  // of the from place in the member's places
+        CPlace* prev;
+        CPlace* next;
+        size_t first;
+        int moving;
+    };
+    thread_local std::vector<Sharer> sharers;
+    sharers.clear();
+    for (size_t i = 0; i < size; ++i) {
+        CPlace* p = fromLine[i];
+        CPlace* q = toLine[i];
+        CPerson* member = q->m_pPerson;
+        if (p->m_pFormation != from || q->m_pFormation != to || q->m_nMode != modeFollowLeader ||
+            q->m_bReverse != lines.reverse || (sameShape && p->m_nSlot != q->m_nSlot))
+            continue;
+        // The member's own transition must be this one: q right after p.
+        auto& places = member->m_places;
+        const auto at = std::partition_point(places.begin(), places.end(),
+                                             [p](const auto& x) { return x->m_nStep < p->m_nStep; });
+        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
+            continue;
+        // A march without moving steps needs no positions; its length is left to the member.
+        const long long moving = MovingSteps(p, q);
+        if (moving < 2 || moving > kMaxSharedMoving) continue;
+        sharers.push_back({member, static_cast<size_t>(at - places.begin()), p, q, i, static_cast<int>(moving)});
+    }
+    if (sharers.empty()) return;
+
+    MeasureFollowLines(lines);
+    const CPoint* points = lines.points.data();
+    const double* segments = lines.segments.data();
+    const size_t count = fromLine.size() + 1;  // every member's path points
+    const size_t segs = count - 1;
+    thread_local std::vector<double> cum;
+    constexpr int kSide = 8;  // sums run side by side
+    cum.resize(segs * kSide + 1);
+    for (size_t done = 0; done < sharers.size();) {
+        const size_t left = sharers.size() - done;
+        const int batch = left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1;
+        size_t first[kSide];
+        double total[kSide];
+        for (int b = 0; b < batch; ++b) first[b] = sharers[done + static_cast<size_t>(b)].first;
+        switch (batch) {
+        case 8: RunningTotals<8>(segments, first, segs, cum.data(), total); break;
+        case 4: RunningTotals<4>(segments, first, segs, cum.data(), total); break;
+        case 2: RunningTotals<2>(segments, first, segs, cum.data(), total); break;
+        default: RunningTotals<1>(segments, first, segs, cum.data(), total); break;
+        }
+        for (int b = 0; b < batch; ++b) {
+            const Sharer& m = sharers[done + static_cast<size_t>(b)];
+            TransitionScratch& t = m.person->Scratch(m.index, m.prev, m.next);
+            t.follow = true;
+            t.followMoving = m.moving;
+            t.followLength = total[b];
+            t.followAt.assign(static_cast<size_t>(m.moving), kNoPoint);
+            PositionsOnPolyline(m.moving + 1, 1, m.moving - 1, points + m.first, static_cast<int>(count),
+                                total[b], segments + m.first, cum.data() + static_cast<size_t>(b) * segs,
+                                t.followAt.data() + 1);
+        }
+        done += static_cast<size_t>(batch);
+    }
+}
+
+const CPerson::TransitionScratch* CPerson::FollowScratch(size_t prevIndex, CPlace* prev, CPlace* next) {
+    {
+        TransitionScratch& t = Scratch(prevIndex, prev, next);
+        if (t.follow) return &t;
+        if (t.followAsked) return nullptr;
+        t.followAsked = true;
+    }
+    FollowGroupLines& lines = FollowLines(prev, next);
+    if (!lines.shared) ShareFollowPaths(lines, prev->m_pFormation, next->m_pFormation);
+    // The group's work may have moved this member's scratch.
+    TransitionScratch& t = Scratch(prevIndex, prev, next);
+    return t.follow ? &t : nullptr;
+}
+
+double CPerson::FollowPathLength(size_t prevIndex, CPlace* prev, CPlace* next) {
+    if (const TransitionScratch* t = FollowScratch(prevIndex, prev, next)) {
+        next->m_dPathLength = t->followLength;
+        return t->followLength;
+    }
+    EnsureFollowPath(prev, next);
+    return next->m_dPathLength;
+}
+
+void CPerson::FollowLeaderPositions(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k0, int steps,
+                                    CPoint* out) {
+    if (const TransitionScratch* t = FollowScratch(prevIndex, prev, next);
+        t && t->followMoving == n && k0 >= 1 && static_cast<long long>(k0) + steps <= n) {
+        next->m_dPathLength = t->followLength;
+        std::copy(t->followAt.begin() + k0, t->followAt.begin() + k0 + steps, out);
+        return;
+    }
     if (!EnsureFollowPath(prev, next)) {
         std::fill(out, out + steps, kNoPoint);
         return;
@@ -769,8 +941,7 @@ double CPerson::GetStepSize(int step) {
     case modeFollowLeader:
         if (step <= 1) return 0.0;
         // The length of this transition's follow path; the member's position stays as it is.
-        if (!EnsureFollowPath(prev, next)) return 0.0;
-        return next->m_dPathLength * 0.5 / s;
+        return FollowPathLength(static_cast<size_t>(std::prev(at) - m_places.begin()), prev, next) * 0.5 / s;
     default: return 0.0;
     }
 }

@@ -671,6 +671,63 @@ TEST_F(EngineFixture, FollowLeaderOnAClosedFormationStartsAtTheAnchorAndKeepsThe
     }
 }
 
+TEST_F(EngineFixture, FollowLeaderMembersKeepTheirOwnWaitsAndTheirOwnPreviousPlace) {
+    // Four members off a line (x 1000 .. 1540, 180 apart) into a line below its end (y 1360 ..
+    // 1900): every path of the group is 900 long. Each member waits its own way, and the last
+    // member stands on a spot in between, so it marches into the group's line from there.
+    CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1540, 1000));
+    CFormation* spot = Spot(8, 1900, 1900);
+    CFormation* b = Add(kindLine, 16, CRect(1540, 1360, 1540, 1900));
+    const struct {
+        int waitBefore, waitAfter;
+    } waits[] = {{0, 6}, {4, 0}, {1, 0}, {0, 0}};
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 4; ++i) {
+        CPerson* m = NewPerson();
+        Place(m, a);
+        if (i == 3) Place(m, spot);
+        CPlace* to = Place(m, b, modeFollowLeader);
+        to->m_nWaitBefore = waits[i].waitBefore;
+        to->m_nWaitAfter = waits[i].waitAfter;
+        people.push_back(m);
+    }
+    const struct Row {
+        int member, step;
+        CPoint expected;
+    } rows[] = {
+        // 10 moving steps of 90.
+        {0, 5, {1450, 1000}},
+        {0, 8, {1540, 1180}},
+        {0, 10, {1540, 1360}},
+        // Waits 4, then 12 steps of 75.
+        {1, 4, {1180, 1000}},
+        {1, 7, {1405, 1000}},
+        {1, 10, {1540, 1090}},
+        {1, 16, {1540, 1540}},
+        // Waits 1, then 15 steps of 60.
+        {2, 4, {1540, 1000}},
+        {2, 7, {1540, 1180}},
+        {2, 13, {1540, 1540}},
+        // From the spot straight to its slot, 8 steps of 45.
+        {3, 10, {1810, 1900}},
+        {3, 12, {1720, 1900}},
+    };
+    // Whoever asks first, and with Save Steps To Memory on and off.
+    for (const int save : {1, 0})
+        for (const bool backwards : {false, true}) {
+            m_doc.m_bSaveStepsToMemory = save;
+            Refresh();
+            for (size_t r = 0; r < std::size(rows); ++r) {
+                const Row& row = rows[backwards ? std::size(rows) - 1 - r : r];
+                EXPECT_EQ(At(people[row.member], row.step), row.expected)
+                    << "member " << row.member << " step " << row.step << " save " << save
+                    << (backwards ? " backwards" : "");
+            }
+            EXPECT_DOUBLE_EQ(people[1]->GetStepSize(16), 900.0 * 0.5 / 16);
+            EXPECT_DOUBLE_EQ(people[3]->GetStepSize(16), 360.0 * 0.5 / 8);
+        }
+}
+
 // ---- Step sizes
 
 TEST_F(EngineFixture, StepSizesByMode) {
