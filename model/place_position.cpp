@@ -37,14 +37,24 @@ CPoint Transformed(CPoint p, double rotation, CPoint pivot, double skew, const C
     return TransformPoint(p.x, p.y, pivot, rotation, skew, rect, false);
 }
 
+// How far into segment j (from 1) the distance `target` reaches, as a fraction of the segment
+// (1 on a segment shorter than a unit).
+double SegmentFraction(int j, double target, const double* seg, const double* cum) {
+    return seg[j - 1] >= 1.0 ? (seg[j - 1] - (cum[j - 1] - target)) / seg[j - 1] : 1.0;
+}
+
+// The coordinate the fraction f of the way from `from` to `to`, truncated.
+int Along(int from, int to, double f) {
+    return Sat(from + static_cast<long long>(TruncToInt((double(to) - from) * f)));
+}
+
 // The point at distance `target` on segment j (from 1) of a path of segs segments.
 CPoint PointOnSegment(const CPoint* pts, int segs, bool closed, int j, double target,
                       const double* seg, const double* cum) {
     const CPoint prev = pts[j - 1];
     const CPoint next = closed && j == segs ? pts[0] : pts[j];
-    const double f = seg[j - 1] >= 1.0 ? (seg[j - 1] - (cum[j - 1] - target)) / seg[j - 1] : 1.0;
-    return {Sat(prev.x + static_cast<long long>(TruncToInt((double(next.x) - prev.x) * f))),
-            Sat(prev.y + static_cast<long long>(TruncToInt((double(next.y) - prev.y) * f)))};
+    const double f = SegmentFraction(j, target, seg, cum);
+    return {Along(prev.x, next.x, f), Along(prev.y, next.y, f)};
 }
 
 // The point at distance `target` along a path of npoints points (closed: the last segment runs
@@ -623,6 +633,26 @@ void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int 
             out[i] = PointOnSegment(points, segs, false, walk.Find(cumLengths, segs, target), target,
                                     segLengths, cumLengths);
         }
+    }
+}
+
+void CornerPathPositions(const CPoint* path, const double* seg, const double* cum, double total,
+                         int n, int k0, int steps, CPoint* out) {
+    if (total <= static_cast<double>(n + 1)) {
+        std::fill(out, out + steps, path[0]);
+        return;
+    }
+    for (int i = 0; i < steps; ++i) {
+        const double target = SlotDistance(n + 1, k0 + i, false, total, true, 0);
+        const int j = cum[0] < target ? 2 : 1;  // the first segment whose running total reaches it
+        const CPoint from = path[j - 1], to = path[j];
+        const double f = SegmentFraction(j, target, seg, cum);
+        // A leg along one axis leaves the other coordinate as it is: 0 * f is 0 for a finite f.
+        if (std::isfinite(f))
+            out[i] = {from.x == to.x ? from.x : Along(from.x, to.x, f),
+                      from.y == to.y ? from.y : Along(from.y, to.y, f)};
+        else
+            out[i] = {Along(from.x, to.x, f), Along(from.y, to.y, f)};
     }
 }
 

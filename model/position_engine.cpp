@@ -405,9 +405,8 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
             t.total = PathLengths(t.path, 3, false, t.seg, t.cum);
             t.corner = true;
         }
-        // The steps are n + 1 evenly spread points along the path, with no transform; they rise
-        // with the step, so the path is walked once.
-        PositionsOnPolyline(n + 1, k0, steps, t.path, 3, t.total, t.seg, t.cum, at);
+        // The steps are n + 1 evenly spread points along the path, with no transform.
+        CornerPathPositions(t.path, t.seg, t.cum, t.total, n, k0, steps, at);
         return;
     }
     case modeArcExpand: {

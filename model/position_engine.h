@@ -48,6 +48,11 @@ void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int 
 void ArcExpandPositions(CFormation* f, int slot, double ds, double de, int n, int k0, int steps,
                         CPoint* out);
 
+// PositionsOnPolyline(n + 1, k0, steps, path, 3, total, seg, cum, out) for a three-point path
+// (an X-Y or Y-X march: legs along the axes), walked once.
+void CornerPathPositions(const CPoint* path, const double* seg, const double* cum, double total,
+                         int n, int k0, int steps, CPoint* out);
+
 // The pairs of a Flex group: for each slot of the from place's formation, in slot order, whose
 // person also has a place on the to place's formation marching in the to place's mode: the from
 // place into fromList and that place into toList.

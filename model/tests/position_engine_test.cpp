@@ -234,6 +234,14 @@ TEST_F(EngineFixture, XYAndYXByTable) {
         // A move of 10 over 16 steps stays put until it arrives (10 <= 17).
         {modeXY, {730, 360}, 15, {720, 360}},
         {modeXY, {730, 360}, 16, {730, 360}},
+        // Straight up the field: the X leg has no length; 4 * 720 / 16 along the Y leg.
+        {modeXY, {720, 1080}, 4, {720, 540}},
+        {modeYX, {1440, 360}, 12, {1260, 360}},
+        // Back up the field and toward the low x: the moves truncate toward the start.
+        {modeXY, {1000, 100}, 5, {888, 360}},     // 168.75 along the X leg
+        {modeXY, {1000, 100}, 11, {1000, 269}},   // 91.25 down the Y leg
+        {modeYX, {100, 1000}, 5, {720, 753}},     // 393.75 along the Y leg
+        {modeYX, {100, 1000}, 13, {337, 1000}},   // 383.75 along the X leg
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "mode " << r.mode << " step " << r.step);
