@@ -344,4 +344,17 @@ private:
     void InvalidateAfterRemoval(int step);
 };
 
+inline int CPerson::GetFollowRelation(const CPerson* other) const {
+    const CPlace* myFrom = m_pFromPlace;
+    const CPlace* myTo = m_pToPlace;
+    const CPlace* hisFrom = other->m_pFromPlace;
+    const CPlace* hisTo = other->m_pToPlace;
+    if (!myFrom || !myTo || !hisFrom || !hisTo) return 0;
+    if (myFrom->m_pFormation != hisFrom->m_pFormation) return 0;
+    if (myTo->m_pFormation != hisTo->m_pFormation) return 0;
+    if (myTo->m_bReverse != hisTo->m_bReverse) return 0;
+    if (myTo->m_nMode != modeFollowLeader || hisTo->m_nMode != modeFollowLeader) return 0;
+    return hisTo->m_bAnchor ? 2 : 1;
+}
+
 }  // namespace ko

@@ -76,8 +76,8 @@ bool SameSlots(const std::vector<CPlace*>& kept, const CFormation* f) {
     return kept.size() == n && std::equal(kept.begin(), kept.end(), f->m_places.begin());
 }
 
-std::vector<CPlace*> Slots(const CFormation* f) {
-    return {f->m_places.begin(), f->m_places.begin() + SlotCount(f)};
+void KeepSlots(std::vector<CPlace*>& kept, const CFormation* f) {
+    kept.assign(f->m_places.begin(), f->m_places.begin() + SlotCount(f));
 }
 
 }  // namespace
@@ -460,10 +460,13 @@ CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CP
 
     // The group in slot order; members after the first gap come first, so that a group that
     // wraps past the last slot of a closed formation stays together.
-    std::vector<CPlace*> wrapped;
+    thread_local std::vector<CPlace*> wrapped;
+    wrapped.clear();
     bool inGroup = false, pastGap = false;
-    for (int i = 0; i < SlotCount(to); ++i) {
-        CPlace* place = to->m_places[i];
+    CPlace* const* slots = to->m_places.data();
+    const int slotCount = SlotCount(to);
+    for (int i = 0; i < slotCount; ++i) {
+        CPlace* place = slots[i];
         const bool member = place && place->m_pPerson && place->m_pPerson->m_nFollowRelation > 0;
         if (member) {
             (pastGap ? wrapped : toLine).push_back(place);
@@ -518,20 +521,23 @@ void CPerson::SetFollowScratch(CPlace* prev, CPlace* next) {
     // A person's place on `from` is the one in from's slots: the people of `to` lose their
     // from place first, then the people of `from` get theirs, which gives each person of `to`
     // its place on `from` or none.
-    for (int i = 0; i < SlotCount(to); ++i)
-        if (CPlace* place = to->m_places[i]; place && place->m_pPerson) {
+    CPlace* const* toSlots = to->m_places.data();
+    CPlace* const* fromSlots = from->m_places.data();
+    const int toCount = SlotCount(to), fromCount = SlotCount(from);
+    for (int i = 0; i < toCount; ++i)
+        if (CPlace* place = toSlots[i]; place && place->m_pPerson) {
             place->m_pPerson->m_pToPlace = place;
             place->m_pPerson->m_pFromPlace = nullptr;
         }
-    for (int i = 0; i < SlotCount(from); ++i)
-        if (CPlace* place = from->m_places[i]; place && place->m_pPerson) {
+    for (int i = 0; i < fromCount; ++i)
+        if (CPlace* place = fromSlots[i]; place && place->m_pPerson) {
             place->m_pPerson->m_pFromPlace = place;
             place->m_pPerson->m_nFollowRelation = 0;
         }
     m_pFromPlace = prev;
     m_pToPlace = next;
-    for (int i = 0; i < SlotCount(to); ++i)
-        if (CPlace* place = to->m_places[i]; place && place->m_pPerson)
+    for (int i = 0; i < toCount; ++i)
+        if (CPlace* place = toSlots[i]; place && place->m_pPerson)
             place->m_pPerson->m_nFollowRelation = GetFollowRelation(place->m_pPerson);
     m_nFollowRelation = GetFollowRelation(this);
 }
@@ -575,17 +581,25 @@ FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
         if (e.generation == generation && e.from == from && e.reverse == next->m_bReverse &&
             SameSlots(e.toSlots, to) && SameSlots(e.fromSlots, from))
             return e;
-    std::erase_if(entries, [generation](const FollowGroupLines& e) { return e.generation != generation; });
-    FollowGroupLines lines;
-    lines.from = from;
-    lines.reverse = next->m_bReverse;
-    lines.generation = generation;
-    lines.toSlots = Slots(to);
-    lines.fromSlots = Slots(from);
+    // An entry of another generation is made over, with its buffers; there are never more
+    // entries than groups marching into the formation in one generation.
+    FollowGroupLines* lines = nullptr;
+    for (FollowGroupLines& e : entries)
+        if (e.generation != generation) {
+            lines = &e;
+            break;
+        }
+    if (!lines) lines = &entries.emplace_back();
+    lines->from = from;
+    lines->reverse = next->m_bReverse;
+    lines->generation = generation;
+    KeepSlots(lines->toSlots, to);
+    KeepSlots(lines->fromSlots, from);
+    lines->measured = false;
+    lines->shared = false;
     SetFollowScratch(prev, next);
-    BuildFollowLine(lines.fromLine, lines.toLine);
-    entries.push_back(std::move(lines));
-    return entries.back();
+    BuildFollowLine(lines->fromLine, lines->toLine);
+    return *lines;
 }
 
 namespace {
