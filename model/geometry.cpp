@@ -190,21 +190,28 @@ double RoundRotated(double value) {
 }
 
 // cos and sin of the angles last asked for, by the angle's bits: a turn asks for the same angles
-// for every member, and a member's march asks for one angle a step.
+// for every member, and a member's march asks for one angle a step. Two angles a set, the one
+// asked for last first: a member asked for step after step goes through the angles of every
+// turn of the show before the next member asks for them again.
 struct Rotation {
     double angle = 0.0, c = 1.0, s = 0.0;
 };
 
-const Rotation& RotationOf(double angle) {
-    constexpr size_t kKept = 64;
-    thread_local Rotation kept[kKept];
+Rotation RotationOf(double angle) {
+    constexpr int kSetBits = 8;
+    thread_local Rotation kept[1 << kSetBits][2];
     uint64_t bits;
     static_assert(sizeof bits == sizeof angle);
     std::memcpy(&bits, &angle, sizeof bits);
-    Rotation& r = kept[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
-    if (r.angle == angle) return r;  // NaN never matches
-    r = {angle, std::cos(angle), std::sin(angle)};
-    return r;
+    Rotation* set = kept[(bits * 0x9e3779b97f4a7c15ULL) >> (64 - kSetBits)];
+    if (set[0].angle == angle) return set[0];  // NaN never matches
+    if (set[1].angle == angle) {
+        std::swap(set[0], set[1]);
+        return set[0];
+    }
+    set[1] = set[0];
+    set[0] = {angle, std::cos(angle), std::sin(angle)};
+    return set[0];
 }
 
 int Skewed(int x, int y, int left, double skew) {
@@ -241,7 +248,7 @@ POINT TransformPoint(int x, int y, POINT pivot, double rotation, double skew, co
 
 Turn TurnOf(double rotation) {
     if (rotation == 0.0) return {rotation, 1.0, 0.0};
-    const Rotation& r = RotationOf(rotation);
+    const Rotation r = RotationOf(rotation);
     return {rotation, r.c, r.s};
 }
 
