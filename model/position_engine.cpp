@@ -69,6 +69,12 @@ int SlotCount(const CFormation* f) {
     return std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
 }
 
+// The moving steps of a march between two places, in 64 bits: waits are WORD-coded.
+long long MovingSteps(const CPlace* prev, const CPlace* next) {
+    const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
+    return std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
+}
+
 unsigned long long g_generation = 1;
 
 bool SameSlots(const std::vector<CPlace*>& kept, const CFormation* f) {
@@ -301,9 +307,8 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
         return;
     }
     // Phases: waiting before, moving, waiting after (in 64 bits: waits are WORD-coded).
-    const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
-    const long long moving =
-        std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
+    const long long wb = next->m_nWaitBefore;
+    const long long moving = MovingSteps(prev, next);
     // The steps moved of out[0]; the moving steps are those with 0 < moved < moving.
     const long long moved0 = static_cast<long long>(first) - prev->m_nStep - wb;
     // out[begin .. end) are the moving steps; those before stand on the from slot, those after
@@ -631,12 +636,6 @@ FollowStretch StretchOf(const FollowGroupLines& lines, const CPlace* prev, const
     const size_t end = fromLine.size() + (own == toLine.end() ? toLine.size()
                                                               : static_cast<size_t>(own - toLine.begin()) + 1);
     return {first, end};
-}
-
-// The moving steps of a march between two places, as the transition counts them.
-long long MovingSteps(const CPlace* prev, const CPlace* next) {
-    const long long wb = next->m_nWaitBefore, wa = next->m_nWaitAfter;
-    return std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
 }
 
 // The marches of longer transitions (only damaged data has them) are worked out step by step.
