@@ -621,19 +621,8 @@ CPoint PositionOnPolyline(int count, int index, const CPoint* points, int npoint
 void PositionsOnPolyline(int count, int first, int n, const CPoint* points, int npoints,
                          double total, const double* segLengths, const double* cumLengths,
                          CPoint* out) {
-    const int segs = npoints - 1;
-    SegmentWalk walk;
-    for (int i = 0; i < n; ++i) {
-        if (!points || npoints <= 0) {
-            out[i] = {0, 0};
-        } else if (total <= static_cast<double>(count) || segs <= 0) {
-            out[i] = points[0];
-        } else {
-            const double target = SlotDistance(count, first + i, false, total, true, 0);
-            out[i] = PointOnSegment(points, segs, false, walk.Find(cumLengths, segs, target), target,
-                                    segLengths, cumLengths);
-        }
-    }
+    SlotsAlong along(points, npoints, false, segLengths, cumLengths, total, count, true, 0);
+    for (int i = 0; i < n; ++i) out[i] = along.At(first + i);
 }
 
 void CornerPathPositions(const CPoint* path, const double* seg, const double* cum, double total,

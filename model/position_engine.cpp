@@ -75,6 +75,17 @@ long long MovingSteps(const CPlace* prev, const CPlace* next) {
     return std::max(static_cast<long long>(next->m_nStep) - prev->m_nStep - wa - wb, 1LL);
 }
 
+// The index of p among the member's places when q is the place right after it, so that the
+// member's own transition is the one from p to q; -1 otherwise.
+std::ptrdiff_t TransitionIndex(const CPerson& member, const CPlace* p, const CPlace* q) {
+    const auto& places = member.m_places;
+    const auto at = std::partition_point(places.begin(), places.end(),
+                                         [p](const auto& x) { return x->m_nStep < p->m_nStep; });
+    if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
+        return -1;
+    return at - places.begin();
+}
+
 unsigned long long g_generation = 1;
 
 bool SameSlots(const std::vector<CPlace*>& kept, const CFormation* f) {
@@ -750,16 +761,13 @@ void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, 
         if (p->m_pFormation != from || q->m_pFormation != to || q->m_nMode != modeFollowLeader ||
             q->m_bReverse != lines.reverse || (sameShape && p->m_nSlot != q->m_nSlot))
             continue;
-        // The member's own transition must be this one: q right after p.
-        auto& places = member->m_places;
-        const auto at = std::partition_point(places.begin(), places.end(),
-                                             [p](const auto& x) { return x->m_nStep < p->m_nStep; });
-        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
-            continue;
+        // The member's own transition must be this one.
+        const std::ptrdiff_t index = TransitionIndex(*member, p, q);
+        if (index < 0) continue;
         // A march without moving steps needs no positions; its length is left to the member.
         const long long moving = MovingSteps(p, q);
         if (moving < 2 || moving > kMaxSharedMoving) continue;
-        sharers.push_back({member, static_cast<size_t>(at - places.begin()), p, q, i, static_cast<int>(moving)});
+        sharers.push_back({member, static_cast<size_t>(index), p, q, i, static_cast<int>(moving)});
     }
     if (sharers.empty()) return;
 
@@ -896,14 +904,9 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
         if (!q->m_bFlex || q->m_nWaitBefore != next->m_nWaitBefore ||
             q->m_nWaitAfter != next->m_nWaitAfter || q->m_nStep != next->m_nStep)
             continue;
-        auto& places = member->m_places;
-        const auto at = std::partition_point(places.begin(), places.end(), [p](const auto& x) {
-            return x->m_nStep < p->m_nStep;
-        });
-        if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
-            continue;
-        std::vector<CPoint>& flex =
-            member->Scratch(static_cast<size_t>(at - places.begin()), p, q).flex;
+        const std::ptrdiff_t index = TransitionIndex(*member, p, q);
+        if (index < 0) continue;
+        std::vector<CPoint>& flex = member->Scratch(static_cast<size_t>(index), p, q).flex;
         flex.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
         sharers[i] = &flex;
     }
