@@ -230,7 +230,12 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
     auto [grid, compute] = kept.Get(key);
     if (!compute) return grid;
 
-    CRgn region(points, npoints, WINDING);
+    // The region, the spans and the points found are scratch kept from one layout to the next;
+    // the layout kept is copied out of it at its final size.
+    thread_local CRgn region;
+    thread_local std::vector<CRgn::Span> spans;
+    thread_local std::vector<CPoint> found;
+    region.CreatePolygonRgn(points, npoints, WINDING);
     const CRect box = region.GetPointsBox();
     if (count <= 0 || box.IsRectEmpty()) return grid;
     // Only the grid points within the box of the polygon's points can be inside: the scan starts
@@ -254,19 +259,23 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
     // Each row's inside spans give its grid points directly. Only damaged data makes a region
     // of more rows than this (the field is 8641 rows at the finest grid).
     constexpr long long kMaxRows = 1 << 20;
-    std::vector<CRgn::Span> spans;
-    for (long long r = r0; r <= r1 && r - r0 < kMaxRows; ++r) {
-        const int y = static_cast<int>(top + r * step);
-        region.GetSpans(y, spans);
-        for (const CRgn::Span& span : spans) {
-            const long long first = std::max(c0, firstAtOrAfter(span.left, left));
-            const long long last = std::min(c1, lastBefore(span.right, left));
-            for (long long c = first; c <= last; ++c) {
-                grid.emplace_back(static_cast<int>(left + c * step), y);
-                if (static_cast<int>(grid.size()) == count) return grid;
+    found.clear();
+    auto scan = [&] {
+        for (long long r = r0; r <= r1 && r - r0 < kMaxRows; ++r) {
+            const int y = static_cast<int>(top + r * step);
+            region.GetSpans(y, spans);
+            for (const CRgn::Span& span : spans) {
+                const long long first = std::max(c0, firstAtOrAfter(span.left, left));
+                const long long last = std::min(c1, lastBefore(span.right, left));
+                for (long long c = first; c <= last; ++c) {
+                    found.emplace_back(static_cast<int>(left + c * step), y);
+                    if (static_cast<int>(found.size()) == count) return;
+                }
             }
         }
-    }
+    };
+    scan();
+    grid.assign(found.begin(), found.end());
     return grid;
 }
 

@@ -624,6 +624,7 @@ namespace {
 void MeasureFollowLines(FollowGroupLines& lines) {
     if (lines.measured) return;
     lines.points.clear();
+    lines.points.reserve(lines.fromLine.size() + lines.toLine.size());
     for (CPlace* place : lines.fromLine) lines.points.push_back(CPerson::GetPlacePosition(place));
     for (CPlace* place : lines.toLine) lines.points.push_back(CPerson::GetPlacePosition(place));
     lines.segments.assign(lines.points.size(), 0.0);
@@ -685,17 +686,19 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     // The path: along the from formation to this member's own slot when both formations
     // have the same shape, else to the end of the from line and on through the to line.
     if (from->IsSameShape(to) && prev->m_nSlot != next->m_nSlot) {
-        std::vector<CPoint> pts;
-        pts.reserve(fromLine.size());
-        std::vector<CPlace*> line = fromLine;
-        if (!line.empty()) RotateToHead(line, [prev](const CPlace* p) { return p == prev; });
-        for (CPlace* place : line) {
-            pts.push_back(GetPlacePosition(place));
+        // The from line read from this member's place on (from its head when it is not on
+        // it), round to the head and on, up to the place in the member's new slot.
+        const size_t size = fromLine.size();
+        const size_t head = static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
+        const size_t start = head < size ? head : 0;
+        if (m_pathPoints.size() < size) m_pathPoints.resize(size, kNoPoint);
+        size_t used = 0;
+        for (size_t k = 0; k < size; ++k) {
+            CPlace* place = fromLine[(start + k) % size];
+            m_pathPoints[used++] = GetPlacePosition(place);
             if (place->m_nSlot == next->m_nSlot) break;
         }
-        if (m_pathPoints.size() < pts.size()) m_pathPoints.resize(pts.size(), kNoPoint);
-        std::copy(pts.begin(), pts.end(), m_pathPoints.begin());
-        m_nPathPointsUsed = static_cast<int>(pts.size());
+        m_nPathPointsUsed = static_cast<int>(used);
         GrowPathLengths(m_nPathPointsUsed);
         next->m_dPathLength = PathLengths(m_pathPoints.data(), m_nPathPointsUsed, false,
                                           m_pathSegLengths.data(), m_pathCumLengths.data());

@@ -52,6 +52,23 @@ protected:
         place->m_nMode = mode;
         return place;
     }
+    // A closed square of corners (2000, 1000) .. (2400, 1400), clockwise from the top left.
+    CFormation* Square(int step) {
+        CFormation* f = Add(kindClosedPolygon, step, CRect(2000, 1000, 2400, 1400));
+        f->m_points = {{2000, 1000}, {2400, 1000}, {2400, 1400}, {2000, 1400}};
+        f->m_nPoints = f->m_nAllocPoints = 4;
+        return f;
+    }
+    // Four members on `from`, then following the leader into `to` in the order 2, 3, 0, 1.
+    std::vector<CPerson*> FourFollowing(CFormation* from, CFormation* to) {
+        std::vector<CPerson*> people;
+        for (int i = 0; i < 4; ++i) {
+            people.push_back(NewPerson());
+            Place(people.back(), from);
+        }
+        for (int i : {2, 3, 0, 1}) Place(people[i], to, modeFollowLeader);
+        return people;
+    }
     // Every formation's outline again (after a change of its people or shape).
     void Refresh() {
         for (auto& f : m_doc.m_formations) f->RecalcOutline();
@@ -635,15 +652,8 @@ TEST_F(EngineFixture, FollowLeaderIntoAFullClosedFormationStartsAtTheLowestFromS
     // coming from an open formation, the group is led by the member from slot 0, and the line
     // of the group starts with it.
     CFormation* a = Add(kindLine, 0, CRect(1000, 1000, 1360, 1000));
-    CFormation* b = Add(kindClosedPolygon, 16, CRect(2000, 1000, 2400, 1400));
-    b->m_points = {{2000, 1000}, {2400, 1000}, {2400, 1400}, {2000, 1400}};
-    b->m_nPoints = b->m_nAllocPoints = 4;
-    std::vector<CPerson*> people;
-    for (int i = 0; i < 4; ++i) {
-        people.push_back(NewPerson());
-        Place(people.back(), a);
-    }
-    for (int i : {2, 3, 0, 1}) Place(people[i], b, modeFollowLeader);
+    CFormation* b = Square(16);
+    const std::vector<CPerson*> people = FourFollowing(a, b);
     Refresh();
     ASSERT_EQ(CPerson::CalcSlotPosition(b, 3), CPoint(2000, 1400));
     // Member 1: from its slot to the end of the from line, then the square's slots of the
@@ -676,6 +686,38 @@ TEST_F(EngineFixture, FollowLeaderOnAClosedFormationStartsAtTheAnchorAndKeepsThe
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(people[i]->m_places[1]->m_bAnchor, i == 2 || i == 4) << i;
         EXPECT_EQ(people[i]->LeadsFollowGroup(people[i]->m_places[1].get()), i == 2) << i;
+    }
+}
+
+TEST_F(EngineFixture, FollowLeaderIntoTheSameShapeWalksTheFromLineRoundToTheNewSlot) {
+    // Four members on the corners of a square (slot i on corner i, clockwise from the top left)
+    // into the same square, standing there in the order 2, 3, 0, 1: each walks the from line
+    // from its own corner on to the corner of its new slot, round past the line's end when it
+    // has to.
+    CFormation* a = Square(0);
+    CFormation* b = Square(16);
+    const std::vector<CPerson*> people = FourFollowing(a, b);
+    Refresh();
+    ASSERT_TRUE(a->IsSameShape(b));
+    const CPoint corner[] = {{2000, 1000}, {2400, 1000}, {2400, 1400}, {2000, 1400}};
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(CPerson::CalcSlotPosition(b, i), corner[i]);
+    const struct Row {
+        int member, step;
+        CPoint expected;
+    } rows[] = {
+        {0, 4, {2200, 1000}}, {0, 8, corner[1]}, {0, 12, {2400, 1200}}, {0, 16, corner[2]},
+        {1, 8, corner[2]}, {1, 16, corner[3]},
+        {2, 4, {2200, 1400}}, {2, 8, corner[3]}, {2, 12, {2000, 1200}}, {2, 16, corner[0]},
+        {3, 8, corner[0]}, {3, 12, {2200, 1000}}, {3, 16, corner[1]},
+    };
+    for (const bool backwards : {false, true}) {
+        Refresh();
+        for (size_t r = 0; r < std::size(rows); ++r) {
+            const Row& row = rows[backwards ? std::size(rows) - 1 - r : r];
+            EXPECT_EQ(At(people[row.member], row.step), row.expected)
+                << "member " << row.member << " step " << row.step << (backwards ? " backwards" : "");
+        }
+        for (CPerson* m : people) EXPECT_DOUBLE_EQ(m->m_places[1]->m_dPathLength, 800.0);
     }
 }
 

@@ -74,6 +74,7 @@ bool CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     if (fillMode != ALTERNATE && fillMode != WINDING) return false;
     if (points == nullptr || count < 3) return true;
 
+    edges_.reserve(static_cast<size_t>(count));
     int minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (int i = 0; i < count; ++i) {
         const POINT& a = points[i];
@@ -100,6 +101,7 @@ bool CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     bounds_.SetRect(minX, minY, maxX, maxY);
 
     // Band table: the rows between successive edge ends, each with the edges crossing it.
+    bandY_.reserve(2 * edges_.size());
     for (const Edge& e : edges_) {
         bandY_.push_back(e.yTop);
         bandY_.push_back(e.yBottom);
@@ -110,7 +112,10 @@ bool CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     auto bandOf = [&](int y) {
         return static_cast<size_t>(std::lower_bound(bandY_.begin(), bandY_.end(), y) - bandY_.begin());
     };
-    std::vector<uint64_t> counts(bands + 1, 0);
+    // Scratch kept from one region to the next: regions are made in runs.
+    thread_local std::vector<uint64_t> counts;
+    thread_local std::vector<uint32_t> fill;
+    counts.assign(bands + 1, 0);
     uint64_t total = 0;
     for (const Edge& e : edges_) {
         const size_t first = bandOf(e.yTop), last = bandOf(e.yBottom);
@@ -125,7 +130,7 @@ bool CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     for (size_t j = 0; j < bands; ++j)
         bandFirst_[j + 1] = bandFirst_[j] + static_cast<uint32_t>(counts[j]);
     bandEdges_.resize(bandFirst_[bands]);
-    std::vector<uint32_t> fill(bandFirst_.begin(), bandFirst_.end() - 1);
+    fill.assign(bandFirst_.begin(), bandFirst_.end() - 1);
     for (uint32_t i = 0; i < edges_.size(); ++i) {
         const size_t first = bandOf(edges_[i].yTop), last = bandOf(edges_[i].yBottom);
         for (size_t j = first; j < last; ++j) bandEdges_[fill[j]++] = i;
@@ -170,7 +175,7 @@ void CRgn::RowSpans(int y, std::vector<std::pair<int, int>>& marks, std::vector<
 }
 
 void CRgn::GetSpans(int y, std::vector<Span>& out) const {
-    Marks marks;
+    thread_local Marks marks;  // callers walk row after row
     RowSpans(y, marks, out);
 }
 

@@ -231,5 +231,40 @@ TEST(CRgn, ManyLongEdgesFallBackToTheWholeEdgeList) {
     }
 }
 
+TEST(CRgn, AReusedRegionMatchesAFreshOne) {
+    // One region made over and over keeps its tables' room from the last polygon: each must
+    // answer as a region made only for it, whatever came before (more edges, fewer, the whole
+    // edge list, none).
+    std::vector<POINT> longEdges;
+    for (int i = 0; i < 2000; ++i) {
+        longEdges.push_back({i * 2 - 40, i - 25});
+        longEdges.push_back({i * 2 - 39, 9975 - i});
+    }
+    const std::vector<POINT> square = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    const std::vector<POINT> sliver = {{-30, 0}, {30, 1}, {0, 2}};
+    const std::vector<POINT> flat = {{0, 5}, {10, 5}, {20, 5}};
+    const std::vector<std::vector<POINT>> polygons = {kPentagram, longEdges, square, flat,
+                                                      sliver, kPentagram, square};
+    CRgn reused;
+    std::vector<CRgn::Span> got, want;
+    for (size_t k = 0; k < polygons.size(); ++k) {
+        for (int mode : {ALTERNATE, WINDING}) {
+            reused.CreatePolygonRgn(polygons[k], mode);
+            const CRgn fresh(polygons[k], mode);
+            EXPECT_EQ(reused.GetPointsBox(), fresh.GetPointsBox()) << "polygon " << k;
+            if (polygons[k].size() < 100)  // the long edges' rows are too many to walk here
+                EXPECT_EQ(reused.GetRgnBox(), fresh.GetRgnBox()) << "polygon " << k;
+            for (int y = -30; y <= 100; ++y) {
+                reused.GetSpans(y, got);
+                fresh.GetSpans(y, want);
+                ASSERT_EQ(got, want) << "polygon " << k << " row " << y;
+                for (int x = -45 + y % 7; x <= 100 && y % 5 == 0; x += 7)
+                    ASSERT_EQ(reused.PtInRegion(x, y), fresh.PtInRegion(x, y))
+                        << "polygon " << k << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ko
