@@ -52,25 +52,28 @@ public:
 
     static constexpr WORD kRecordVersion = 3;
 
-    bool m_bSelected = false;
-    int m_nStep = 0;
-    int m_nFormation = 0;
-    int m_nSlot = 0;
-    bool m_bSimple = false;
-    CFormation* m_pFormation = nullptr;  // not owned
-    CPoint m_ptPos = kNoPoint;
+    // In the order the position engine reads them: what lining up a group of a formation's
+    // slots reads first (it visits every place of two formations), then what a march reads,
+    // so that each mostly lies in one cache line.
     CPerson* m_pPerson = nullptr;  // the owner
-    int m_nPersonId = 0;
+    CFormation* m_pFormation = nullptr;  // not owned
     int m_nMode = modeFloat;
     bool m_bFlex = false;
-    int m_nWaitBefore = 0;
-    int m_nWaitAfter = 0;
     bool m_bReverse = false;
     bool m_bAnchor = false;
+    bool m_bSimple = false;
+    int m_nStep = 0;
+    int m_nSlot = 0;
+    int m_nWaitBefore = 0;
+    int m_nWaitAfter = 0;
+    CPoint m_ptPos = kNoPoint;
+    double m_dPathLength = 0.0;
+    int m_nFormation = 0;
+    int m_nPersonId = 0;
+    bool m_bSelected = false;
     bool m_bClockwise = false;
     bool m_bEndClockwise = false;
     bool m_bBeginClockwise = false;
-    double m_dPathLength = 0.0;
     WORD m_wVersion = kRecordVersion;
 };
 
@@ -323,8 +326,10 @@ private:
     // generation); null when this member's march is its own to work out.
     const TransitionScratch* FollowScratch(size_t prevIndex, CPlace* prev, CPlace* next);
     // Works out the march of every member of the group whose own transition is the group's
-    // one, into the members' transition scratch.
-    static void ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to);
+    // one, into the members' transition scratch; likelyIndex is the index in m_places of the
+    // asking member's from place, which most members share.
+    static void ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to,
+                                 size_t likelyIndex);
     // Builds (or finds kept) this member's own follow path of the transition; false when there
     // is none.
     bool EnsureFollowPath(CPlace* prev, CPlace* next);

@@ -661,6 +661,8 @@ void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
     if (!toPlace || !fromPlace || !toPlace->m_pFormation || !fromPlace->m_pFormation) return;
     const CFormation* from = fromPlace->m_pFormation;
     const CFormation* to = toPlace->m_pFormation;
+    PrefetchSlots(to);
+    PrefetchSlots(from);
     // Each person's first place on `to` in slot order that marches in the same mode: by person,
     // and for one person by slot.
     struct OnTo {

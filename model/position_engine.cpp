@@ -8,6 +8,7 @@
 // would give, and computing changes nothing that the show file stores.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -76,9 +77,15 @@ long long MovingSteps(const CPlace* prev, const CPlace* next) {
 }
 
 // The index of p among the member's places when q is the place right after it, so that the
-// member's own transition is the one from p to q; -1 otherwise.
-std::ptrdiff_t TransitionIndex(const CPerson& member, const CPlace* p, const CPlace* q) {
+// member's own transition is the one from p to q; -1 otherwise. `likely` is tried first (the
+// members of a group mostly have as many places before it as the member who asks): it is the
+// answer when p is there, after a place of an earlier step, and q follows it.
+std::ptrdiff_t TransitionIndex(const CPerson& member, const CPlace* p, const CPlace* q,
+                               size_t likely = SIZE_MAX) {
     const auto& places = member.m_places;
+    if (likely < places.size() && likely + 1 < places.size() && places[likely].get() == p &&
+        places[likely + 1].get() == q && (likely == 0 || places[likely - 1]->m_nStep < p->m_nStep))
+        return static_cast<std::ptrdiff_t>(likely);
     const auto at = std::partition_point(places.begin(), places.end(),
                                          [p](const auto& x) { return x->m_nStep < p->m_nStep; });
     if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
@@ -101,6 +108,11 @@ void KeepSlots(std::vector<CPlace*>& kept, const CFormation* f) {
 
 unsigned long long PositionGeneration() { return g_generation; }
 void ForgetSharedPositions() { ++g_generation; }
+
+void PrefetchSlots(const CFormation* f) {
+    CPlace* const* slots = f->m_places.data();
+    for (int i = 0, n = SlotCount(f); i < n; ++i) __builtin_prefetch(slots[i]);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The member's position
@@ -540,6 +552,8 @@ void CPerson::SetFollowScratch(CPlace* prev, CPlace* next) {
     CPlace* const* toSlots = to->m_places.data();
     CPlace* const* fromSlots = from->m_places.data();
     const int toCount = SlotCount(to), fromCount = SlotCount(from);
+    PrefetchSlots(to);
+    PrefetchSlots(from);
     for (int i = 0; i < toCount; ++i)
         if (CPlace* place = toSlots[i]; place && place->m_pPerson) {
             place->m_pPerson->m_pToPlace = place;
@@ -726,7 +740,8 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     next->m_dPathLength = total;
 }
 
-void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to) {
+void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to,
+                               size_t likelyIndex) {
     lines.shared = true;
     const std::vector<CPlace*>& fromLine = lines.fromLine;
     const std::vector<CPlace*>& toLine = lines.toLine;
@@ -765,7 +780,7 @@ void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, 
             q->m_bReverse != lines.reverse || (sameShape && p->m_nSlot != q->m_nSlot))
             continue;
         // The member's own transition must be this one.
-        const std::ptrdiff_t index = TransitionIndex(*member, p, q);
+        const std::ptrdiff_t index = TransitionIndex(*member, p, q, likelyIndex);
         if (index < 0) continue;
         // A march without moving steps needs no positions; its length is left to the member.
         const long long moving = MovingSteps(p, q);
@@ -817,7 +832,7 @@ const CPerson::TransitionScratch* CPerson::FollowScratch(size_t prevIndex, CPlac
         t.followAsked = true;
     }
     FollowGroupLines& lines = FollowLines(prev, next);
-    if (!lines.shared) ShareFollowPaths(lines, prev->m_pFormation, next->m_pFormation);
+    if (!lines.shared) ShareFollowPaths(lines, prev->m_pFormation, next->m_pFormation, prevIndex);
     // The group's work may have moved this member's scratch.
     TransitionScratch& t = Scratch(prevIndex, prev, next);
     return t.follow ? &t : nullptr;

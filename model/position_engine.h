@@ -16,6 +16,10 @@ namespace ko {
 unsigned long long PositionGeneration();
 void ForgetSharedPositions();
 
+// Asks the memory for the places in the slots of f in use, before a pass over them reads them:
+// they lie apart on the heap, and a group's members are seldom asked for together.
+void PrefetchSlots(const CFormation* f);
+
 // A rotation change below this (DegToRad(4.0)) is a full turn.
 constexpr double kFullTurnThreshold = 4 * 0.017540047338638873;
 
