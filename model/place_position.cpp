@@ -219,25 +219,11 @@ struct FillKey {
     }
 };
 
-const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRect& rect, int step,
-                                    int count) {
-    thread_local KeptValues<FillKey, std::vector<CPoint>> kept(4096);
-    thread_local FillKey key;
-    key.points.assign(points, points + std::max(npoints, 0));
-    key.rect = rect;
-    key.step = step;
-    key.count = count;
-    auto [grid, compute] = kept.Get(key);
-    if (!compute) return grid;
-
-    // The region, the spans and the points found are scratch kept from one layout to the next;
-    // the layout kept is copied out of it at its final size.
-    thread_local CRgn region;
-    thread_local std::vector<CRgn::Span> spans;
-    thread_local std::vector<CPoint> found;
-    region.CreatePolygonRgn(points, npoints, WINDING);
+// The grid points inside the region into out, as FillGrid numbers them.
+void FillPoints(const CRgn& region, const CRect& rect, int step, int count, std::vector<CPoint>& out) {
+    out.clear();
     const CRect box = region.GetPointsBox();
-    if (count <= 0 || box.IsRectEmpty()) return grid;
+    if (count <= 0 || box.IsRectEmpty()) return;
     // Only the grid points within the box of the polygon's points can be inside: the scan starts
     // and ends there (in 64 bits), which numbers the same points as a scan of the whole
     // rectangle; the rows' spans then hold only inside points.
@@ -259,23 +245,45 @@ const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRe
     // Each row's inside spans give its grid points directly. Only damaged data makes a region
     // of more rows than this (the field is 8641 rows at the finest grid).
     constexpr long long kMaxRows = 1 << 20;
-    found.clear();
-    auto scan = [&] {
-        for (long long r = r0; r <= r1 && r - r0 < kMaxRows; ++r) {
-            const int y = static_cast<int>(top + r * step);
-            region.GetSpans(y, spans);
-            for (const CRgn::Span& span : spans) {
-                const long long first = std::max(c0, firstAtOrAfter(span.left, left));
-                const long long last = std::min(c1, lastBefore(span.right, left));
-                for (long long c = first; c <= last; ++c) {
-                    found.emplace_back(static_cast<int>(left + c * step), y);
-                    if (static_cast<int>(found.size()) == count) return;
-                }
+    thread_local std::vector<CRgn::Span> spans;
+    for (long long r = r0; r <= r1 && r - r0 < kMaxRows; ++r) {
+        const int y = static_cast<int>(top + r * step);
+        region.GetSpans(y, spans);
+        for (const CRgn::Span& span : spans) {
+            const long long first = std::max(c0, firstAtOrAfter(span.left, left));
+            const long long last = std::min(c1, lastBefore(span.right, left));
+            for (long long c = first; c <= last; ++c) {
+                out.emplace_back(static_cast<int>(left + c * step), y);
+                if (static_cast<int>(out.size()) == count) return;
             }
         }
-    };
-    scan();
+    }
+}
+
+const std::vector<CPoint>& FillGrid(const CPoint* points, int npoints, const CRect& rect, int step,
+                                    int count) {
+    thread_local KeptValues<FillKey, std::vector<CPoint>> kept(4096);
+    thread_local FillKey key;
+    key.points.assign(points, points + std::max(npoints, 0));
+    key.rect = rect;
+    key.step = step;
+    key.count = count;
+    auto [grid, compute] = kept.Get(key);
+    if (!compute) return grid;
+    // The region and the points found are scratch kept from one layout to the next; the layout
+    // kept is copied out at its final size. Scratch grown by an unusually large layout (only
+    // damaged data makes one) is let go.
+    thread_local CRgn region;
+    thread_local std::vector<CPoint> found;
+    region.CreatePolygonRgn(points, npoints, WINDING);
+    FillPoints(region, rect, step, count, found);
     grid.assign(found.begin(), found.end());
+    constexpr size_t kKeptScratch = size_t{1} << 16;
+    if (found.capacity() > kKeptScratch) std::vector<CPoint>().swap(found);
+    if (key.points.size() > kKeptScratch / 16) {
+        region = CRgn();
+        std::vector<CPoint>().swap(key.points);
+    }
     return grid;
 }
 
