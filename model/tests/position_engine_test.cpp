@@ -3,7 +3,9 @@
 // neither on the order of computation nor on Save Steps To Memory.
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -1013,6 +1015,148 @@ TEST_F(EngineFixture, FlexKeepsTheSettingAndOnlyItsOwnCaches) {
     for (int i = 0; i < 5; ++i) {
         m_doc.InvalidateAllPositions();
         EXPECT_EQ(At(people[i], 8), together[i]) << i;
+    }
+}
+
+// The pairs of a Flex group from two slot arrays: every slot's person (by index into
+// `people`, -1 for an empty slot, -2 for a place of no person) and mode on both formations.
+struct CommonPlacesCase {
+    const char* name;
+    std::vector<std::pair<int, int>> from, to;  // (person, mode) per slot
+    int fromPeople, toPeople;                   // slots in use (-1: all)
+    int toMode;                                 // the mode of the place marched to
+};
+
+class CommonPlaces {
+public:
+    explicit CommonPlaces(int people) {
+        for (int i = 0; i < people; ++i) m_people.push_back(std::make_unique<CPerson>());
+    }
+    // Fills a formation's slot array from (person, mode) pairs.
+    CFormation* Formation(const std::vector<std::pair<int, int>>& slots, int inUse) {
+        m_formations.push_back(std::make_unique<CDrawRect>(CRect(0, 0, 100, 100)));
+        CFormation* f = m_formations.back().get();
+        for (const auto& [person, mode] : slots) {
+            if (person == -1) {
+                f->m_places.push_back(nullptr);
+                continue;
+            }
+            m_places.push_back(std::make_unique<CPlace>());
+            CPlace* place = m_places.back().get();
+            place->m_pPerson = person >= 0 ? m_people[static_cast<size_t>(person)].get() : nullptr;
+            place->m_nMode = mode;
+            place->m_pFormation = f;
+            f->m_places.push_back(place);
+        }
+        f->m_nPeople = inUse < 0 ? static_cast<int>(slots.size()) : inUse;
+        return f;
+    }
+    // What the pairs must be: for each from slot in use with a person, the lowest to slot in
+    // use of the same person in the mode marched to.
+    static void Expected(const CFormation* from, const CFormation* to, int mode,
+                         std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList) {
+        const int fromSlots = std::min<int>(from->m_nPeople, static_cast<int>(from->m_places.size()));
+        const int toSlots = std::min<int>(to->m_nPeople, static_cast<int>(to->m_places.size()));
+        for (int i = 0; i < fromSlots; ++i) {
+            CPlace* p = from->m_places[static_cast<size_t>(i)];
+            if (!p || !p->m_pPerson) continue;
+            for (int j = 0; j < toSlots; ++j) {
+                CPlace* q = to->m_places[static_cast<size_t>(j)];
+                if (q && q->m_pPerson == p->m_pPerson && q->m_nMode == mode) {
+                    fromList.push_back(p);
+                    toList.push_back(q);
+                    break;
+                }
+            }
+        }
+    }
+    // A place of the formation marched to in `mode` (its own slot array untouched).
+    CPlace* Marker(CFormation* f, int mode) {
+        m_places.push_back(std::make_unique<CPlace>());
+        m_places.back()->m_pFormation = f;
+        m_places.back()->m_nMode = mode;
+        return m_places.back().get();
+    }
+
+    std::vector<std::unique_ptr<CPerson>> m_people;
+    std::vector<std::unique_ptr<CFormation>> m_formations;
+    std::vector<std::unique_ptr<CPlace>> m_places;
+};
+
+std::vector<std::pair<int, int>> Slots(std::initializer_list<int> people, int mode = modeFloat) {
+    std::vector<std::pair<int, int>> slots;
+    for (int p : people) slots.push_back({p, mode});
+    return slots;
+}
+
+TEST(CollectCommonPlaces, PairsEachFromSlotWithTheFirstMatchingToSlotByTable) {
+    const CommonPlacesCase cases[] = {
+        {"same people reordered", Slots({0, 1, 2, 3}), Slots({3, 1, 0, 2}), -1, -1, modeFloat},
+        {"a person on several from slots appears each time", Slots({0, 1, 0, 0}), Slots({1, 0}), -1,
+         -1, modeFloat},
+        {"a person on several to slots pairs with the lowest", Slots({0, 1}), Slots({1, 0, 1, 0}), -1,
+         -1, modeFloat},
+        {"only the mode marched to counts",
+         Slots({0, 1, 2}),
+         {{0, modePivot}, {1, modeFloat}, {0, modeFloat}, {2, modeXY}},
+         -1, -1, modeFloat},
+        {"people on one side only are left out", Slots({0, 4, 1, 5}), Slots({6, 1, 7, 0}), -1, -1,
+         modeFloat},
+        {"empty slots and places of no person are skipped", Slots({-1, 0, -2, 1}),
+         Slots({-2, 1, -1, 0}), -1, -1, modeFloat},
+        {"slots past the people in use are not read", Slots({0, 1, 2, 3}), Slots({0, 1, 2, 3}), 3,
+         2, modeFloat},
+        {"more people in use than slots", Slots({0, 1}), Slots({1, 0}), 9, 9, modeFloat},
+        {"no people in use", Slots({0, 1}), Slots({1, 0}), 0, 0, modeFloat},
+        {"nobody in common", Slots({0, 1, 2}), Slots({3, 4, 5}), -1, -1, modeFloat},
+    };
+    for (const CommonPlacesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonPlaces show(8);
+        CFormation* from = show.Formation(c.from, c.fromPeople);
+        CFormation* to = show.Formation(c.to, c.toPeople);
+        std::vector<CPlace*> fromList{nullptr}, toList{nullptr};  // emptied first
+        CollectCommonPlaces(show.Marker(to, c.toMode), show.Marker(from, modeFloat), fromList, toList);
+        std::vector<CPlace*> wantFrom, wantTo;
+        CommonPlaces::Expected(from, to, c.toMode, wantFrom, wantTo);
+        EXPECT_EQ(fromList, wantFrom);
+        EXPECT_EQ(toList, wantTo);
+    }
+}
+
+TEST(CollectCommonPlaces, LargeGroupsOneAfterAnotherKeepNothingOfTheLast) {
+    // Groups of growing and shrinking size, each a shuffle of some of the people with some
+    // doubled: what one group found must not be found for the next, which shares people with
+    // it but not its to formation.
+    CommonPlaces show(1200);
+    std::mt19937 rng(7);
+    for (int size : {700, 40, 1200, 3, 500, 1, 900}) {
+        SCOPED_TRACE(size);
+        std::vector<std::pair<int, int>> fromSlots, toSlots;
+        for (int i = 0; i < size; ++i) {
+            fromSlots.push_back({static_cast<int>(rng() % 1200), modeFloat});
+            toSlots.push_back({static_cast<int>(rng() % 1200), rng() % 4 ? modeFloat : modeXY});
+        }
+        CFormation* from = show.Formation(fromSlots, -1);
+        CFormation* to = show.Formation(toSlots, -1);
+        std::vector<CPlace*> fromList, toList, wantFrom, wantTo;
+        CollectCommonPlaces(show.Marker(to, modeFloat), show.Marker(from, modeFloat), fromList, toList);
+        CommonPlaces::Expected(from, to, modeFloat, wantFrom, wantTo);
+        EXPECT_EQ(fromList, wantFrom);
+        EXPECT_EQ(toList, wantTo);
+    }
+}
+
+TEST(CollectCommonPlaces, MissingPlacesOrFormationsGiveNoPairs) {
+    CommonPlaces show(2);
+    CFormation* f = show.Formation(Slots({0, 1}), -1);
+    CPlace* on = show.Marker(f, modeFloat);
+    CPlace* off = show.Marker(nullptr, modeFloat);
+    for (auto [to, from] : {std::pair<CPlace*, CPlace*>{nullptr, on}, {on, nullptr}, {off, on}, {on, off}}) {
+        std::vector<CPlace*> fromList{on}, toList{on};
+        CollectCommonPlaces(to, from, fromList, toList);
+        EXPECT_TRUE(fromList.empty());
+        EXPECT_TRUE(toList.empty());
     }
 }
 
