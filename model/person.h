@@ -306,8 +306,9 @@ private:
                              CPoint* out);
     // With Save Steps on: TransitionPosition at `step` (which no step instruction freezes),
     // computed with the transition's other steps, which go into the per-step cache as their own
-    // queries would put them.
-    CPoint CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step);
+    // queries would put them; stepCached tells whether `step` went there too (as its query
+    // would put it), or was only computed.
+    CPoint CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step, bool& stepCached);
     // The per-step cache grown to the show's length (Save Steps on only); whether it is there.
     bool PrepareStepCache();
     // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made

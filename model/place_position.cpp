@@ -579,6 +579,7 @@ private:
 // known, each as CalcSlotPosition gives it, with what the slots share worked out once: along an
 // outline the slots lie in ascending distance, so each one's segment is found from the last's.
 void PlaceSlots(CFormation* f) {
+    PrefetchSlots(f);
     const int slots = std::min<int>(f->m_nPeople, static_cast<int>(f->m_places.size()));
     auto unknown = [f](int i) {
         CPlace* place = f->m_places[i];

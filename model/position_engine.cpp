@@ -182,6 +182,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
     CPoint result;
     int evaluated = step;
     const CStepInst* run = nullptr;
+    bool cachedWithTransition = false;  // the transition's caching put the step in the cache
     if (current) {
         result = GetPlacePosition(current);
     } else {
@@ -197,7 +198,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
         if (!prev || !next)
             result = kNoPoint;
         else if (saveSteps && !run)
-            result = CacheTransition(prevIndex, prev, next, step);
+            result = CacheTransition(prevIndex, prev, next, step, cachedWithTransition);
         else
             result = TransitionPosition(prevIndex, prev, next, evaluated);
     }
@@ -208,7 +209,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
     m_ptPos = result;
     if (run && !IsNone(result)) ApplyStepInsts(run, step);
     SetCurrentPosition(m_ptPos);
-    cache(evaluated, result);
+    if (!cachedWithTransition) cache(evaluated, result);
     out = result;
 }
 
@@ -222,19 +223,21 @@ bool CPerson::PrepareStepCache() {
     return true;
 }
 
-CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step) {
+CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step, bool& stepCached) {
     // Only damaged data makes a transition longer than this; its steps are computed one by one.
     constexpr long long kMaxTogether = 4096;
     const long long span = static_cast<long long>(next->m_nStep) - prev->m_nStep;
     const long long offset = static_cast<long long>(step) - prev->m_nStep;
+    stepCached = false;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
+    stepCached = true;
     // The steps between the places, each as its own query gives it (a step off the field as
     // known to have none); a step that a step instruction covers is left to its own query,
     // which may freeze it.
-    thread_local std::vector<CPoint> positions;
+    thread_local std::vector<CPoint> positions;  // only grows: its first `between` are used
     const int between = static_cast<int>(span - 1);
-    positions.resize(static_cast<size_t>(between));
+    if (positions.size() < static_cast<size_t>(between)) positions.resize(static_cast<size_t>(between));
     TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
     const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
     const long long firstStep = prev->m_nStep + 1LL;
