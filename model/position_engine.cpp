@@ -889,16 +889,16 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
     if (me < 0) return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);
 
     // The working positions start on the from slots; the targets are the to slots.
-    thread_local std::vector<CPoint> work, target;
-    work.assign(static_cast<size_t>(size), CPoint());
+    thread_local std::vector<CPoint> start, work, target;
+    start.assign(static_cast<size_t>(size), CPoint());
     target.assign(static_cast<size_t>(size), CPoint());
     int anchor = -1, closest = size / 2;
     double best = 1000000.0;
     for (int i = 0; i < size; ++i) {
-        work[i] = GetPlacePosition(fromPlaces[i]);
+        start[i] = GetPlacePosition(fromPlaces[i]);
         target[i] = GetPlacePosition(toPlaces[i]);
         if (toPlaces[i]->m_bAnchor) anchor = i;
-        const double d = PointDistance(target[i], work[i]);
+        const double d = PointDistance(target[i], start[i]);
         if (d < best) {
             best = d;
             closest = i;
@@ -912,36 +912,62 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
     // Beyond any field-sized spacing only damaged data goes; the spreading stays in int range.
     const int spacing = std::min({perPerson(to), perPerson(from), 100000});
 
-    // The members whose own transition is this one with the same waits get the whole group
-    // result: each of them would compute exactly the same.
-    const int wb = next->m_nWaitBefore;
-    const int lastOffset = wb + n - 1;  // the last moving step
-    thread_local std::vector<std::vector<CPoint>*> sharers;
-    sharers.assign(static_cast<size_t>(size), nullptr);
+    // The group's members whose own transition is theirs from this from step into a Flex place
+    // on this to step get the group's positions for their waits: the group moves the same
+    // whoever asks, and only the waits set its pace. Each pair of waits is worked out once.
+    struct Sharer {
+        int waitBefore, waitAfter;
+        int slot;  // in the group
+        size_t index;
+    };
+    thread_local std::vector<Sharer> sharers;
+    sharers.clear();
     for (int i = 0; i < size; ++i) {
         CPlace* p = fromPlaces[i];
         CPlace* q = toPlaces[i];
-        CPerson* member = p->m_pPerson;
-        if (!q->m_bFlex || q->m_nWaitBefore != next->m_nWaitBefore ||
-            q->m_nWaitAfter != next->m_nWaitAfter || q->m_nStep != next->m_nStep)
-            continue;
-        const std::ptrdiff_t index = TransitionIndex(*member, p, q);
+        if (!q->m_bFlex || q->m_nStep != next->m_nStep || p->m_nStep != prev->m_nStep) continue;
+        // Without a moving step in between there is nothing to share.
+        const long long moving = MovingSteps(p, q);
+        if (moving < 2 || moving + q->m_nWaitBefore > INT_MAX) continue;
+        const std::ptrdiff_t index = TransitionIndex(*p->m_pPerson, p, q, prevIndex);
         if (index < 0) continue;
-        std::vector<CPoint>& flex = member->Scratch(static_cast<size_t>(index), p, q).flex;
-        flex.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
-        sharers[i] = &flex;
+        sharers.push_back({q->m_nWaitBefore, q->m_nWaitAfter, i, static_cast<size_t>(index)});
     }
+    // Mostly the whole group has the same waits.
+    const auto byWaits = [](const Sharer& a, const Sharer& b) {
+        return a.waitBefore != b.waitBefore ? a.waitBefore < b.waitBefore : a.waitAfter < b.waitAfter;
+    };
+    if (!std::is_sorted(sharers.begin(), sharers.end(), byWaits))
+        std::sort(sharers.begin(), sharers.end(), byWaits);
 
-    for (int s = 1; s <= lastOffset; ++s) {
-        const int moved = std::max(s - wb, 0);
-        const long long divisor = static_cast<long long>(n) - moved + 1;
-        for (int i = 0; i < size; ++i)
-            work[i] = {Sat(work[i].x + (static_cast<long long>(target[i].x) - work[i].x) / divisor),
-                       Sat(work[i].y + (static_cast<long long>(target[i].y) - work[i].y) / divisor)};
-        if (moved <= 0) continue;  // waiting: the members stand on their from slots
-        SpreadPoints(work.data(), size, anchor >= 0 ? anchor : closest, spacing);
-        for (int i = 0; i < size; ++i)
-            if (sharers[i]) (*sharers[i])[s] = work[i];
+    thread_local std::vector<std::vector<CPoint>*> flexes;
+    for (size_t first = 0, last; first < sharers.size(); first = last) {
+        const int wb = sharers[first].waitBefore, wa = sharers[first].waitAfter;
+        for (last = first + 1; last < sharers.size() && sharers[last].waitBefore == wb &&
+                               sharers[last].waitAfter == wa;
+             ++last) {
+        }
+        const int moving = static_cast<int>(MovingSteps(prev, toPlaces[sharers[first].slot]));
+        const int lastOffset = wb + moving - 1;  // the last moving step
+        flexes.clear();
+        for (size_t j = first; j < last; ++j) {
+            CPlace* p = fromPlaces[sharers[j].slot];
+            CPlace* q = toPlaces[sharers[j].slot];
+            std::vector<CPoint>& flex = p->m_pPerson->Scratch(sharers[j].index, p, q).flex;
+            flex.assign(static_cast<size_t>(lastOffset) + 1, kNoPoint);
+            flexes.push_back(&flex);
+        }
+        work = start;
+        for (int s = 1; s <= lastOffset; ++s) {
+            const int moved = std::max(s - wb, 0);
+            const long long divisor = static_cast<long long>(moving) - moved + 1;
+            for (int i = 0; i < size; ++i)
+                work[i] = {Sat(work[i].x + (static_cast<long long>(target[i].x) - work[i].x) / divisor),
+                           Sat(work[i].y + (static_cast<long long>(target[i].y) - work[i].y) / divisor)};
+            if (moved <= 0) continue;  // waiting: the members stand on their from slots
+            SpreadPoints(work.data(), size, anchor >= 0 ? anchor : closest, spacing);
+            for (size_t j = first; j < last; ++j) (*flexes[j - first])[s] = work[sharers[j].slot];
+        }
     }
     if (const CPoint* p = cached()) return *p;
     return Interpolate(GetPlacePosition(prev), GetPlacePosition(next), k, n);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -1016,6 +1017,60 @@ TEST_F(EngineFixture, FlexKeepsTheSettingAndOnlyItsOwnCaches) {
         m_doc.InvalidateAllPositions();
         EXPECT_EQ(At(people[i], 8), together[i]) << i;
     }
+}
+
+TEST_F(EngineFixture, FlexMembersWithTheirOwnWaitsGetWhatTheyWouldAlone) {
+    // One group, its members with different waits (and one with an extra place before, so its
+    // transition lies at another index): whoever asks first, each member stands where it
+    // stands when it alone is asked, afresh.
+    struct Row {
+        int waitBefore, waitAfter;
+        bool earlierPlace;
+    } rows[] = {{0, 0, false}, {2, 0, false}, {0, 3, true}, {2, 0, true}, {1, 1, false},
+                {0, 0, true},  {5, 5, false}, {0, 11, false}};
+    CFormation* start = Spot(0, 300, 300);
+    CFormation* a = Add(kindLine, 4, CRect(720, 720, 2520, 720));
+    CFormation* b = Add(kindLine, 16, CRect(720, 2160, 2520, 2160));
+    std::vector<CPerson*> people;
+    for (const Row& r : rows) {
+        people.push_back(NewPerson());
+        if (r.earlierPlace) Place(people.back(), start);
+        Place(people.back(), a);
+    }
+    // In the reverse order on b: the members meet halfway, where the group spreads them.
+    for (size_t i = std::size(rows); i-- > 0;) {
+        CPlace* to = Place(people[i], b);
+        to->m_bFlex = true;
+        to->m_nWaitBefore = rows[i].waitBefore;
+        to->m_nWaitAfter = rows[i].waitAfter;
+    }
+    std::vector<std::vector<CPoint>> alone(people.size());
+    for (const BOOL saveSteps : {FALSE, TRUE}) {
+        m_doc.m_bSaveStepsToMemory = saveSteps;
+        Refresh();
+        for (auto& steps : alone) steps.clear();
+        for (size_t i = 0; i < people.size(); ++i)
+            for (int step = 4; step <= 16; ++step) {
+                m_doc.InvalidateAllPositions();
+                alone[i].push_back(At(people[i], step));
+            }
+        // Step by step, member by member, and from the last member back.
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE(testing::Message() << "save " << saveSteps << " order " << order);
+            m_doc.InvalidateAllPositions();
+            std::vector<std::vector<CPoint>> together(people.size(), std::vector<CPoint>(13));
+            auto ask = [&](size_t i, int step) { together[i][step - 4] = At(people[i], step); };
+            if (order == 0)
+                for (int step = 4; step <= 16; ++step)
+                    for (size_t i = 0; i < people.size(); ++i) ask(i, step);
+            else
+                for (size_t n = 0; n < people.size(); ++n)
+                    for (int step = 4; step <= 16; ++step) ask(order == 1 ? n : people.size() - 1 - n, step);
+            EXPECT_EQ(together, alone);
+        }
+    }
+    // Floating plainly, the two members without waits would both stand on the middle.
+    EXPECT_NE(alone[0][10 - 4], alone[5][10 - 4]);
 }
 
 // The pairs of a Flex group from two slot arrays: every slot's person (by index into
