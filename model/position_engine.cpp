@@ -83,7 +83,7 @@ long long MovingSteps(const CPlace* prev, const CPlace* next) {
 std::ptrdiff_t TransitionIndex(const CPerson& member, const CPlace* p, const CPlace* q,
                                size_t likely = SIZE_MAX) {
     const auto& places = member.m_places;
-    if (likely < places.size() && likely + 1 < places.size() && places[likely].get() == p &&
+    if (places.size() >= 2 && likely <= places.size() - 2 && places[likely].get() == p &&
         places[likely + 1].get() == q && (likely == 0 || places[likely - 1]->m_nStep < p->m_nStep))
         return static_cast<std::ptrdiff_t>(likely);
     const auto at = std::partition_point(places.begin(), places.end(),
@@ -91,6 +91,11 @@ std::ptrdiff_t TransitionIndex(const CPerson& member, const CPlace* p, const CPl
     if (at == places.end() || at->get() != p || at + 1 == places.end() || (at + 1)->get() != q)
         return -1;
     return at - places.begin();
+}
+
+// The last step a step instruction reaches: its count and, with steps, the steps after it.
+long long LastStepReached(const CStepInst& si) {
+    return static_cast<long long>(si.m_nCount) + std::max(si.m_nSteps, 0);
 }
 
 unsigned long long g_generation = 1;
@@ -251,7 +256,7 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
         thread_local std::vector<std::pair<long long, long long>> covered;
         covered.clear();
         for (const auto& si : m_stepInsts)
-            covered.emplace_back(si->m_nCount, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+            covered.emplace_back(si->m_nCount, LastStepReached(*si));
         for (long long s = std::max(firstStep, 0LL); s < endStep; ++s) {
             if (s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
                     return s >= c.first && s <= c.second;
@@ -275,10 +280,9 @@ bool CPerson::StepInstsMayReach(long long from, long long to) {
         r.generation = generation;
         r.first = LLONG_MAX;
         r.last = LLONG_MIN;
-        // An instruction reaches its count and, with steps, the steps after it.
         for (const auto& si : m_stepInsts) {
             r.first = std::min<long long>(r.first, si->m_nCount);
-            r.last = std::max(r.last, static_cast<long long>(si->m_nCount) + std::max(si->m_nSteps, 0));
+            r.last = std::max(r.last, LastStepReached(*si));
         }
     }
     return from <= r.last && to >= r.first;
