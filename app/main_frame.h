@@ -12,7 +12,7 @@
 
 #include "fieldview/timeline.h"
 #include "fieldview/view_ports.h"
-#include "midi/out/midi_out.h"
+#include "midi/output/midi_out.h"
 #include "model/wintypes.h"
 #include "platform/base/ports.h"
 #include "platform/qt/mdi_frame.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "midi/midi_file.h"
-#include "midi/out/midi_engine.h"
-#include "midi/out/midi_out.h"
-#include "midi/out/sync_timer.h"
+#include "midi/output/midi_engine.h"
+#include "midi/output/midi_out.h"
+#include "midi/output/sync_timer.h"
 #include "midi/tests/smf_bytes.h"
 
 namespace ko {

@@ -15,7 +15,7 @@
 #include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
 #include "midi/midi_file.h"
-#include "midi/out/midi_out.h"
+#include "midi/output/midi_out.h"
 #include "model/docview.h"
 #include "model/wintypes.h"
 #include "platform/base/command_ids.h"

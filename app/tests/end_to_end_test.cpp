@@ -37,7 +37,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
 #include "midi/devices/recording_device.h"
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 #include "midi/tests/smf_bytes.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"

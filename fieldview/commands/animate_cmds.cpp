@@ -7,7 +7,7 @@
 #include "dialogs/song_dlg.h"
 #include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
-#include "midi/out/midi_engine.h"
+#include "midi/output/midi_engine.h"
 #include "model/document.h"
 #include "model/show_entries.h"
 #include "platform/base/numbers.h"

@@ -17,7 +17,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "midi/devices/recording_device.h"
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 #include "midi/tests/smf_bytes.h"
 #include "model/document.h"
 #include "model/formation.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/out/midi_ports.h"
+#include "midi/output/midi_ports.h"
 
 typedef struct _snd_seq snd_seq_t;
 

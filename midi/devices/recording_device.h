@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "midi/midi_event.h"
-#include "midi/out/midi_ports.h"
+#include "midi/output/midi_ports.h"
 
 namespace ko::testing {
 

@@ -11,7 +11,7 @@
 
 #include "midi/devices/alsa_seq.h"
 #include "midi/devices/fluid_synth.h"
-#include "midi/out/midi_ports.h"
+#include "midi/output/midi_ports.h"
 
 namespace ko {
 

@@ -11,7 +11,7 @@
 #include "midi/devices/alsa_seq.h"
 #include "midi/devices/fluid_synth.h"
 #include "midi/devices/system_devices.h"
-#include "midi/out/midi_engine.h"
+#include "midi/output/midi_engine.h"
 
 namespace ko {
 namespace {

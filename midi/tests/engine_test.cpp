@@ -1,6 +1,6 @@
 // The output engine under a timer fired by hand, with recording devices: the song clock, beats,
 // clocks, due events, the queue and its refill request, silencing, the end of a song.
-#include "midi/out/midi_engine.h"
+#include "midi/output/midi_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "midi/devices/recording_device.h"
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 
 namespace ko {
 namespace {

@@ -1,7 +1,7 @@
 // CMidiOut, CMidiSync and CSongSync under a timer fired by hand: merging tracks into time order
 // in batches, keeping the queue filled, the end of a song, beats to steps, and the order in which
 // the objects may go away.
-#include "midi/out/midi_out.h"
+#include "midi/output/midi_out.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "midi/devices/recording_device.h"
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 #include "midi/tests/smf_bytes.h"
 
 namespace ko {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 
 namespace ko {
 namespace {

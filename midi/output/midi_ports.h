@@ -1,7 +1,7 @@
 // What the MIDI engine asks of the system: output devices that take short messages, and a
 // periodic timer that calls the sync clock on a thread of its own. midi/devices/ has the real
 // devices (the built-in synthesizer, the ALSA sequencer ports) and a recording device for tests;
-// midi/out/sync_timer.h has the timer thread and a timer that tests fire by hand.
+// midi/output/sync_timer.h has the timer thread and a timer that tests fire by hand.
 #pragma once
 
 #include <cstdint>

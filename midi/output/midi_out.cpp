@@ -1,4 +1,4 @@
-#include "midi/out/midi_out.h"
+#include "midi/output/midi_out.h"
 
 #include <algorithm>
 #include <cmath>

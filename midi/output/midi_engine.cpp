@@ -1,4 +1,4 @@
-#include "midi/out/midi_engine.h"
+#include "midi/output/midi_engine.h"
 
 #include <algorithm>
 #include <new>

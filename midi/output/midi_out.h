@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "midi/midi_file.h"
-#include "midi/out/midi_engine.h"
+#include "midi/output/midi_engine.h"
 #include "platform/base/post_queue.h"
 
 namespace ko {

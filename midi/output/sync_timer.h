@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "midi/out/midi_ports.h"
+#include "midi/output/midi_ports.h"
 
 namespace ko {
 

@@ -1,4 +1,4 @@
-#include "midi/out/sync_timer.h"
+#include "midi/output/sync_timer.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "midi/midi_event.h"
-#include "midi/out/midi_ports.h"
+#include "midi/output/midi_ports.h"
 #include "platform/base/post_queue.h"
 
 namespace ko {
