@@ -1,5 +1,6 @@
 #include "platform/qt/dc/qpainter_dc.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QGlyphRun>
@@ -47,7 +48,10 @@ Qt::BrushStyle QtHatch(int hatch) {
 
 // Short one-line texts (ID labels, yard numbers) are drawn again with every paint, each paint on
 // a new context: their measured extents and laid-out glyphs are kept across paints, per font and
-// text, so a frame of a large band shapes no text it has shaped before.
+// text, so a frame of a large band shapes no text it has shaped before. The kept glyphs are drawn
+// only where the painter makes pixels (windows, images): a recording (a picture, print preview)
+// stores the text with its font, which glyphs alone do not carry, and a PDF file keeps the text
+// itself.
 class TextCache {
 public:
     static TextCache& Shared() {
@@ -112,6 +116,19 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Extents>> m_extents;
     std::unordered_map<std::string, LaidOut> m_layouts;
 };
+
+// The font of a face name. No face (the ID numbers' and the people's letters) means the default
+// face: Qt is given that face by its name, since a font without a family cannot be recorded in a
+// picture (print preview records every page so).
+QFont FaceFont(const std::string& face) {
+    QFont font(QString::fromStdString(face));
+    if (font.families().isEmpty()) {
+        QString fallback = QGuiApplication::font().family();
+        if (fallback.isEmpty()) fallback = QStringLiteral("Sans Serif");
+        font.setFamily(fallback);
+    }
+    return font;
+}
 
 struct TransparentCache {
     COLORREF key = 0;
@@ -257,7 +274,7 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
     }
     if (!e.metrics) {
         e.key = key;
-        e.logical = QFont(QString::fromStdString(want.face));
+        e.logical = FaceFont(want.face);
         e.logical.setPixelSize(std::max(1, std::abs(want.height)));
         e.logical.setWeight(want.weight >= 600 ? QFont::Bold : QFont::Normal);
         e.logical.setItalic(want.italic);
@@ -289,6 +306,11 @@ CSize QPainterDC::DoTextExtent(const std::string& text, const FontSpec& font) co
     return TextCache::Shared().Extent(*static_cast<TextCache::Extents*>(e.extents), text, measure);
 }
 
+bool QPainterDC::PaintsPixels() const {
+    const QPaintEngine* engine = m_painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
 void QPainterDC::DoTextOut(CPoint p, const std::string& text) {
     const FontEntry& e = Font(EffectiveFont());
     const CPoint d = LPtoDP(p);
@@ -300,7 +322,7 @@ void QPainterDC::DoTextOut(CPoint p, const std::string& text) {
     m_painter->setFont(e.device);
     m_painter->setPen(ToQColor(GetTextColor()));
     m_penSet = false;
-    if (TextCache::Suits(text)) {
+    if (TextCache::Suits(text) && PaintsPixels()) {
         const TextCache::LaidOut laidOut =
             TextCache::Shared().Layout(e.key, e.device.pixelSize(), e.device, text);
         const QPointF baseline(d.x, d.y + e.ascent);

@@ -58,6 +58,9 @@ private:
     bool PrepareShape(const CRect& box, QRect& out);
     FontEntry& Font(const FontSpec& want) const;
     void ApplyTextFont();
+    // True on a raster engine (a window's backing store, an image), false on a printer, a PDF
+    // file, a picture or a print preview's recording.
+    bool PaintsPixels() const;
 
     QPainter* m_painter;
     CSize m_deviceSize;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
 
 #include "platform/qt/dc/qpainter_dc.h"
 #include "platform/qt/tests/qt_app.h"
@@ -138,6 +142,84 @@ TEST_F(QPainterDCTest, TextKeptAcrossPaintsDrawsAndMeasuresAsFreshText) {
     EXPECT_GT(threeLarge.cy, three.cy);
     dc.SelectFont(&small);
     EXPECT_EQ(dc.GetTextExtent("187"), three);
+}
+
+// Labels, letters and captions drawn on each kind of device the program paints on: a window's
+// pixels, a picture that records the paint (as print preview does) and a PDF file, in the fonts
+// the field uses (the ID numbers', and the people's letters narrowed to the marker's width). A
+// recording replayed onto an image shows the text's ink where the image itself does.
+TEST_F(QPainterDCTest, TextDrawsOnEveryPaintDevice) {
+    const FontSpec fonts[] = {{18, 0, FW_BOLD}, {24, 12, 0, false, ""}, {-17, 6, FW_NORMAL}};
+    const char* texts[] = {"187", "A", "Step 40:"};
+    for (const FontSpec& font : fonts) {
+        SCOPED_TRACE(font.height);
+        auto paint = [&](QPaintDevice& device) {
+            QPainter painter(&device);
+            QPainterDC dc(&painter, {200, 100});
+            dc.SetPrinting(device.devType() != QInternal::Image);
+            dc.SelectFont(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(200, 0, 0));
+            for (int i = 0; i < 3; ++i) dc.TextOut(10, 10 + 30 * i, texts[i]);
+        };
+        // Where the texts' boxes lie, as the context measures them.
+        QRect box;
+        {
+            QPainter painter(&image);
+            QPainterDC dc(&painter, {200, 100});
+            dc.SelectFont(&font);
+            for (int i = 0; i < 3; ++i) {
+                const CSize ext = dc.GetTextExtent(texts[i]);
+                box |= QRect(10, 10 + 30 * i, ext.cx, ext.cy);
+            }
+            box.adjust(-2, -2, 2, 2);
+        }
+        auto ink = [&box](const QImage& out) {
+            int n = 0;
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x) {
+                    const QColor c = out.pixelColor(x, y);
+                    if (c.red() <= c.green() + 60) continue;
+                    if (!box.contains(x, y)) return -1;  // ink out of place
+                    ++n;
+                }
+            return n;
+        };
+        auto blank = [] {
+            QImage out(200, 100, QImage::Format_RGB32);
+            out.fill(Qt::white);
+            return out;
+        };
+        QImage direct = blank();
+        for (int paints = 0; paints < 2; ++paints) {  // the second uses what the first kept
+            direct = blank();
+            paint(direct);
+        }
+        const int directInk = ink(direct);
+        EXPECT_GT(directInk, 40);
+
+        QPicture picture;
+        paint(picture);  // the recording keeps the text with its font
+        paint(picture);
+        QImage replayed = blank();
+        {
+            QPainter painter(&replayed);
+            picture.play(&painter);
+        }
+        const int replayedInk = ink(replayed);
+        EXPECT_GT(replayedInk, directInk * 3 / 4);
+        EXPECT_LT(replayedInk, directInk * 4 / 3);
+
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A6));
+            paint(writer);
+        }
+        EXPECT_TRUE(pdf.contains("/FontFile")) << "the PDF file holds its text as text";
+    }
 }
 
 }  // namespace
