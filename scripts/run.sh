@@ -9,19 +9,9 @@ build=${KO_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF
 cmake --build "$build"
 
-if [ -x "$build/app/Ko" ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "Ko needs a display: no DISPLAY or WAYLAND_DISPLAY is set."
-    echo "Start it inside a desktop session, or under Xvfb: xvfb-run -a $build/app/Ko"
-    exit 1
-  fi
-  exec "$build/app/Ko" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Ko needs a display: no DISPLAY or WAYLAND_DISPLAY is set."
+  echo "Start it inside a desktop session, or under Xvfb: xvfb-run -a $build/app/Ko"
+  exit 1
 fi
-
-# Until the window exists, show what the model reads from a show file.
-echo "Ko's window is not built yet; showing the model's view of a show instead."
-if [ -x "$build/tools/showdump" ]; then
-  show=${1:-$build/tools/demo.sho}
-  exec "$build/tools/showdump" "$show"
-fi
-echo "The show-file tool is not built yet either."
+exec "$build/app/Ko" "$@"

@@ -240,7 +240,7 @@ TEST_F(AppFixture, EmptyCommandLineAndNoRecentFileStartsShowOne) {
     EXPECT_EQ(Frame().ShownMenu(), &ShowMenu());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(app->m_nMidiInit, 64);
-    // The frame is made as the Part of start-up says: main toolbar, status bar with 4 panes.
+    // Start-up makes the frame whole: the main toolbar, and a status bar of 4 panes.
     EXPECT_EQ(CMDIFrameWnd::ToolBarLayout(Frame().MainToolBar()).size(), 34u);
     EXPECT_EQ(Frame().StatusPaneCount(), 4);
     EXPECT_TRUE(Frame().windowState() & Qt::WindowMaximized);

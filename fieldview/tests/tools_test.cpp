@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/view_options_dlg.h"
 #include "fieldview/commands/tool_cmds.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
@@ -252,20 +254,23 @@ TEST_F(ToolFixture, PolygonClicksAddVerticesAndADoubleClickFinishes) {
     EXPECT_EQ(poly->m_pPoly, nullptr);
 }
 
+// With the button held, a move more than 80 units (|dx| + |dy|) from the vertex added last puts
+// a vertex under the mouse; a move of 80 or less drags the last vertex after the mouse.
 TEST_F(ToolFixture, FreehandAddsAVertexWhereTheMouseJumpsMoreThan80Units) {
     Choose(ID_DRAW_CURVE);
-    Down(1000, 1000);
-    Move(1050, 1020);  // 70 + ... from the rubber vertex: dragged, not added
-    Move(1200, 1020);  // 150 further: a vertex
-    Move(1400, 1100);  // 280: another
-    Up(1400, 1100);
-    DoubleClick(1400, 1100);
+    Down(1000, 1000);  // the first vertex, and the rubber one at (1001, 1000)
+    Move(1081, 1000);  // 80 from (1001, 1000): the rubber vertex is dragged here
+    Move(1001, 1081);  // 81: a vertex
+    Move(1081, 1081);  // 80 from it: that vertex is dragged here
+    Move(1200, 1081);  // 199: another vertex
+    Up(1200, 1081);
+    DoubleClick(1200, 1081);
     ASSERT_EQ(doc.m_formations.size(), 1u);
     const CFormation* f = doc.m_formations.front().get();
     EXPECT_EQ(f->m_nKind, kindCurve);
-    ASSERT_GE(f->m_nPoints, 3);
-    EXPECT_EQ(f->m_points[0], CPoint(1000, 1000));
-    EXPECT_EQ(f->m_points[f->m_nPoints - 1], CPoint(1400, 1100));
+    const std::vector<CPoint> vertices(f->m_points.begin(), f->m_points.begin() + f->m_nPoints);
+    EXPECT_EQ(vertices, (std::vector<CPoint>{{1000, 1000}, {1081, 1000}, {1081, 1081},
+                                             {1200, 1081}}));
 }
 
 TEST_F(ToolFixture, APolygonFinishedRightAfterItsFirstClickIsRemoved) {
@@ -780,9 +785,14 @@ TEST_F(ToolFixture, PopupAddInsertsAVertexBetweenItsNeighbours) {
 }
 
 TEST_F(ToolFixture, ARightClickIn3DOpensViewOptionsInsteadOfAMenu) {
+    dlg::testing::FakeDialogHost dialogs;
+    view->OnRButtonUp(0, {6000, 3000});
+    EXPECT_EQ(window.popups.size(), 1u);  // flat: the tools' menu
+    EXPECT_TRUE(dialogs.opened.empty());
     view->m_b3DMode = true;
     view->OnRButtonUp(0, {6000, 3000});
-    EXPECT_TRUE(window.popups.empty());
+    EXPECT_EQ(window.popups.size(), 1u);
+    EXPECT_EQ(dialogs.opened, std::vector<int>{dlg::CViewOptionsDlg::IDD});
 }
 
 TEST_F(ToolFixture, TheReadoutNamesWhatIsUnderTheMouse) {

@@ -433,7 +433,7 @@ TEST(MarkerCollisions, TheGridFindsWhatAWalkOverEveryPairFinds) {
     EXPECT_LT(found, 320);
 }
 
-// The walk of the Part's kind over a generated show, step by step with every member placed and
+// The plain collision walk over a generated show, step by step with every member placed and
 // every pair compared: where it stops and whom it finds.
 std::pair<int, int> PlainCollisionWalk(CKoDoc& doc) {
     int last = -1;
