@@ -249,6 +249,14 @@ std::vector<CFormation*> CKoView::SelectedFormationsOnStep() const {
     return out;
 }
 
+std::vector<CFormation*> CKoView::CommandFormations() const {
+    std::vector<CFormation*> onStep = SelectedFormationsOnStep();
+    if (!onStep.empty() || !m_pDocument || m_pDocument->m_formations.size() != 1) return onStep;
+    CFormation* only = m_pDocument->m_formations.front().get();
+    if (Contains(m_pDocument->m_selection, static_cast<const CFormation*>(only))) return {only};
+    return onStep;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selections
 

@@ -129,6 +129,11 @@ public:
     void AutoSelectSingleFormation();
     // The selected formations that lie on the current step, in selection order.
     std::vector<CFormation*> SelectedFormationsOnStep() const;
+    // The formations a command of the field view acts on: those of SelectedFormationsOnStep,
+    // as the view shows them. A show with a single formation is the exception: when that
+    // formation is selected it counts whatever its step, as AutoSelectSingleFormation chooses
+    // it wherever it stands. A formation selected on another step is never changed unseen.
+    std::vector<CFormation*> CommandFormations() const;
 
     // ---- Maneuver commands (fieldview/commands/maneuver_cmds.cpp)
 

@@ -40,13 +40,7 @@ CViewCommand::~CViewCommand() {
 CKoDoc& CViewCommand::Doc() const { return *m_view.GetDocument(); }
 
 std::vector<CFormation*> CViewCommand::SelectedFormations() const {
-    std::vector<CFormation*> onStep = m_view.SelectedFormationsOnStep();
-    const CKoDoc* doc = m_view.GetDocument();
-    if (!onStep.empty() || !doc || doc->m_formations.size() != 1) return onStep;
-    CFormation* only = doc->m_formations.front().get();
-    const auto& selection = doc->m_selection;
-    if (std::find(selection.begin(), selection.end(), only) != selection.end()) return {only};
-    return onStep;
+    return m_view.CommandFormations();
 }
 
 size_t CViewCommand::SelectedPeopleCount() const { return m_view.m_peopleSelection.size(); }

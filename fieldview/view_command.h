@@ -55,10 +55,8 @@ public:
     CKoDoc& Doc() const;
     const std::string& Caption() const { return m_caption; }
 
-    // The formations the command acts on: the selected formations of the current step, in
-    // selection order. A show with a single formation is the exception: when that formation is
-    // selected it counts whatever its step, as the automatic selection of kAutoSelect chooses
-    // it wherever it stands. Selected formations of other steps never count otherwise.
+    // The formations the command acts on (CKoView::CommandFormations): the selected formations
+    // of the current step, in selection order, or the show's only formation when it is selected.
     std::vector<CFormation*> SelectedFormations() const;
     // The view's selected people.
     size_t SelectedPeopleCount() const;

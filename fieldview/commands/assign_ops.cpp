@@ -16,12 +16,15 @@ void CKoView::RescaleFormation(CFormation* formation) {
 void CKoView::AssignSelectedPeople(CPerson* before) {
     CKoDoc* doc = m_pDocument;
     if (!doc) return;
-    if (doc->m_selection.size() != 1) {
+    // The formation shown selected on this step: one left selected on another step (a Time
+    // Line drag) takes nobody unseen.
+    const std::vector<CFormation*> selected = CommandFormations();
+    if (selected.size() != 1) {
         Messages().MessageBox("To assign persons, first select one formation.", "Assign Person",
                               kIconNone, kButtonsOk);
         return;
     }
-    CFormation* formation = doc->m_selection.front();
+    CFormation* formation = selected.front();
     doc->SaveUndo();
     const int step = doc->m_nCurrentStep;
     const std::vector<CPerson*> people = m_peopleSelection;

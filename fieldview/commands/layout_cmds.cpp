@@ -5,8 +5,11 @@
 // the flips of the Edit menu, and the keyboard: Shift+arrow nudges, arrows and Page Up / Page
 // Down scroll. None of them makes or deletes a formation.
 //
-// "The selection" here is the show's formation selection in its own order; only Reverse Assign
-// Direction walks the show's formations and takes the selected ones of the current step.
+// "The selection" here is the selected formations of the current step, in selection order, as
+// the view shows them (CommandFormations: a show's only formation counts whatever its step);
+// only Reverse Assign Direction walks the show's formations in their order. Each command takes
+// its copy of the list when it starts (hints may edit the selection while it walks), and one
+// that finds nothing to change takes no undo step.
 
 #include <algorithm>
 #include <functional>
@@ -80,16 +83,6 @@ CSize OffsetAlong(int edge, int from, int to) {
 
 bool IsZero(CSize d) { return d.cx == 0 && d.cy == 0; }
 
-// The selection as it stands when the command starts (hints may edit the list while a command
-// walks it).
-std::vector<CFormation*> Selection(const CKoDoc* doc) {
-    std::vector<CFormation*> out;
-    if (!doc) return out;
-    for (CFormation* f : doc->m_selection)
-        if (f) out.push_back(f);
-    return out;
-}
-
 bool IsVertexShape(const CFormation* f) { return dynamic_cast<const CDrawPoly*>(f) != nullptr; }
 
 CPoint Moved(CPoint p, CSize by) {
@@ -100,7 +93,7 @@ CPoint Moved(CPoint p, CSize by) {
 }  // namespace
 
 void CKoView::RegisterLayoutCommands() {
-    auto selectionCount = [this] { return m_pDocument ? m_pDocument->m_selection.size() : 0u; };
+    auto selectionCount = [this] { return CommandFormations().size(); };
     auto atLeast = [this, selectionCount](size_t n) {
         return [selectionCount, n](CCmdUI& ui) { ui.Enable(selectionCount() >= n); };
     };
@@ -117,7 +110,7 @@ void CKoView::RegisterLayoutCommands() {
     OnCommand(ID_ALIGN_MAKE_VERTICAL, [this] { OnMakeVertical(); });
     OnCommand(ID_ALIGN_MAKE_HORIZONTAL, [this] { OnMakeHorizontal(); });
     auto onlyLines = [this](CCmdUI& ui) {
-        const std::vector<CFormation*> selected = Selection(m_pDocument);
+        const std::vector<CFormation*> selected = CommandFormations();
         ui.Enable(!selected.empty() &&
                   std::all_of(selected.begin(), selected.end(),
                               [](const CFormation* f) { return f->m_nKind == kindLine; }));
@@ -158,7 +151,7 @@ void CKoView::RegisterLayoutCommands() {
 }
 
 void CKoView::OnUpdateLayoutCommands(CCmdUI& ui) const {
-    ui.Enable(!m_b3DMode && m_pDocument && !m_pDocument->m_selection.empty());
+    ui.Enable(!m_b3DMode && !CommandFormations().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +218,7 @@ void CKoView::OnAlignBottom() { AlignToEachOther(kBottom); }
 void CKoView::AlignToEachOther(int edge) {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, EachOtherCaption(edge));
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     if (selected.size() < 2) return cmd.Refuse(kRefuseTwoFormations);
     cmd.BeginChange(kAligning);
     // Start values that any real outline replaces.
@@ -247,7 +240,7 @@ void CKoView::OnAlignToFieldBottom() { AlignToField(kBottom); }
 
 void CKoView::AlignToField(int edge) {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     SetStatusText(kAligning);
     if (!selected.empty()) m_pDocument->SaveUndo();
     const int target = FieldEdge(m_rcField, edge);
@@ -269,9 +262,9 @@ void CKoView::OnCenterBoth() {
 
 void CKoView::Center(bool horizontally, bool saveUndo) {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     SetStatusText(kCentering);
-    if (saveUndo) m_pDocument->SaveUndo();
+    if (saveUndo && !selected.empty()) m_pDocument->SaveUndo();
     // Across: on the 50-yard line; up and down: the middle of the field rectangle.
     const long long middle =
         horizontally
@@ -293,7 +286,7 @@ void CKoView::Center(bool horizontally, bool saveUndo) {
 
 void CKoView::OnAlignPivotPoints() {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     if (selected.size() < 2) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     m_pDocument->SaveUndo();
@@ -315,11 +308,12 @@ void CKoView::OnMakeHorizontal() { StraightenLines(false); }
 void CKoView::StraightenLines(bool vertical) {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    // Only lines are straightened; the other shapes are passed over.
+    std::vector<CFormation*> lines = CommandFormations();
+    std::erase_if(lines, [](const CFormation* f) { return f->m_nKind != kindLine; });
     SetStatusText(kAligning);
-    if (!selected.empty()) doc.SaveUndo();
-    for (CFormation* f : selected) {
-        if (f->m_nKind != kindLine) continue;
+    if (!lines.empty()) doc.SaveUndo();
+    for (CFormation* f : lines) {
         f->CornerPivot(this);
         const CPoint p1 = f->TransformPoint(f->m_rcPosition.TopLeft());
         const CPoint p2 = f->TransformPoint(f->m_rcPosition.BottomRight());
@@ -349,11 +343,13 @@ void CKoView::StraightenLines(bool vertical) {
 void CKoView::OnReverseAssignDirection() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    doc.SaveUndo();
-    SetStatusText(kReversing);
+    const std::vector<CFormation*> selected = CommandFormations();
     std::vector<CFormation*> reversed;
     for (const auto& f : doc.m_formations)
-        if (IsSelectedFormation(f.get())) reversed.push_back(f.get());
+        if (std::find(selected.begin(), selected.end(), f.get()) != selected.end())
+            reversed.push_back(f.get());
+    if (!reversed.empty()) doc.SaveUndo();
+    SetStatusText(kReversing);
     for (CFormation* f : reversed) {
         f->ReverseVertices();
         f->ResetPeople();
@@ -371,7 +367,7 @@ void CKoView::OnDoublePoints() { ChangeVertices(false); }
 void CKoView::ChangeVertices(bool thin) {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     std::vector<CFormation*> shapes;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(shapes), IsVertexShape);
     if (shapes.empty()) {
@@ -408,7 +404,7 @@ void CKoView::OnCornerPivot() { MovePivots(false); }
 
 void CKoView::MovePivots(bool toCenter) {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     if (selected.empty()) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     m_pDocument->SaveUndo();
@@ -424,13 +420,14 @@ void CKoView::MovePivots(bool toCenter) {
 void CKoView::OnUnrotate() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
+    if (selected.empty()) return;
     doc.SaveUndo();
     for (CFormation* f : selected) {
         f->Unrotate(this);
         f->RecalcOutline();
     }
-    if (!selected.empty()) doc.SetModifiedFlag();
+    doc.SetModifiedFlag();
     doc.RepositionPeople(this);
 }
 
@@ -440,7 +437,8 @@ void CKoView::OnFlipVertical() { FlipSelection(false); }
 void CKoView::FlipSelection(bool horizontal) {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
+    if (selected.empty()) return;
     doc.SaveUndo();
     for (CFormation* f : selected) {
         if (horizontal)
@@ -486,7 +484,7 @@ void CKoView::OnKeyUp(int key) {
 
 void CKoView::NudgeSelection(CSize by) {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = Selection(m_pDocument);
+    const std::vector<CFormation*> selected = CommandFormations();
     if (selected.empty()) return;
     // One undo step for the whole nudge.
     m_pDocument->SaveUndo();

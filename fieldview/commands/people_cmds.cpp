@@ -200,7 +200,7 @@ void CKoView::SelectPeopleOfGroup(int group) {
 void CKoView::OnAssign() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, kAssignCaption, CViewCommand::kAutoSelect);
-    if (m_pDocument->m_selection.size() != 1 || m_peopleSelection.empty())
+    if (cmd.SelectedFormations().size() != 1 || m_peopleSelection.empty())
         return cmd.Refuse(kRefusePeopleAndOneFormation);
     cmd.BeginChange("Reassigning People...", false);  // the assignment takes the snapshot
     AssignSelectedPeople(nullptr);

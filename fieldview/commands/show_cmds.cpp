@@ -69,7 +69,7 @@ void CKoView::RegisterShowCommands() {
     auto hasFormations = [this] { return m_pDocument && !m_pDocument->m_formations.empty(); };
     OnCommand(ID_EDIT_MIRROR_FORMATIONS, [this] { OnMirrorFormations(); });
     OnUpdateCommand(ID_EDIT_MIRROR_FORMATIONS, [this](CCmdUI& ui) {
-        ui.Enable(!m_b3DMode && !SelectedFormationsOnStep().empty());
+        ui.Enable(!m_b3DMode && !CommandFormations().empty());
     });
     OnCommand(ID_EDIT_MIRROR_SHOW, [this] { OnMirrorShow(); });
     OnUpdateCommand(ID_EDIT_MIRROR_SHOW, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });

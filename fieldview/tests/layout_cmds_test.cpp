@@ -3,11 +3,13 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogs/align_formations_dlg.h"
 #include "dialogs/engine/fake_host.h"
+#include "dialogs/mirror_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
@@ -602,6 +604,192 @@ TEST_F(LayoutFixture, KeysNudgeAndScroll) {
             EXPECT_EQ(ShowAtStep(doc, 0), before);
         }
     }
+}
+
+// ---- The current step's selection
+
+// What the commands may change of a formation: its place, shape, turn, pivot, vertices,
+// direction and who stands on it.
+std::string Fingerprint(const CFormation& f) {
+    std::ostringstream out;
+    const CRect& r = f.m_rcPosition;
+    out << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << " p" << f.m_ptPivot.x
+        << ',' << f.m_ptPivot.y << " r" << f.m_dRotation << " s" << f.m_dSkew << " v"
+        << f.m_bReversed << ':';
+    for (int i = 0; i < f.m_nPoints; ++i) out << ' ' << f.m_points[i].x << ',' << f.m_points[i].y;
+    out << " slots";
+    for (int id : SlotIds(&f)) out << ' ' << id;
+    return out.str();
+}
+
+// n vertices along a zigzag from `origin`, 40 apart.
+std::vector<CPoint> ZigzagAt(CPoint origin, int n) {
+    std::vector<CPoint> pts;
+    for (CPoint p : Zigzag(n)) pts.push_back(p - CPoint(1000, 1000) + origin);
+    return pts;
+}
+
+struct StepRuleCase {
+    const char* name;
+    std::function<void(LayoutFixture&)> run;
+    bool lines = false;     // the command straightens lines: the formations are lines
+    bool needsTwo = false;  // it acts on two or more formations
+    int added = 0;          // formations the command adds for each one it acts on
+};
+
+void PrintTo(const StepRuleCase& c, std::ostream* os) { *os << c.name; }
+
+std::function<void(LayoutFixture&)> Command(int id) {
+    return [id](LayoutFixture& t) { ASSERT_TRUE(t.view->RunCommand(id)); };
+}
+
+const std::vector<StepRuleCase>& StepRuleCases() {
+    static const std::vector<StepRuleCase> cases = {
+        {"AlignLeft", Command(ID_ALIGN_LEFT), false, true},
+        {"AlignRight", Command(ID_ALIGN_RIGHT), false, true},
+        {"AlignTop", Command(ID_ALIGN_TOP), false, true},
+        {"AlignBottom", Command(ID_ALIGN_BOTTOM), false, true},
+        {"FieldLeft", Command(ID_ALIGN_FIELD_LEFT)},
+        {"FieldRight", Command(ID_ALIGN_FIELD_RIGHT)},
+        {"FieldTop", Command(ID_ALIGN_FIELD_TOP)},
+        {"FieldBottom", Command(ID_ALIGN_FIELD_BOTTOM)},
+        {"CenterHorizontal", Command(ID_ALIGN_CENTER_HORIZONTAL)},
+        {"CenterVertical", Command(ID_ALIGN_CENTER_VERTICAL)},
+        {"CenterBoth", Command(ID_ALIGN_CENTER_BOTH)},
+        {"PivotPoints", Command(ID_ALIGN_PIVOT_POINTS), false, true},
+        {"AlignDialog",
+         [](LayoutFixture& t) {
+             t.dialogHost.PresetAs<dlg::CAlignFormationsDlg>(
+                 [](dlg::CAlignFormationsDlg& d) { d.m_nMode = dlg::alignFieldTop; }, IDOK);
+             ASSERT_TRUE(t.view->RunCommand(ID_EDIT_ALIGN));
+         }},
+        {"MakeVertical", Command(ID_ALIGN_MAKE_VERTICAL), true},
+        {"MakeHorizontal", Command(ID_ALIGN_MAKE_HORIZONTAL), true},
+        {"ReverseAssignDirection", Command(ID_FORMATION_REVERSE_ASSIGN)},
+        {"ThinPoints", Command(ID_FORMATION_THIN_POINTS)},
+        {"DoublePoints", Command(ID_FORMATION_DOUBLE_POINTS)},
+        {"FlipHorizontal", Command(ID_EDIT_FLIP_HORIZONTAL)},
+        {"FlipVertical", Command(ID_EDIT_FLIP_VERTICAL)},
+        {"CenterPivot", Command(ID_FORMATION_CENTER_PIVOT)},
+        {"CornerPivot", Command(ID_FORMATION_CORNER_PIVOT)},
+        {"Unrotate", Command(ID_FORMATION_UNROTATE)},
+        {"Nudge",
+         [](LayoutFixture& t) {
+             t.view->OnKeyDown(kKeyShift);
+             t.view->OnKeyUp(kKeyRight);
+             t.view->OnKeyUp(kKeyShift);
+         }},
+        {"Assign",
+         [](LayoutFixture& t) {
+             // Two members standing nowhere, selected.
+             const std::vector<CPerson*> added = AddPeople(t.doc, nullptr, 100, 2);
+             t.view->m_peopleSelection = added;
+             ASSERT_TRUE(t.view->RunCommand(ID_PEOPLE_ASSIGN));
+         }},
+        {"MirrorFormations",
+         [](LayoutFixture& t) {
+             t.dialogHost.PresetAs<dlg::CMirrorDlg>(
+                 [](dlg::CMirrorDlg& d) { d.m_nMode = dlg::mirrorHorizontal; }, IDOK);
+             ASSERT_TRUE(t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS));
+         },
+         false, false, 1},
+    };
+    return cases;
+}
+
+class StepRuleTable : public LayoutFixture, public ::testing::WithParamInterface<StepRuleCase> {
+public:
+    // A turned shape (a polygon, or a line) with its pivot off its centre and corners, so that
+    // every command finds something to change.
+    static Shape ShapeAt(bool line, CPoint origin, int step) {
+        Shape s{line ? kindLine : kindPolygon, CRect(origin, origin + CPoint(300, 200)), 20.0};
+        if (!line) s.vertices = ZigzagAt(origin, 5);
+        s.step = step;
+        s.pivot = origin + CPoint(37, 53);
+        return s;
+    }
+};
+
+// A formation left selected on another step (as a Time Line drag leaves it) is never changed
+// by a command at the current step: the command changes only the selected formations that
+// the view shows. The show's only formation is the exception: it counts whatever its step.
+TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
+    const StepRuleCase& c = GetParam();
+    {
+        SCOPED_TRACE("a selection that takes in a formation of another step");
+        // The hidden one first in the selection, where the alignments take their reference.
+        const std::vector<CFormation*> made =
+            Build({ShapeAt(c.lines, CPoint(5000, 2500), 0), ShapeAt(c.lines, CPoint(1000, 1000), 8),
+                   ShapeAt(c.lines, CPoint(2500, 1700), 8)},
+                  {});
+        doc.m_selection = c.name == std::string("Assign")
+                              ? std::vector<CFormation*>{made[0], made[1]}
+                              : std::vector<CFormation*>{made[0], made[1], made[2]};
+        doc.SetCurrentStep(8);
+        std::vector<std::string> before;
+        for (const CFormation* f : made) before.push_back(Fingerprint(*f));
+        c.run(*this);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(test::SlotArraysConsistent(doc));
+        EXPECT_EQ(Fingerprint(*made[0]), before[0]);
+        if (!c.added)
+            EXPECT_TRUE(Fingerprint(*made[1]) != before[1] || Fingerprint(*made[2]) != before[2]);
+        // A copy of each of the two formations shown, none of the hidden one.
+        EXPECT_EQ(doc.m_formations.size(), 3u + static_cast<size_t>(c.added * 2));
+        int onStep0 = 0;
+        for (const auto& f : doc.m_formations) onStep0 += f->m_nStep == 0;
+        EXPECT_EQ(onStep0, 1);
+    }
+    if (c.needsTwo) return;
+    SCOPED_TRACE("the show's only formation, on another step");
+    doc.m_selection.clear();
+    view->m_peopleSelection.clear();
+    doc.m_people.clear();
+    doc.m_formations.clear();
+    messages.shown.clear();
+    CFormation* only = Build({ShapeAt(c.lines, CPoint(5000, 2500), 0)}, {0}).front();
+    doc.SetCurrentStep(8);
+    const std::string before = Fingerprint(*only);
+    c.run(*this);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(test::SlotArraysConsistent(doc));
+    if (c.added) {
+        EXPECT_EQ(doc.m_formations.size(), 1u + static_cast<size_t>(c.added));
+    } else {
+        EXPECT_NE(Fingerprint(*only), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, StepRuleTable, ::testing::ValuesIn(StepRuleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With only formations of other steps selected, the commands find nothing to change and take
+// no undo step.
+TEST_F(LayoutFixture, NothingSelectedOnTheStepChangesNothing) {
+    const std::vector<CFormation*> made =
+        Build({StepRuleTable::ShapeAt(false, CPoint(1000, 1000), 0),
+               StepRuleTable::ShapeAt(false, CPoint(3000, 1000), 8)},
+              {0});
+    doc.SetCurrentStep(8);
+    const std::vector<uint8_t> before = doc.SaveShow();
+    const bool modified = doc.IsModified();
+    for (int id : {ID_ALIGN_FIELD_LEFT, ID_ALIGN_CENTER_BOTH, ID_ALIGN_MAKE_VERTICAL,
+                   ID_FORMATION_REVERSE_ASSIGN, ID_EDIT_FLIP_HORIZONTAL, ID_FORMATION_UNROTATE,
+                   ID_FORMATION_CENTER_PIVOT}) {
+        SCOPED_TRACE(id);
+        CCmdUI ui(id);
+        ASSERT_TRUE(view->RunUpdate(ui));
+        EXPECT_FALSE(ui.m_bEnabled);
+        ASSERT_TRUE(view->RunCommand(id));
+        EXPECT_EQ(doc.SaveShow(), before);
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+        EXPECT_EQ(doc.IsModified(), modified);
+    }
+    view->OnKeyDown(kKeyShift);
+    view->OnKeyUp(kKeyLeft);
+    EXPECT_EQ(doc.SaveShow(), before);
+    EXPECT_FALSE(doc.HasUndoSnapshot());
+    (void)made;
 }
 
 TEST_F(LayoutFixture, ANudgeWithNothingSelectedKeepsTheUndoStep) {
