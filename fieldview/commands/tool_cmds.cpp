@@ -61,6 +61,16 @@ void LeavePolygon(int newTool) {
             poly->m_pPoly = nullptr;
 }
 
+// A lasso being drawn is a way of selecting, never a formation: choosing another tool or
+// pointer (Polygon included) takes it away and ends the lasso, as Esc does.
+void DropLasso(const ToolCommand& c) {
+    if (c.check == Check::ToolLassoOn) return;
+    auto* tool = dynamic_cast<CPolyTool*>(CEditTool::FindTool(toolPolygon));
+    if (!tool || !tool->m_pPoly) return;
+    const CKoDoc* doc = tool->m_pPoly->m_pDocument;
+    if (doc && doc->m_bLassoMode) tool->OnCancel();
+}
+
 void Choose(CKoView& view, const ToolCommand& c) {
     CKoDoc* doc = view.GetDocument();
     if (!doc) return;
@@ -80,6 +90,7 @@ void Choose(CKoView& view, const ToolCommand& c) {
             return;
         }
     }
+    DropLasso(c);
     LeavePolygon(c.tool);
     g_currentTool = c.tool;
     // The pivot markers show only with Rotate and Skew.

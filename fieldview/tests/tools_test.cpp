@@ -369,6 +369,54 @@ TEST_F(ToolFixture, ChoosingPolygonAfterLassoKeepsTheLassoOn) {
     EXPECT_TRUE(UpdateToolCommand(*view, ID_PEOPLE_LASSO).checked);
 }
 
+// Choosing another tool or pointer while a lasso is being drawn takes the lasso away and ends
+// it, as Esc does: the next polygon drawn is a polygon of the show. An ordinary polygon left
+// unfinished stays as drawn so far.
+TEST_F(ToolFixture, ChoosingAnotherToolWhileALassoIsDrawnTakesItAway) {
+    const int others[] = {ID_FORMATION_SELECT, ID_PEOPLE_SELECT,    ID_PEOPLE_ORDER,
+                          ID_FORMATION_ROTATE, ID_FORMATION_SKEW,   ID_DRAW_LINE,
+                          ID_DRAW_POINT,       ID_DRAW_RECTANGLE,   ID_DRAW_ELLIPSE,
+                          ID_DRAW_ARC,         ID_DRAW_POLYGON,     ID_DRAW_CURVE,
+                          ID_DRAW_CLOSED_POLYGON, ID_POPUP_FORMATION_SELECT, ID_POPUP_POLYGON};
+    AddMember(1, nullptr, {7000, 3500});
+    for (int id : others) {
+        SCOPED_TRACE(id);
+        Choose(ID_PEOPLE_LASSO);
+        Click(1000, 1000);
+        Move(2000, 1000, 0);
+        Click(2000, 1000);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        Choose(id);
+        EXPECT_TRUE(doc.m_formations.empty());
+        EXPECT_TRUE(doc.m_selection.empty());
+        EXPECT_FALSE(doc.m_bLassoMode);
+        EXPECT_EQ(CEditTool::s_activeFormation, nullptr);
+        EXPECT_TRUE(UpdateToolCommand(*view, ToolCommandFor(id)).checked);
+        EXPECT_FALSE(UpdateToolCommand(*view, ID_PEOPLE_LASSO).checked);
+        // A polygon drawn now is one of the show.
+        Choose(ID_DRAW_POLYGON);
+        Click(3000, 1000);
+        Move(4000, 1000, 0);
+        Click(4000, 1000);
+        Move(4000, 2000, 0);
+        DoubleClick(4000, 2000);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(doc.m_formations.front()->m_nKind, kindPolygon);
+        doc.m_selection.clear();
+        doc.m_formations.clear();
+        CEditTool::ResetTools();
+    }
+
+    Choose(ID_DRAW_POLYGON);
+    Click(1000, 1000);
+    Move(2000, 1000, 0);
+    Click(2000, 1000);
+    Choose(ID_DRAW_LINE);
+    ASSERT_EQ(doc.m_formations.size(), 1u);
+    EXPECT_EQ(doc.m_formations.front()->m_nKind, kindPolygon);
+    EXPECT_GE(doc.m_formations.front()->m_nPoints, 2);
+}
+
 // ---- Selecting, moving and resizing
 
 TEST_F(ToolFixture, DraggingAFormationMovesIt) {
