@@ -319,6 +319,12 @@ protected:
     void MirrorFrame(int mode, int x, int y, bool arcHandles);
     // The position becomes newRect; the vertices shift to its left/top corner and stretch to it.
     void SetPositionKeepingVertices(const CRect& newRect);
+    // Where shrinking to its people would collapse the shape (a side taken below the size that
+    // can still grow): the smallest shape of the same proportions as `from` (the position and
+    // vertices before that step) whose path is not below `target`. The outline is recomputed;
+    // the path length is returned.
+    double ShrinkToSmallestFit(const CRect& from, const std::vector<CPoint>& vertices, int count,
+                               double target);
     // The members that Clone copies, onto a fresh object.
     void CopyShapeTo(CFormation& copy) const;
     // Hands a copy to the document (which then owns it), or gives it to the caller.

@@ -39,6 +39,12 @@ constexpr int kFirstVertexHandle = 9;
 
 long long Abs64(long long v) { return v < 0 ? -v : v; }
 
+// The width (or height) of a rectangle, whichever way it runs.
+long long SideOf(const CRect& r, bool width) {
+    return width ? Abs64(static_cast<long long>(r.right) - r.left)
+                 : Abs64(static_cast<long long>(r.bottom) - r.top);
+}
+
 int Shift(int v, int d) { return SaturateToInt(static_cast<long long>(v) + d); }
 CPoint Shift(CPoint p, int dx, int dy) { return {Shift(p.x, dx), Shift(p.y, dy)}; }
 void ShiftRect(CRect& r, int dx, int dy) {
@@ -289,6 +295,49 @@ void CFormation::SetPositionKeepingVertices(const CRect& newRect) {
     m_rcPosition = newRect;
 }
 
+double CFormation::ShrinkToSmallestFit(const CRect& from, const std::vector<CPoint>& vertices,
+                                       int count, double target) {
+    // The sides that resizing can change scale alike, each kept at the least size that can
+    // still grow; a side already below it stays.
+    const long long width = Abs64(static_cast<long long>(from.right) - from.left);
+    const long long height = Abs64(static_cast<long long>(from.bottom) - from.top);
+    const bool scaleX = width >= kMinResizeSide, scaleY = height >= kMinResizeSide;
+    const long long larger = std::max(scaleX ? width : 0, scaleY ? height : 0);
+    auto sized = [](int& a, int& b, long long size) {
+        int& far = a < b ? b : a;
+        const int near = a < b ? a : b;
+        far = SaturateToInt(static_cast<long long>(near) + size);
+    };
+    auto rectFor = [&](long long side) {
+        CRect r = from;
+        auto scaled = [&](long long own) {
+            return std::max<long long>(kMinResizeSide, (own * side + larger / 2) / larger);
+        };
+        if (scaleX) sized(r.left, r.right, scaled(width));
+        if (scaleY) sized(r.top, r.bottom, scaled(height));
+        return r;
+    };
+    auto tryRect = [&](const CRect& r) {
+        m_rcPosition = from;
+        m_points = vertices;
+        m_nPoints = count;
+        SetPositionKeepingVertices(r);
+        return RecalcOutline();
+    };
+    if (larger < kMinResizeSide) return tryRect(from);
+    // The path grows with the size: the least larger side whose path reaches the target.
+    long long lo = kMinResizeSide, hi = larger;
+    if (tryRect(rectFor(lo)) >= target) hi = lo;
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo) / 2;
+        if (tryRect(rectFor(mid)) >= target)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return tryRect(rectFor(hi));
+}
+
 BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
     const double interval = m_dInterval;
     // A damaged interval (negative or not a number) sizes nothing.
@@ -305,13 +354,14 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
 
     if (m_bBlock) {
         // Rows across, people / rows (whole) intervals along; Scale To Interval snaps the width
-        // down to whole intervals.
+        // down to whole intervals. Fewer people than rows (or a width under one interval) keep
+        // one interval: the block never collapses to a line.
         const long long width = Abs64(static_cast<long long>(m_rcPosition.right) - m_rcPosition.left);
         const int rows = std::max(m_nRows, 1);
         long long w = toInterval
                           ? TruncToInt(TruncToInt(static_cast<double>(width) / interval) * interval)
                           : TruncToInt(static_cast<double>(people / rows) * interval);
-        w = std::max<long long>(w, 0);
+        w = std::max<long long>({w, static_cast<long long>(TruncToInt(interval)), 0});
         CRect r = m_rcPosition;
         if (r.left <= r.right) r.right = SaturateToInt(r.left + w);
         else r.left = SaturateToInt(r.right + w);
@@ -351,6 +401,7 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
                                         : static_cast<double>(height) / static_cast<double>(width);
     const int share = TruncToInt(ratio * 2000.0);
     bool changed = false;
+    bool stopped = false;  // at the smallest shape that still fits
     const bool nothingToDo = target <= 0.0 || (length == 0.0 && target <= 1.0);
     if (!nothingToDo) {
         const bool shrink = length > target;
@@ -364,12 +415,30 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
                 dy = -dy;
             }
             const CRect next = ResizeByDelta(dx, dy, FALSE);
-            if (next != m_rcPosition) {
-                if (!changed) InvalidateThrough(view);
-                changed = true;
-                SetPositionKeepingVertices(next);
+            if (next == m_rcPosition) {
+                length = RecalcOutline();
+                continue;
             }
+            if (!changed) InvalidateThrough(view);
+            changed = true;
+            // A side that this step takes below the size that can grow again (two people on a
+            // rectangle or an ellipse would reach 0 x 0) stops the fit at the smallest shape
+            // of the same proportions whose path still reaches the target.
+            const CRect before = m_rcPosition;
+            const bool collapses = (SideOf(before, true) >= kMinResizeSide &&
+                                    SideOf(next, true) < kMinResizeSide) ||
+                                   (SideOf(before, false) >= kMinResizeSide &&
+                                    SideOf(next, false) < kMinResizeSide);
+            std::vector<CPoint> vertices;
+            if (collapses) vertices = m_points;
+            const int count = m_nPoints;
+            SetPositionKeepingVertices(next);
             length = RecalcOutline();
+            if (collapses && length < target) {
+                length = ShrinkToSmallestFit(before, vertices, count, target);
+                stopped = true;
+                break;
+            }
         }
     }
     if (changed) {
@@ -377,7 +446,7 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
         InvalidateThrough(view);
         PlacePeople(TRUE);
     }
-    return std::fabs(length - target) < kFitTolerance;
+    return stopped || std::fabs(length - target) < kFitTolerance;
 }
 
 void CFormation::ScaleToFitPeople(IFieldView* view, BOOL toInterval) {

@@ -330,6 +330,64 @@ TEST_F(EditTest, ScaleToFitPeopleReachesThePathLengthOfItsPeople) {
     EXPECT_EQ(cursor.begins, 5);
 }
 
+// Two or three people on a closed shape ask for less path than one shrinking step leaves: the
+// fit stops at the smallest shape of the same proportions that still reaches their length,
+// never at a point, and the shape grows again when more people come.
+TEST_F(EditTest, FittingTwoOrThreePeopleNeverCollapsesTheShape) {
+    struct Case {
+        const char* name;
+        int kind;
+        int people;
+    } cases[] = {
+        {"RectangleOfTwo", kindRectangle, 2}, {"RectangleOfThree", kindRectangle, 3},
+        {"EllipseOfTwo", kindEllipse, 2},     {"EllipseOfThree", kindEllipse, 3},
+        {"ClosedPolygonOfTwo", kindClosedPolygon, 2},
+        {"ClosedPolygonOfThree", kindClosedPolygon, 3},
+        {"DiagonalLineOfTwo", kindLine, 2},
+    };
+    testing::RecordingWaitCursor cursor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Twice as wide as high.
+        CFormation* f = c.kind == kindClosedPolygon
+                            ? AddPoly(c.kind, {{2000, 2000}, {2800, 2000}, {2800, 2400},
+                                               {2000, 2400}})
+                            : Add(c.kind, CRect(2000, 2000, 2800, 2400));
+        f->RecalcOutline();
+        People(f, c.people);
+        const double target = (c.kind == kindLine ? c.people - 1 : c.people) * f->m_dInterval;
+        f->ScaleToFitPeople(&view, FALSE);
+        const CRect r = f->m_rcPosition.Normalized();
+        EXPECT_GE(f->m_dPathLength, target);
+        EXPECT_LT(f->m_dPathLength, target + 10.0);
+        EXPECT_GE(r.Height(), 10);
+        EXPECT_NEAR(r.Width(), 2 * r.Height(), 2);
+        EXPECT_EQ(r.TopLeft(), CPoint(2000, 2000));
+        EXPECT_TRUE(SlotArraysConsistent(doc));
+        // Six more: it grows to their length again.
+        People(f, 6);
+        f->ScaleToFitPeople(&view, FALSE);
+        const double grown = (c.kind == kindLine ? c.people + 5 : c.people + 6) * f->m_dInterval;
+        EXPECT_NEAR(f->m_dPathLength, grown, 10.0);
+    }
+    EXPECT_EQ(cursor.depth, 0);
+}
+
+// A block with fewer people than rows keeps one interval of width.
+TEST_F(EditTest, ABlockOfFewerPeopleThanRowsKeepsOneInterval) {
+    for (int people : {2, 3}) {
+        for (BOOL toInterval : {FALSE, TRUE}) {
+            SCOPED_TRACE(people * 10 + toInterval);
+            CFormation* f = Add(kindRectangle, CRect(1000, 1000, toInterval ? 1050 : 1500, 1300));
+            f->m_bBlock = 1;
+            f->m_nRows = 4;
+            People(f, people);
+            f->ScaleToFitPeople(&view, toInterval);
+            EXPECT_EQ(f->m_rcPosition, CRect(1000, 1000, 1090, 1300));
+        }
+    }
+}
+
 TEST_F(EditTest, PolygonsAndCurvesFitWithTheirVertices) {
     CFormation* square = AddPoly(kindClosedPolygon, {{2000, 2000}, {2100, 2000}, {2100, 2100},
                                                      {2000, 2100}});
