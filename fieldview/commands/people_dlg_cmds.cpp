@@ -218,32 +218,42 @@ void CKoView::OnAddPeople() {
     }
     if (dialog.DoModal() != IDOK) return;
 
-    cmd.BeginChange(kAddProgress);
     const int count = std::max(0, dialog.m_nPeople);
+    // The undo step waits for the questions.
+    cmd.BeginChange(kAddProgress, false);
+    CPerson* near = nullptr;
     if (dialog.m_bInsertIntoShow) {
-        CPerson* near = doc.FindPerson(dialog.m_nNearId);
-        if (!near) {
-            cmd.Refuse(kInvalidId);
-        } else if (cmd.AskYesNo(kWholeShowQuestion)) {
-            // The near person's places as they stand before anyone is inserted beside it.
-            std::vector<CPlace*> places;
-            for (const auto& place : near->m_places) places.push_back(place.get());
-            for (int i = 0; i < count; ++i) {
-                CPerson* added = NewMember(doc, dialog.m_person);
-                for (const CPlace* at : places) {
-                    CFormation* on = at->m_pFormation;
-                    if (!on) continue;
-                    CPlace* made = added->AddPlace(near, on, FALSE);
-                    if (!made) continue;
-                    made->m_nMode = at->m_nMode;
-                    made->m_bReverse = at->m_bReverse;
-                    made->m_bClockwise = at->m_bClockwise;
-                    made->m_bEndClockwise = at->m_bEndClockwise;
-                    made->m_bBeginClockwise = at->m_bBeginClockwise;
-                    on->ResetPeople();
-                    on->PlacePeople(TRUE);
-                    on->Invalidate();
-                }
+        // Refused (no such person) or declined, the command ends as it always ends, without
+        // fitting the formation again: nothing was added, and there is nothing to undo.
+        near = doc.FindPerson(dialog.m_nNearId);
+        if (!near) cmd.Refuse(kInvalidId);
+        if (!near || !cmd.AskYesNo(kWholeShowQuestion)) {
+            doc.ParkPeople(this);
+            InvalidateAll(true);
+            cmd.EndProgress();
+            return;
+        }
+    }
+    doc.SaveUndo();
+    if (near) {
+        // The near person's places as they stand before anyone is inserted beside it.
+        std::vector<CPlace*> places;
+        for (const auto& place : near->m_places) places.push_back(place.get());
+        for (int i = 0; i < count; ++i) {
+            CPerson* added = NewMember(doc, dialog.m_person);
+            for (const CPlace* at : places) {
+                CFormation* on = at->m_pFormation;
+                if (!on) continue;
+                CPlace* made = added->AddPlace(near, on, FALSE);
+                if (!made) continue;
+                made->m_nMode = at->m_nMode;
+                made->m_bReverse = at->m_bReverse;
+                made->m_bClockwise = at->m_bClockwise;
+                made->m_bEndClockwise = at->m_bEndClockwise;
+                made->m_bBeginClockwise = at->m_bBeginClockwise;
+                on->ResetPeople();
+                on->PlacePeople(TRUE);
+                on->Invalidate();
             }
         }
     } else {

@@ -506,6 +506,51 @@ TEST_F(DialogCommandFixture, AddPeopleNearAMissingIdAddsNobody) {
     EXPECT_EQ(wait.depth, 0);
 }
 
+// Insert Into Show refused ("Invalid person ID.") or declined (anything but Yes to the
+// whole-show question): nobody is added and the selected formation is not fitted again, though
+// it asks for Scale To Fit People; no undo step, the modified flag as it was.
+TEST_F(DialogCommandFixture, AddPeopleRefusedOrDeclinedLeavesTheFormationAsItIs) {
+    struct Case {
+        const char* name;
+        const char* nearId;
+        int answer;  // to the whole-show question
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"MissingId", "42", IDYES, {"Invalid person ID."}},
+        {"AnsweredNo", "1", IDNO, {"Add these people to entire show?"}},
+        {"Cancelled", "1", IDCANCEL, {"Add these people to entire show?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKoDoc show;
+        test::FakeViewWindow window;
+        CKoView v(&show, &window);
+        CFormation* f = AddRect(show, 0, CRect(1000, 1000, 3000, 2000));
+        f->m_bScaleToFit = 1;
+        AddMember(show, 1, {f});
+        AddMember(show, 2, {f});
+        show.m_selection = {f};
+        show.SetModifiedFlag(false);
+        const std::string before = ShowText(show);
+        messages.shown.clear();
+        messages.Answer(c.answer);
+        dialogs.Script([&](DialogDriver& d) {
+            d.Click(dlg::CAddPeopleDlg::kIdInsertIntoShow);
+            d.Type(dlg::CAddPeopleDlg::kIdNearId, c.nearId);
+            d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
+            d.ClickOk();
+        });
+        v.OnAddPeople();
+        EXPECT_EQ(messages.Texts(), c.boxes);
+        EXPECT_EQ(f->m_rcPosition, CRect(1000, 1000, 3000, 2000));
+        EXPECT_EQ(ShowText(show), before);
+        EXPECT_FALSE(show.HasUndoSnapshot());
+        EXPECT_FALSE(show.IsModified());
+        EXPECT_EQ(wait.depth, 0);
+        messages.shown.clear();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // March Mode
 
