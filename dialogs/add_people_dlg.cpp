@@ -39,7 +39,7 @@ const DialogTemplate kTemplate = [] {
                      {C::kIdMinus, C::kIdPeople, -1, StepRule::NoLimit},
                      {C::kIdPlus10, C::kIdPeople, 10, StepRule::NoLimit},
                      {C::kIdMinus10, C::kIdPeople, -10, StepRule::NoLimit}};
-    t.sButtons = {{C::kIdIntervalS, C::kIdInterval, StepCalcFill::OneStep}};
+    t.sButtons = {{C::kIdIntervalS, C::kIdInterval, StepCalcFill::OneStepNoFeet}};
     t.helpId = C::kIdHelpButton;
     t.helpKeyword = help::kAddPeople;
     return t;

@@ -8,7 +8,7 @@ namespace {
 
 using C = CSetBitmapsDlg;
 
-constexpr const char* kBitmapFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
+constexpr const char* kBitmapFilter = "Bitmap File (*.BMP)|*.BMP;|All Files (*.*)|*.*";
 
 const DialogTemplate kTemplate = [] {
     DialogTemplate t;

@@ -8,15 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/add_people_dlg.h"
 #include "dialogs/align_formations_dlg.h"
+#include "dialogs/animation_options_dlg.h"
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/enter_number_dlg.h"
 #include "dialogs/formation_props_dlg.h"
+#include "dialogs/grid_props_dlg.h"
 #include "dialogs/help_keywords.h"
+#include "dialogs/maneuver_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "dialogs/paste_formations_dlg.h"
 #include "dialogs/reassign_people_dlg.h"
+#include "dialogs/set_bitmaps_dlg.h"
+#include "dialogs/song_dlg.h"
 #include "dialogs/step_calculator_dlg.h"
+#include "dialogs/step_instruction_dlg.h"
+#include "dialogs/view_options_dlg.h"
 #include "platform/base/numbers.h"
 #include "platform/base/testing_ports.h"
 
@@ -133,6 +141,72 @@ TEST(EnterNumberTest, OpensWithTheCallersTextsAndItsSpinHasNoFloor) {
     d.ClickOk();
     EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{"Please enter an integer."});
     EXPECT_FALSE(d.Ended());
+}
+
+// Every "S" button of the dialogs: the length it replaces and how it fills the calculator. The
+// Add People one is one step without feet and yards.
+TEST(StepCalcPrefillTest, EverySButtonFillsTheCalculatorItsWay) {
+    CAddPeopleDlg addPeople;
+    CAnimationOptionsDlg animation;
+    CStepInstructionDlg stepInstruction;
+    CFormationPropsDlg formation;
+    CGridPropsDlg grid;
+    CViewOptionsDlg viewOptions;
+    CManeuverDlg maneuver;
+    using F = StepCalcFill;
+    struct Case {
+        const char* dialog;
+        const DialogTemplate& tpl;
+        std::vector<SButtonDef> buttons;
+    } cases[] = {
+        {"Add People", addPeople.Template(),
+         {{CAddPeopleDlg::kIdIntervalS, CAddPeopleDlg::kIdInterval, F::OneStepNoFeet}}},
+        {"Animation Options", animation.Template(),
+         {{CAnimationOptionsDlg::kIdStepCalc, CAnimationOptionsDlg::kIdStepSize, F::OneStep}}},
+        {"Step Instruction", stepInstruction.Template(),
+         {{CStepInstructionDlg::kIdStepSizeS, CStepInstructionDlg::kIdStepSize, F::OneStep}}},
+        {"Formation Properties", formation.Template(),
+         {{CFormationPropsDlg::kIdIntervalS, CFormationPropsDlg::kIdInterval, F::DocumentStepSize},
+          {CFormationPropsDlg::kIdWidthS, CFormationPropsDlg::kIdWidth, F::DocumentStepSize},
+          {CFormationPropsDlg::kIdHeightS, CFormationPropsDlg::kIdHeight, F::DocumentStepSize}}},
+        {"Grid Properties", grid.Template(),
+         {{CGridPropsDlg::kIdFieldWidthS, CGridPropsDlg::kIdFieldWidth, F::DocumentStepSize},
+          {CGridPropsDlg::kIdFieldHeightS, CGridPropsDlg::kIdFieldHeight, F::DocumentStepSize},
+          {CGridPropsDlg::kIdHash1S, CGridPropsDlg::kIdHash1, F::DocumentStepSize},
+          {CGridPropsDlg::kIdHash2S, CGridPropsDlg::kIdHash2, F::DocumentStepSize}}},
+        {"View Options", viewOptions.Template(),
+         {{CViewOptionsDlg::kIdSnapInchesS, CViewOptionsDlg::kIdSnapInches, F::DocumentStepSize},
+          {CViewOptionsDlg::kIdDefaultIntervalS, CViewOptionsDlg::kIdDefaultInterval,
+           F::DocumentStepSize}}},
+        {"Maneuver", maneuver.Template(),
+         {{CManeuverDlg::kIdMoveInchesS, CManeuverDlg::kIdMoveInches, F::MarchDistance},
+          {CManeuverDlg::kIdExpandHorzS, CManeuverDlg::kIdExpandHorz, F::MarchDistance},
+          {CManeuverDlg::kIdExpandVertS, CManeuverDlg::kIdExpandVert, F::MarchDistance}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_EQ(c.tpl.sButtons.size(), c.buttons.size());
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            EXPECT_EQ(c.tpl.sButtons[i].id, c.buttons[i].id) << i;
+            EXPECT_EQ(c.tpl.sButtons[i].edit, c.buttons[i].edit) << i;
+            EXPECT_EQ(c.tpl.sButtons[i].fill, c.buttons[i].fill) << i;
+        }
+    }
+}
+
+// The Browse buttons' file filters and default extensions, as the file dialogs show them.
+TEST(BrowseButtonTest, FiltersAndExtensions) {
+    CSetBitmapsDlg bitmaps;
+    ASSERT_EQ(bitmaps.Template().browseButtons.size(), 8u);
+    for (const BrowseDef& b : bitmaps.Template().browseButtons) {
+        EXPECT_EQ(b.filter, "Bitmap File (*.BMP)|*.BMP;|All Files (*.*)|*.*");
+        EXPECT_EQ(b.defaultExt, ".bmp");
+    }
+    CSongDlg song(nullptr);
+    ASSERT_EQ(song.Template().browseButtons.size(), 1u);
+    EXPECT_EQ(song.Template().browseButtons[0].filter,
+              "MIDI File (*.MID;*.RMI)|*.MID;*.RMI|All Files (*.*)|*.*");
+    EXPECT_EQ(song.Template().browseButtons[0].defaultExt, ".mid");
 }
 
 TEST(StepCalcPrefillTest, TheThreeWaysOfFillingTheCalculator) {
