@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/filestore.h"
+#include "model/geometry.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 #include "platform/base/text1252.h"
@@ -341,6 +342,11 @@ void CKoDoc::AdoptNewFormation(CFormation& formation) {
     formation.m_logpen.lopnColor = m_crFormationLine;
     formation.m_dInterval = m_dDefaultInterval;
     formation.m_pDocument = this;
+    // A copy comes without its arc's handles; the show places them now, as reading its file
+    // would, so that the arc in memory is the arc that reopens.
+    if (formation.m_nKind == kindArc &&
+        (formation.m_ptArcStart.x == kUnsetHandle || formation.m_ptArcEnd.x == kUnsetHandle))
+        formation.RecalcOutline();
 }
 
 void CKoDoc::AddFormationAtStep(CFormation* formation, int step) {

@@ -253,6 +253,10 @@ void CFormation::MoveShape(BOOL clamp, CRect newRect, BOOL movePivot, IFieldView
         if (IsSet(m_ptArcEnd)) m_ptArcEnd = Shift(m_ptArcEnd, dx, dy);
     }
     m_rcPosition = newRect;
+    // The shifted outline is the one computed on the new rectangle, except where truncation
+    // rounds a shifted point otherwise (left of or above the field): computed again, it is the
+    // outline that reading the show's file gives.
+    RecalcOutline();
     InvalidateThrough(view);
     MarkModified();
 }

@@ -142,6 +142,16 @@ void CFormation::AddPoint(CPoint p, IFieldView* view) {
     }
     if (m_nPoints > 0 && m_points[m_nPoints - 1] == p) return;
     m_points[m_nPoints++] = p;
+    // Members may stand on a shape still being drawn: its outline is the one its file gives,
+    // and they stand where that outline puts them.
+    RecalcOutline();
+    if (m_nPeople > 0) {
+        if (m_pDocument)
+            m_pDocument->InvalidateAllPositions();
+        else
+            ResetPeople();
+        PlacePeople(FALSE);
+    }
     if (!RecalcBounds(view)) InvalidateThrough(view);
     if (m_pDocument) m_pDocument->SetModifiedFlag();
 }
@@ -178,9 +188,10 @@ int CFormation::ComputeEllipse() {
 }
 
 int CFormation::ComputeArc() {
+    // Settled, so that computing it again (as reading its file does) gives the same outline.
     CPoint pts[kArcMaxSampleCount];
-    const int n = ArcSamples(m_rcPosition, m_dArcStart, m_dArcEnd, m_ptArcStart, m_ptArcEnd,
-                             m_bReversed != 0, pts);
+    const int n = SettledArcSamples(m_rcPosition, m_dArcStart, m_dArcEnd, m_ptArcStart,
+                                    m_ptArcEnd, m_bReversed != 0, pts);
     GrowTo(m_samples, n);
     m_nSamples = n;
     std::copy(pts, pts + n, m_samples.begin());

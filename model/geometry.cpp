@@ -469,6 +469,19 @@ int ArcSamples(const RECT& rc, double start, double end, POINT& startHandle, POI
     return n;
 }
 
+int SettledArcSamples(const RECT& rc, double start, double end, POINT& startHandle,
+                      POINT& endHandle, bool reversed, POINT out[kArcMaxSampleCount]) {
+    int n = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        const POINT s = startHandle, e = endHandle;
+        n = ArcSamples(rc, start, end, startHandle, endHandle, reversed, out);
+        if (startHandle.x == s.x && startHandle.y == s.y && endHandle.x == e.x &&
+            endHandle.y == e.y)
+            break;
+    }
+    return n;
+}
+
 namespace {
 
 constexpr int kMaxCurveControls = 151;  // degree 150 at most

@@ -125,6 +125,11 @@ void EllipseSamples(const RECT& rc, bool reversed, POINT out[kEllipseSampleCount
 // closer than 48, else move to those points. Returns the sample count (at most 127).
 int ArcSamples(const RECT& rc, double start, double end, POINT& startHandle, POINT& endHandle,
                bool reversed, POINT out[kArcMaxSampleCount]);
+// ArcSamples until the handles stay where they are: a pass that places or moves a handle may
+// pull an end sample onto it on the next. Computing the arc again then gives the same outline
+// and handles (the second pass at the latest keeps them).
+int SettledArcSamples(const RECT& rc, double start, double end, POINT& startHandle,
+                      POINT& endHandle, bool reversed, POINT out[kArcMaxSampleCount]);
 
 // The Bezier curve of the vertices, each repeated `weight` times (1 when there are more than 25
 // vertices); only the first 151 control points take part. 61 samples.

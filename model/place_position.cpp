@@ -421,7 +421,7 @@ const ArcOutline& ArcWithAngles(const CFormation& f, double start, double end) {
     if (!compute) return a;
     // The handles are copies: computing with other angles leaves the formation's own alone.
     CPoint hs = f.m_ptArcStart, he = f.m_ptArcEnd;
-    a.n = ArcSamples(f.m_rcPosition, start, end, hs, he, key.reversed, a.pts);
+    a.n = SettledArcSamples(f.m_rcPosition, start, end, hs, he, key.reversed, a.pts);
     a.total = PathLengths(a.pts, a.n, false, a.seg, a.cum);
     return a;
 }

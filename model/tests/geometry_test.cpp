@@ -226,6 +226,33 @@ TEST(OutlineSamples, ArcHandleSnapsWithin47) {
     EXPECT_LE(ArcSamples(rc, std::nan(""), 1.0, hs, he, false, s), kArcMaxSampleCount);
 }
 
+TEST(OutlineSamples, ASettledArcIsTheArcComputedAgain) {
+    // Unset handles placed, a far handle moved, a near one kept: each settled outline and its
+    // handles come back unchanged from another computation.
+    const CRect rc(600, 900, 5400, 3300);
+    const POINT* ell = CachedEllipsePoints(3000, 2100, 2400, 1200);
+    struct Case {
+        double start, end;
+        POINT hs, he;
+    };
+    const Case cases[] = {
+        {0.3, 2.5, {kUnsetHandle, kUnsetHandle}, {kUnsetHandle, kUnsetHandle}},
+        {4.0, 1.2, {kUnsetHandle, kUnsetHandle}, {kUnsetHandle, kUnsetHandle}},
+        {0.3, 2.5, {100, 100}, {8000, 4000}},
+        {0.3, 2.5, {ell[6].x, ell[6].y + 10}, {ell[50].x + 5, ell[50].y}},
+    };
+    for (const Case& c : cases) {
+        POINT first[kArcMaxSampleCount], again[kArcMaxSampleCount];
+        POINT hs = c.hs, he = c.he;
+        const int n = SettledArcSamples(rc, c.start, c.end, hs, he, false, first);
+        POINT hs2 = hs, he2 = he;
+        ASSERT_EQ(ArcSamples(rc, c.start, c.end, hs2, he2, false, again), n) << c.start;
+        EXPECT_EQ(hs2, hs) << c.start;
+        EXPECT_EQ(he2, he) << c.start;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(again[i], first[i]) << c.start << " sample " << i;
+    }
+}
+
 TEST(OutlineSamples, CurveWeightsAndControlPointLimit) {
     const std::vector<POINT> tri = {{0, 0}, {300, 600}, {600, 0}};
     POINT w6[kCurveSampleCount], w1[kCurveSampleCount];
