@@ -11,6 +11,8 @@ using C = CPeoplePropsDlg;
 
 enum Group { kShape, kGroup, kColor };
 
+constexpr double kMaxHeightInches = 99999.0;
+
 const DialogTemplate kTemplate = [] {
     DialogTemplate t;
     t.templateId = C::IDD;
@@ -71,6 +73,9 @@ std::vector<OkCheck> CPeoplePropsDlg::Checks() {
     return {
         OkCheck::Refuse([this] { return ParseDouble(m_strHeight) < 1.0; },
                         "Height must be at least 1 inch."),
+        // Twice the height is kept as a whole number of half-inches.
+        OkCheck::Refuse([this] { return !(ParseDouble(m_strHeight) <= kMaxHeightInches); },
+                        "Height must not be greater than 99999 inches."),
     };
 }
 

@@ -71,6 +71,10 @@ TEST(PeoplePropsTest, HeightAndLetterAsStored) {
         {"0.5", "X", "Height must be at least 1 inch.", 0, ""},
         {"abc", "X", "Height must be at least 1 inch.", 0, ""},
         {"99999", "X", "", 199998, "X"},
+        {"99999.5", "X", "Height must not be greater than 99999 inches.", 0, ""},
+        {"9999999999", "X", "Height must not be greater than 99999 inches.", 0, ""},
+        {"9e9", "X", "Height must not be greater than 99999 inches.", 0, ""},
+        {"1e300", "X", "Height must not be greater than 99999 inches.", 0, ""},
         {"70", "   ", "", 140, ""},
     };
     FakeDialogHost host;

@@ -133,6 +133,9 @@ TEST(StepInstructionTest, TheChecksInOrder) {
         {"22.5", "0", "0", "Number of steps must be at least 1."},
         {"-1", "-1", "0", "Step must be at least 0.0 inches."},
         {"22.5", "4", "30001", "Please enter an integer between 0 and 30000."},
+        {"4320", "0", "8", ""},
+        {"4320.01", "0", "8", "Step must not be greater than 4320.0 inches."},
+        {"1e300", "0", "8", "Step must not be greater than 4320.0 inches."},
     };
     FakeDialogHost host;
     for (const Case& c : cases) {
@@ -151,7 +154,7 @@ TEST(StepInstructionTest, TheChecksInOrder) {
             CStepInst inst;
             inst.m_dStepSize = 45.0;
             dlg.ApplyToStepInst(&inst);
-            EXPECT_EQ(inst.m_dStepSize, 0.0);
+            EXPECT_EQ(inst.m_dStepSize, *c.size ? 8640.0 : 0.0) << c.size;
         }
     }
 }
