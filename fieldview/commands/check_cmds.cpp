@@ -263,8 +263,8 @@ bool CKoView::FixLongSteps(double maximum) {
     doc.SetAnimate(FALSE);
     int threshold = doc.m_nCurrentStep;
     if (doc.m_formations.size() < 2) return true;
-    doc.SaveUndo();
-    doc.SetModifiedFlag();
+    // One undo step before the first delay; a show whose steps are all short stays as it is.
+    bool delayed = false;
 
     // The formations stay in (step, number) order: every delay moves all of them from one step
     // on, and so every member's later places, by the same one step.
@@ -285,6 +285,11 @@ bool CKoView::FixLongSteps(double maximum) {
         if (LastFormationStep(doc) >= kLastMovableStep) {
             withinLimit = false;
             break;
+        }
+        if (!delayed) {
+            doc.SaveUndo();
+            doc.SetModifiedFlag();
+            delayed = true;
         }
         for (const auto& f : doc.m_formations) {
             if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;

@@ -246,6 +246,18 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_TRUE(ShowIsWhole(t.doc));
          EXPECT_TRUE(t.doc.IsModified());
      }},
+    {"FixLongStepsWithNoLongStepChangesNothingAndTakesNoUndoStep",
+     [](WholeShowFixture& t) {
+         AddMember(t.doc, 1, {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1200, 1000)});
+         t.doc.SetModifiedFlag(false);
+         const std::vector<uint8_t> before = ShowAtStep(t.doc, 0);
+         t.doc.SetModifiedFlag(false);
+         t.AnswerStepCheck("22.5", true);
+         t.view->OnStepSizeCheck();
+         EXPECT_EQ(ShowAtStep(t.doc, 0), before);
+         EXPECT_FALSE(t.doc.HasUndoSnapshot());
+         EXPECT_FALSE(t.doc.IsModified());
+     }},
     {"DeletingMoreStepsThanLieBeforeTheNextFormationIsRefused",
      [](WholeShowFixture& t) {
          CFormation* a = AddSpot(t.doc, 0, 1000, 1000);
