@@ -1,11 +1,14 @@
 // The song clock and the output: one sync period with sixteen tracks' events due, merging a long
-// song of sixteen tracks, and the timer thread's schedule over a minute of real periods.
+// song of sixteen tracks, the timer thread's schedule over a minute of real periods, and the
+// processor time the sync's timer takes while a song plays and while none does.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "midi/midi_file.h"
@@ -108,7 +111,7 @@ void BM_TimerScheduleRealPeriods(benchmark::State& state) {
         CThreadTimer::Lateness lateness;
         lateness.reserve(static_cast<size_t>(seconds) * 110);
         {
-            CThreadTimer timer(10, [sync] { SyncTimerProc(sync); }, &lateness);
+            CThreadTimer timer(10, [sync] { return SyncTimerProc(sync); }, &lateness);
             std::this_thread::sleep_for(std::chrono::seconds(seconds));
         }
         const uint64_t periods = sync->msRun / 10;
@@ -135,6 +138,37 @@ void BM_TimerScheduleRealPeriods(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimerScheduleRealPeriods)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The program's sync on its own thread timer: KO_IDLE_SECONDS (10 by default) with a song
+// playing (the clock started), then as long after it stopped. The process does nothing else, so
+// its processor time is the timer's: cpu_playing_pct and cpu_idle_pct of one core.
+void BM_SyncTimerProcessorTime(benchmark::State& state) {
+    const char* env = std::getenv("KO_IDLE_SECONDS");
+    const int seconds = env ? std::max(1, std::atoi(env)) : 10;
+    CPostQueue queue;
+    for (auto _ : state) {
+        SyncState* sync = AsSync(CreateSync(nullptr, {&queue, 1}, 0, 10));
+        StartSync(sync);
+        double before = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        state.counters["cpu_playing_pct"] = 100.0 * (ProcessCpuSeconds() - before) / seconds;
+        StopSync(sync);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the period that notices
+        queue.Dispatch();
+        before = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        state.counters["cpu_idle_pct"] = 100.0 * (ProcessCpuSeconds() - before) / seconds;
+        DestroySync(sync);
+        queue.Dispatch();
+    }
+}
+BENCHMARK(BM_SyncTimerProcessorTime)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ko

@@ -234,7 +234,7 @@ uintptr_t CreateSync(SyncState* existing, PostTarget window, int mode, int perio
         sync->period = static_cast<uint16_t>(std::max<int>(sync->period, timers.MinPeriod()));
         sync->numerator = uint64_t{sync->period} * sync->resolution * 256000;
     }
-    sync->timer = timers.Start(sync->period, [sync] { SyncTimerProc(sync); });
+    sync->timer = timers.Start(sync->period, [sync] { return SyncTimerProc(sync); });
     if (!sync->timer) {
         delete sync;
         return kMidiErrorTimer;
@@ -269,6 +269,7 @@ void StartSync(SyncState* sync) {
         for (MidiOutState* out : sync->outputs)
             if (out->flags & kMidiOutSendClock) SendByte(out, kMidiStart);
     }
+    if (sync->timer) sync->timer->Wake();
 }
 
 void StopSync(SyncState* sync) {
@@ -298,10 +299,11 @@ void SetSyncResolution(SyncState* sync, int ticksPerQuarter) {
     sync->numerator = uint64_t{sync->period} * sync->resolution * 256000;
 }
 
-void SyncTimerProc(SyncState* sync) {
+bool SyncTimerProc(SyncState* sync) {
     std::lock_guard<std::recursive_mutex> guard(sync->lock);
-    if (sync->flags & kSyncInTick) return;
+    if (sync->flags & kSyncInTick) return true;
     SyncTick(sync);
+    return (sync->flags & (kSyncStarted | kSyncRunning)) != 0;
 }
 
 void SyncTick(SyncState* sync) {

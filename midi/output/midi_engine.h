@@ -133,10 +133,12 @@ void SetMidiOutSourceExhausted(MidiOutState* out, bool exhausted);
 int MidiOutQueued(MidiOutState* out);
 
 // With `existing`, that record is reused (its timer stopped first). Mode and period are taken
-// when below 0xFFFF. Starts the periodic timer, which runs until DestroySync.
+// when below 0xFFFF. Starts the periodic timer, which runs until DestroySync: asleep from the
+// first period that finds the sync stopped until the next StartSync.
 uintptr_t CreateSync(SyncState* existing, PostTarget window, int mode, int period);
 // Stops the timer (waiting for a period in progress), unlinks the outputs, frees the record.
 void DestroySync(SyncState* sync);
+// Zeroes the clock and runs it; wakes the timer.
 void StartSync(SyncState* sync);
 // MIDI stop to clocked outputs, then every output reset.
 void StopSync(SyncState* sync);
@@ -145,8 +147,9 @@ int SetSyncTempo(SyncState* sync, uint32_t microsecondsPerQuarter);
 // Ignored above 960.
 void SetSyncResolution(SyncState* sync, int ticksPerQuarter);
 
-// The timer's callback: SyncTick unless a period is still in progress.
-void SyncTimerProc(SyncState* sync);
+// The timer's callback: SyncTick unless a period is still in progress. False once the sync is
+// stopped (its timer sleeps until the next start).
+bool SyncTimerProc(SyncState* sync);
 // One period.
 void SyncTick(SyncState* sync);
 

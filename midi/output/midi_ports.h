@@ -45,10 +45,14 @@ IMidiDeviceCatalog& MidiDevices();
 void SetMidiDevices(IMidiDeviceCatalog* catalog);  // nullptr restores the default
 
 // A running periodic timer; destroying it stops it, and once the destructor has returned the
-// callback is not running and never runs again.
+// callback is not running and never runs again. A timer whose tick has returned false sleeps,
+// without waking at all, until Wake().
 class IPeriodicTimer {
 public:
     virtual ~IPeriodicTimer() = default;
+    // Ends the sleep: the ticks come again, the first one period from now. A Wake while a tick
+    // runs keeps the timer awake whatever that tick returns.
+    virtual void Wake() = 0;
 };
 
 class IPeriodicTimerService {
@@ -56,8 +60,9 @@ public:
     virtual ~IPeriodicTimerService() = default;
     // The shortest period granted, in milliseconds.
     virtual int MinPeriod() const = 0;
-    // Calls `tick` every `periodMs` milliseconds until the timer is destroyed; null when refused.
-    virtual std::unique_ptr<IPeriodicTimer> Start(int periodMs, std::function<void()> tick) = 0;
+    // Calls `tick` every `periodMs` milliseconds until the timer is destroyed, except while it
+    // sleeps: a tick that returns false puts it to sleep. Null when refused.
+    virtual std::unique_ptr<IPeriodicTimer> Start(int periodMs, std::function<bool()> tick) = 0;
 };
 
 // The program-wide timer service; the default runs each timer on a thread of its own.

@@ -26,6 +26,19 @@ inline void CpuRelax() {
 #endif
 }
 
+// While a song plays the clock wants to wake on time: a real-time priority where the system
+// grants it (it is refused to ordinary users, and then the thread runs as any other). Asleep it
+// is an ordinary thread again.
+void SetSongPriority(bool playing) {
+    sched_param param{};
+    if (playing) {
+        param.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO));
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    } else {
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+    }
+}
+
 }  // namespace
 
 IPeriodicTimerService& SyncTimers() { return *g_timers; }
@@ -33,7 +46,7 @@ void SetSyncTimers(IPeriodicTimerService* service) {
     g_timers = service ? service : &g_threadTimers;
 }
 
-CThreadTimer::CThreadTimer(int periodMs, std::function<void()> tick, Lateness* lateness)
+CThreadTimer::CThreadTimer(int periodMs, std::function<bool()> tick, Lateness* lateness)
     : m_period(periodMs), m_tick(std::move(tick)), m_pLateness(lateness),
       m_thread([this] { Run(); }) {}
 
@@ -46,24 +59,40 @@ CThreadTimer::~CThreadTimer() {
     m_thread.join();
 }
 
+void CThreadTimer::Wake() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_nWakeCalls;
+        m_bAsleep = false;
+    }
+    m_wake.notify_all();
+}
+
 void CThreadTimer::Run() {
-    // The song clock wants to wake on time: a real-time priority where the system grants it
-    // (it is refused to ordinary users, and then the thread runs as any other), and no timer
-    // slack (an ordinary thread's sleeps otherwise end up to 50 us late on purpose).
-    sched_param param{};
-    param.sched_priority = std::max(1, sched_get_priority_min(SCHED_FIFO));
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    // No timer slack: an ordinary thread's sleeps otherwise end up to 50 us late on purpose.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     using Clock = std::chrono::steady_clock;
     const Clock::duration early =
         std::min<Clock::duration>(kWakeEarly, Clock::duration(m_period) / 10);
+    bool songPriority = false;
     Clock::time_point next = Clock::now() + m_period;
     std::unique_lock<std::mutex> guard(m_lock);
     for (;;) {
+        if (m_bAsleep) {
+            // No song: asleep without a deadline, until woken or stopped.
+            if (songPriority) SetSongPriority(songPriority = false);
+            m_wake.wait(guard, [this] { return m_bStop || !m_bAsleep; });
+            ++m_nWakeups;
+            if (m_bStop) return;
+            next = Clock::now() + m_period;
+        }
+        if (!songPriority) SetSongPriority(songPriority = true);
         // Asleep on the absolute schedule until a little before the period ends, then awake
         // for the rest: the time the system takes to wake the thread is spent before the
         // deadline instead of after it.
         if (m_wake.wait_until(guard, next - early, [this] { return m_bStop; })) return;
+        ++m_nWakeups;
+        const uint64_t wakeCalls = m_nWakeCalls;
         guard.unlock();
         Clock::time_point now = Clock::now();
         while (now < next) {
@@ -71,16 +100,18 @@ void CThreadTimer::Run() {
             now = Clock::now();
         }
         if (m_pLateness) m_pLateness->push_back(now - next);
-        m_tick();
+        const bool more = m_tick();
         next += m_period;
         // After a long stall (a suspended machine) the lost periods are not run back to back.
         if (Clock::now() - next > m_period * kMaxCatchUp) next = Clock::now() + m_period;
         guard.lock();
+        // A Wake that came while the tick ran wins over the tick's wish to sleep.
+        if (!more && wakeCalls == m_nWakeCalls) m_bAsleep = true;
     }
 }
 
 std::unique_ptr<IPeriodicTimer> CThreadTimerService::Start(int periodMs,
-                                                           std::function<void()> tick) {
+                                                           std::function<bool()> tick) {
     if (periodMs <= 0 || !tick) return nullptr;
     return std::make_unique<CThreadTimer>(periodMs, std::move(tick));
 }
@@ -89,10 +120,17 @@ std::unique_ptr<IPeriodicTimer> CThreadTimerService::Start(int periodMs,
 
 class CManualTimerService::Timer : public IPeriodicTimer {
 public:
-    explicit Timer(std::shared_ptr<Slot> slot) : m_slot(std::move(slot)) {}
+    Timer(CManualTimerService& service, std::shared_ptr<Slot> slot)
+        : m_service(service), m_slot(std::move(slot)) {}
     ~Timer() override { m_slot->live = false; }
+    void Wake() override {
+        ++m_slot->wakeCalls;
+        m_slot->asleep = false;
+        if (m_service.m_bTickOnWake) m_service.Tick(*m_slot);
+    }
 
 private:
+    CManualTimerService& m_service;
     std::shared_ptr<Slot> m_slot;
 };
 
@@ -100,26 +138,39 @@ CManualTimerService::CManualTimerService() { SetSyncTimers(this); }
 CManualTimerService::~CManualTimerService() { SetSyncTimers(nullptr); }
 
 std::unique_ptr<IPeriodicTimer> CManualTimerService::Start(int periodMs,
-                                                           std::function<void()> tick) {
+                                                           std::function<bool()> tick) {
     if (m_bRefuse || periodMs <= 0 || !tick) return nullptr;
     m_nLastPeriod = periodMs;
     auto slot = std::make_shared<Slot>();
     slot->tick = std::move(tick);
     m_slots.push_back(slot);
-    return std::make_unique<Timer>(slot);
+    return std::make_unique<Timer>(*this, slot);
+}
+
+void CManualTimerService::Tick(Slot& slot) {
+    const uint64_t wakeCalls = slot.wakeCalls;
+    ++m_nTicksRun;
+    const bool more = slot.tick();
+    if (!more && wakeCalls == slot.wakeCalls) slot.asleep = true;
 }
 
 void CManualTimerService::Fire(int times) {
     for (int i = 0; i < times; ++i) {
         const std::vector<std::shared_ptr<Slot>> slots = m_slots;
         for (const auto& slot : slots)
-            if (slot->live) slot->tick();
+            if (slot->live && !slot->asleep) Tick(*slot);
     }
 }
 
 int CManualTimerService::LiveTimers() const {
     int n = 0;
     for (const auto& slot : m_slots) n += slot->live ? 1 : 0;
+    return n;
+}
+
+int CManualTimerService::SleepingTimers() const {
+    int n = 0;
+    for (const auto& slot : m_slots) n += slot->live && slot->asleep ? 1 : 0;
     return n;
 }
 

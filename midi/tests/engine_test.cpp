@@ -291,6 +291,46 @@ TEST_F(EngineTest, ClosingAnOutputTakesItOffTheSyncsList) {
     CloseMidiOut(second);
 }
 
+TEST_F(EngineTest, TheTimerSleepsWhileTheSyncIsStopped) {
+    // Made stopped: the first period finds nothing to do and the timer sleeps.
+    Tick(20);
+    EXPECT_EQ(timers.TicksRun(), 1);
+    EXPECT_EQ(timers.SleepingTimers(), 1);
+    StartSync(sync);
+    EXPECT_EQ(timers.SleepingTimers(), 0);
+    Tick(30);
+    EXPECT_EQ(timers.TicksRun(), 31);
+    EXPECT_EQ(g_syncClockRunning.load(), 1);
+    // Stopped: one more period tells the view the clock has stopped, then none.
+    StopSync(sync);
+    Tick(20);
+    EXPECT_EQ(timers.TicksRun(), 32);
+    EXPECT_EQ(g_syncClockRunning.load(), 0);
+    EXPECT_EQ(timers.SleepingTimers(), 1);
+    // The end of a song stops the sync the same way.
+    const int ends = syncWindow.Count(WM_SYNC_END);
+    StartSync(sync);
+    Tick(2);  // no events queued: the end is posted at once
+    ASSERT_EQ(syncWindow.Count(WM_SYNC_END), ends + 1);
+    StopSync(sync);  // what CSongSync::OnSyncEnd does
+    Tick(20);
+    EXPECT_EQ(timers.TicksRun(), 35);
+}
+
+TEST_F(EngineTest, AStartWhileAPeriodRunsKeepsTheTimerAwake) {
+    Tick();
+    ASSERT_EQ(timers.SleepingTimers(), 1);
+    // The period after a stop finds the sync started again: a period that lost the race with
+    // the start must not put the timer to sleep under a running clock.
+    StartSync(sync);
+    Tick();
+    StopSync(sync);
+    StartSync(sync);
+    Tick(10);
+    EXPECT_EQ(timers.SleepingTimers(), 0);
+    EXPECT_EQ(timers.TicksRun(), 12);
+}
+
 TEST(SyncCreation, TheTimerServiceDecidesThePeriodOrRefuses) {
     CManualTimerService timers;
     CPostQueue queue;
