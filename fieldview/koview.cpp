@@ -163,6 +163,8 @@ void CKoView::OnInitialUpdate() {
         m_pDocument->GetViews().front() == this)
         CreateTimeLine();
     m_bInitialUpdateDone = true;
+    // A show with songs will want its synthesizer: it loads while the user looks at the show.
+    PrepareSongDevice();
     if (m_pWnd) m_pWnd->PostMaximizeChildFrame();
 }
 

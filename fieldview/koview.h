@@ -444,6 +444,10 @@ public:
     void SetSongLengthFromMidi(int beats);
     bool CreateMidiObjects();
     bool OpenMidiDevice(int device);
+    // Tells the user, once a run, that the output device plays nothing that can be heard.
+    void SaySongIsSilent();
+    // Has the show's output device made ready in the background when the show has songs.
+    void PrepareSongDevice() const;
     // Measures a song without touching the one playing: its beats from `offset` steps in.
     bool CountMidiBeats(const std::string& path, int offset, int* beats) const;
     void FreeSongTracks();

@@ -165,6 +165,8 @@ void CKoView::OnTimer(int id) {
     }
     // 7.
     SetAnimationTimer();
+    // A device that was still loading when the song started may have turned out silent.
+    if (doc.m_bSongPlaying) SaySongIsSilent();
 }
 
 void CKoView::OnAnimationTick() {
@@ -270,6 +272,8 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
         g_playFailure = PlayFailure::reported;
         return false;
     }
+    // Said before the clock starts: the song is not shortened by the time the message stands.
+    SaySongIsSilent();
     sync->m_nBeatCount = 0;
     sync->m_nBeatNumber = offset;
     // The output's queue is filled before the clock starts, so the first period finds music.
@@ -278,6 +282,22 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     doc.m_bSongPlaying = 1;
     g_syncClockRunning.store(1);
     return true;
+}
+
+void CKoView::SaySongIsSilent() {
+    CMidiObjects* midi = ViewHost().Midi();
+    CMidiOut* out = MidiOut();
+    if (!midi || !out || midi->m_bSilenceReported || out->Audio() != MidiAudio::silent) return;
+    // Once a run: the show goes on, in silence.
+    midi->m_bSilenceReported = true;
+    Messages().MessageBox("No audio output: the song plays silently.", "MIDI Device", kIconNone,
+                          kButtonsOk);
+}
+
+void CKoView::PrepareSongDevice() const {
+    if (!m_pDocument || m_pDocument->m_songs.empty()) return;
+    const int device = m_pDocument->m_nMidiDevice;
+    MidiDevices().Prepare(device >= 0 && device < MidiDevices().Count() ? device : kMidiMapper);
 }
 
 void CKoView::LimitMidiResolution(int& division) {

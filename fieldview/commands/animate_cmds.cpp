@@ -281,6 +281,7 @@ bool CKoView::EditSongAtStep(int step) {
         doc.m_nLastStep = std::max<int64_t>(doc.m_nLastStep,
                                             int64_t{dialog.m_nBeginStep} + dialog.m_nSteps);
         doc.SetModifiedFlag(TRUE);
+        PrepareSongDevice();
     }
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
     return true;
@@ -305,6 +306,7 @@ void CKoView::OnSongList() {
                               "device.)",
                               "MIDI Song List", kIconNone, kButtonsYesNo) == IDYES)
         doc.m_bPlaySongs = 1;
+    PrepareSongDevice();
 }
 
 void CKoView::OnMidiOutputDevice() {
@@ -316,6 +318,7 @@ void CKoView::OnMidiOutputDevice() {
     dialog.m_nDevice = doc.m_nMidiDevice;
     if (dialog.DoModal() != IDOK) return;
     doc.m_nMidiDevice = dialog.m_nDevice;
+    PrepareSongDevice();
     OpenMidiDevice(doc.m_nMidiDevice);
 }
 

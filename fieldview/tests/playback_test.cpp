@@ -321,6 +321,55 @@ TEST_F(PlaybackFixture, ADeviceThatWillNotOpenIsReportedOnceAndTheShowAnimatesBy
     EXPECT_FALSE(doc.m_bSongPlaying);
 }
 
+TEST_F(PlaybackFixture, ASilentDeviceIsToldOnceAndTheShowGoesOnWithItsSong) {
+    devices.SetAudio(MidiAudio::silent);
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    EXPECT_EQ(messages.Texts(), (Texts{"No audio output: the song plays silently."}));
+    EXPECT_EQ(messages.shown.at(0).caption, "MIDI Device");
+    EXPECT_TRUE(doc.m_bAnimating);
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    SyncPeriods(50);  // its beats still move the show
+    EXPECT_EQ(doc.m_nCurrentStep, 2);
+    for (int i = 0; i < 3; ++i) TimerTick();
+    view->OnAnimateStop();
+    doc.m_nCurrentStep = 0;
+    view->OnAnimateStart();  // once a run: not again
+    EXPECT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(PlaybackFixture, ADeviceStillLoadingAtTheStartIsToldOnceItTurnsOutSilent) {
+    devices.SetAudio(MidiAudio::loading);
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    TimerTick();
+    EXPECT_TRUE(messages.shown.empty());
+    devices.SetAudio(MidiAudio::silent);
+    TimerTick();
+    TimerTick();
+    EXPECT_EQ(messages.Texts(), (Texts{"No audio output: the song plays silently."}));
+    EXPECT_TRUE(doc.m_bAnimating);
+    EXPECT_TRUE(doc.m_bSongPlaying);
+}
+
+TEST_F(PlaybackFixture, AShowWithSongsHasItsDeviceMadeReadyBeforeTheStart) {
+    auto open = [this] {
+        CKoView opened(&doc, &window);
+        opened.OnInitialUpdate();
+        opened.OnDestroy();
+    };
+    open();
+    EXPECT_TRUE(devices.prepared.empty());  // no songs, no device wanted
+    doc.m_songs = {"0 16 song.mid"};
+    doc.m_nMidiDevice = 0;
+    open();
+    doc.m_nMidiDevice = 7;  // not present: the mapper plays
+    open();
+    EXPECT_EQ(devices.prepared, (std::vector<int>{0, kMidiMapper}));
+    EXPECT_TRUE(devices.opened.empty());  // made ready, not opened
+}
+
 TEST_F(PlaybackFixture, ASongNamedWithoutAFolderIsFoundBesideTheShow) {
     Write("march.mid", Song(16));
     doc.SetPathName((dir / "show.sho").string());

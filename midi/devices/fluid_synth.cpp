@@ -4,22 +4,48 @@
 
 #include <fluidsynth.h>
 
+#include <cctype>
 #include <filesystem>
-#include <iterator>
 #include <mutex>
+#include <set>
+
+#include "platform/base/ports.h"
 
 namespace ko {
 
 namespace {
 
-// The log functions are global to the library.
-std::mutex g_logLock;
-
 void QuietLog(int, const char*, void*) {}
 
-constexpr int kLevels[] = {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG};
+// A synthesizer without an audio driver can repeat a complaint thousands of times a song.
+void LogOncePerKind(int, const char* message, void*) {
+    static std::mutex lock;
+    static std::set<std::string> kinds;
+    const std::string text = message ? message : "";
+    std::string kind;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            kind += c;
+        else if (kind.empty() || kind.back() != '#')
+            kind += '#';
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!kinds.insert(kind).second) return;
+    }
+    Log().Warning("FluidSynth: " + text);
+}
 
 }  // namespace
+
+void RouteFluidSynthLog() {
+    // The log functions are global to the library: set once, before any synthesizer exists.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN})
+            fluid_set_log_function(level, LogOncePerKind, nullptr);
+        for (int level : {FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, QuietLog, nullptr);
+    });
+}
 
 const std::vector<std::string>& CFluidSynth::SoundFonts() {
     static const std::vector<std::string> fonts = {
@@ -47,20 +73,10 @@ std::unique_ptr<CFluidSynth> CFluidSynth::Create(const Options& options, std::st
     }
     if (font.empty()) return fail("no General MIDI soundfont is installed");
 
-    // FluidSynth and ALSA report a missing soundfont or audio device on stderr; here the
-    // caller gets the reason, and without audio the synthesizer runs silent.
+    // The caller gets the reason for a failure; FluidSynth's own words go to the log, and ALSA's
+    // (a machine without sound has no audio device) nowhere.
     QuietAlsaErrors();
-    std::lock_guard<std::mutex> guard(g_logLock);
-    fluid_log_function_t saved[std::size(kLevels)];
-    for (size_t i = 0; i < std::size(kLevels); ++i)
-        saved[i] = fluid_set_log_function(kLevels[i], QuietLog, nullptr);
-    struct Restore {
-        fluid_log_function_t* saved;
-        ~Restore() {
-            for (size_t i = 0; i < std::size(kLevels); ++i)
-                fluid_set_log_function(kLevels[i], saved[i], nullptr);
-        }
-    } restore{saved};
+    RouteFluidSynthLog();
 
     std::unique_ptr<CFluidSynth> synth(new CFluidSynth);
     synth->m_pSettings = new_fluid_settings();
@@ -71,6 +87,7 @@ std::unique_ptr<CFluidSynth> CFluidSynth::Create(const Options& options, std::st
     if (!synth->m_pSynth) return fail("the synthesizer cannot be made");
     if (fluid_synth_sfload(synth->m_pSynth, font.c_str(), 1) == FLUID_FAILED)
         return fail("the soundfont " + font + " cannot be loaded");
+    synth->m_bAudioWanted = options.audio;
     if (options.audio)
         synth->m_pDriver = new_fluid_audio_driver(synth->m_pSettings, synth->m_pSynth);
     return synth;

@@ -1,6 +1,6 @@
 // The built-in synthesizer: FluidSynth with a General MIDI soundfont. It plays through the
-// system's audio when there is any; without a sound card it runs without an audio driver —
-// silent, but it takes every message as a device would, so the song's timing is unchanged.
+// system's audio when there is any; without a sound card it runs without an audio driver, and
+// the program's device over it is silent (the song keeps its timing; nothing is heard).
 #pragma once
 
 #include <memory>
@@ -40,6 +40,8 @@ public:
     void Reset();
 
     bool HasAudio() const { return m_pDriver != nullptr; }
+    // The system's audio was asked for and could not be opened (no sound card, no audio server).
+    bool AudioFailed() const { return m_bAudioWanted && !m_pDriver; }
     int ActiveVoices() const;
     // Renders interleaved stereo samples (only meaningful without audio).
     void Render(std::vector<float>& stereo, int frames);
@@ -50,7 +52,13 @@ private:
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
     fluid_audio_driver_t* m_pDriver = nullptr;
+    bool m_bAudioWanted = false;
 };
+
+// FluidSynth's own messages go to the program's log as warnings, each kind once a run (messages
+// that differ only in their numbers are one kind); its information and debug messages go
+// nowhere. Done by the first Create; idempotent.
+void RouteFluidSynthLog();
 
 // A device over a shared synthesizer.
 class CFluidSynthSink : public IMidiSink {

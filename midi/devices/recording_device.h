@@ -1,7 +1,9 @@
 // Output devices for tests: each records what it is sent, in order, as text ("90 3C 40" for a
-// note-on, "F8" for a clock, "reset" for a device reset), and the catalogue can refuse opens.
+// note-on, "F8" for a clock, "reset" for a device reset), and the catalogue can refuse opens and
+// say whether its devices are heard.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -58,12 +60,18 @@ private:
 
 class RecordingSink : public IMidiSink {
 public:
-    explicit RecordingSink(std::shared_ptr<MidiLog> log) : m_log(std::move(log)) {}
+    using AudioState = std::atomic<MidiAudio>;
+
+    explicit RecordingSink(std::shared_ptr<MidiLog> log,
+                           std::shared_ptr<const AudioState> audio = nullptr)
+        : m_log(std::move(log)), m_audio(std::move(audio)) {}
     void SendShort(uint32_t message) override { m_log->Add(MidiText(message)); }
     void Reset() override { m_log->Add("reset"); }
+    MidiAudio Audio() const override { return m_audio ? m_audio->load() : MidiAudio::heard; }
 
 private:
     std::shared_ptr<MidiLog> m_log;
+    std::shared_ptr<const AudioState> m_audio;
 };
 
 // `devices` recording devices named "Device 0", "Device 1", ... and a mapper named "Mapper"
@@ -94,19 +102,25 @@ public:
         opened.push_back(device);
         if (device == m_nRefused) return nullptr;
         if (!IsMidiMapperId(device) && (device < 0 || device >= m_nDevices)) return nullptr;
-        return std::make_unique<RecordingSink>(log);
+        return std::make_unique<RecordingSink>(log, m_audio);
     }
+    void Prepare(int device) override { prepared.push_back(device); }
 
     // Opens of this device fail.
     void Refuse(int device) { m_nRefused = device; }
+    // Whether what the devices are sent is heard, from now on (also for those already open).
+    void SetAudio(MidiAudio audio) { m_audio->store(audio); }
 
     std::shared_ptr<MidiLog> log = std::make_shared<MidiLog>();
+    std::vector<int> prepared;
     std::vector<int> opened;
 
 private:
     int m_nDevices;
     bool m_bMapper;
     int m_nRefused = -2;
+    std::shared_ptr<RecordingSink::AudioState> m_audio =
+        std::make_shared<RecordingSink::AudioState>(MidiAudio::heard);
 };
 
 }  // namespace ko::testing

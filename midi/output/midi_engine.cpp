@@ -23,6 +23,7 @@ class SilentSink : public IMidiSink {
 public:
     void SendShort(uint32_t) override {}
     void Reset() override {}
+    MidiAudio Audio() const override { return MidiAudio::silent; }
 };
 
 class SilentCatalog : public IMidiDeviceCatalog {
@@ -208,6 +209,12 @@ int MidiOutQueued(MidiOutState* out) {
     if (!out) return 0;
     std::lock_guard<std::recursive_mutex> guard(out->Lock());
     return out->count;
+}
+
+MidiAudio MidiOutAudio(MidiOutState* out) {
+    if (!out) return MidiAudio::silent;
+    std::lock_guard<std::recursive_mutex> guard(out->Lock());
+    return out->device ? out->device->Audio() : MidiAudio::silent;
 }
 
 // ---- Sync

@@ -131,6 +131,8 @@ int PutMidiOut(MidiOutState* out, const MidiEvent& event);
 void SetMidiOutSourceExhausted(MidiOutState* out, bool exhausted);
 // Under the lock: the number of queued events.
 int MidiOutQueued(MidiOutState* out);
+// Under the lock: whether the output's device is heard.
+MidiAudio MidiOutAudio(MidiOutState* out);
 
 // With `existing`, that record is reused (its timer stopped first). Mode and period are taken
 // when below 0xFFFF. Starts the periodic timer, which runs until DestroySync: asleep from the

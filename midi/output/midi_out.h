@@ -41,6 +41,8 @@ public:
     void Close();
     void Reset();
     bool IsOpen() const { return m_bOpen; }
+    // Whether the open device is heard (a closed output is silent).
+    MidiAudio Audio() const { return m_bOpen ? MidiOutAudio(m_hMidiOut) : MidiAudio::silent; }
     int GetDevice() const { return m_nDevice; }
     const std::string& GetName() const { return m_strName; }
     MidiOutState* GetHandle() const { return m_hMidiOut; }
@@ -172,6 +174,8 @@ public:
     CPostQueue m_queue;  // declared first: the receivers leave it before it goes
     std::unique_ptr<CSongSync> m_pSongSync;
     std::unique_ptr<CMidiOut> m_pMidiOut;
+    // The user has been told that the songs play silently (once a run).
+    bool m_bSilenceReported = false;
 };
 
 }  // namespace ko

@@ -16,6 +16,13 @@ constexpr int kMidiMapper = 0xFFFF;
 
 inline bool IsMidiMapperId(int device) { return device == kMidiMapper || device == -1; }
 
+// Whether what a device is sent is heard.
+enum class MidiAudio {
+    heard,    // as far as the program can tell
+    loading,  // not yet: the device is still being made ready, and joins in when it is
+    silent,   // never: the device has no audio output
+};
+
 // An open output device. Called with the sync's lock held, from the timer thread or the
 // user-interface thread; an implementation never blocks for long.
 class IMidiSink {
@@ -26,6 +33,7 @@ public:
     virtual void SendShort(uint32_t message) = 0;
     // Silences the device and returns it to its initial state.
     virtual void Reset() = 0;
+    virtual MidiAudio Audio() const { return MidiAudio::heard; }
 };
 
 // The output devices: ids 0..Count()-1, and the mapper.
@@ -35,8 +43,12 @@ public:
     virtual int Count() = 0;
     // The device's name; false for an id that does not exist. The mapper's name for kMidiMapper.
     virtual bool Name(int device, std::string& name) = 0;
-    // Opens a device; null when it cannot be opened. The mapper always opens.
+    // Opens a device; null when it cannot be opened. The mapper always opens. Never waits for
+    // long: a device still being made ready opens at once and joins in when it is.
     virtual std::unique_ptr<IMidiSink> Open(int device) = 0;
+    // Starts in the background whatever opening the device will need (the built-in
+    // synthesizer's soundfont), so that it is ready when a song starts. Returns at once.
+    virtual void Prepare(int device) {}
 };
 
 // The program-wide catalogue. Until the application installs the system's, there are no devices

@@ -1,5 +1,6 @@
 #include "platform/base/ports.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace ko {
@@ -75,6 +76,16 @@ public:
 NoDesktop g_noDesktop;
 IDesktopPort* g_desktop = &g_noDesktop;
 
+class StderrLog : public ILogPort {
+public:
+    void Warning(const std::string& text) override {
+        std::fprintf(stderr, "Ko: warning: %s\n", text.c_str());
+    }
+};
+
+StderrLog g_stderrLog;
+std::atomic<ILogPort*> g_log{&g_stderrLog};
+
 }  // namespace
 
 IMessagePort& Messages() { return *g_messages; }
@@ -134,5 +145,8 @@ bool IsWebAddress(const std::string& url) {
     const std::string host = authority.substr(0, authority.find(':'));
     return !host.empty();
 }
+
+ILogPort& Log() { return *g_log.load(); }
+void SetLogPort(ILogPort* port) { g_log.store(port ? port : &g_stderrLog); }
 
 }  // namespace ko

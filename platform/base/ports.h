@@ -156,4 +156,16 @@ void SetDesktopPort(IDesktopPort* port);  // nullptr restores the default
 // anywhere: the only addresses the program hands to the desktop.
 bool IsWebAddress(const std::string& url);
 
+// The program's log: warnings about the system around the program (a soundfont that will not
+// load, an audio library's complaints) that ask nothing of the user. Written from any thread.
+class ILogPort {
+public:
+    virtual ~ILogPort() = default;
+    virtual void Warning(const std::string& text) = 0;
+};
+
+// The program-wide log; the default writes "Ko: warning: TEXT" lines to stderr.
+ILogPort& Log();
+void SetLogPort(ILogPort* port);  // nullptr restores the default
+
 }  // namespace ko

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +225,28 @@ private:
     }
 
     std::deque<std::optional<std::string>> answers_;
+};
+
+// Records every line written to the program's log while installed (from any thread).
+class RecordingLog : public ILogPort {
+public:
+    RecordingLog() { SetLogPort(this); }
+    ~RecordingLog() override { SetLogPort(nullptr); }
+    RecordingLog(const RecordingLog&) = delete;
+    RecordingLog& operator=(const RecordingLog&) = delete;
+
+    void Warning(const std::string& text) override {
+        std::lock_guard<std::mutex> guard(lock_);
+        warnings_.push_back(text);
+    }
+    std::vector<std::string> Warnings() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return warnings_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace ko::testing
