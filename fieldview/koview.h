@@ -444,6 +444,8 @@ public:
     void SetSongLengthFromMidi(int beats);
     bool CreateMidiObjects();
     bool OpenMidiDevice(int device);
+    // A song that cannot be played stops the animation in every view.
+    void StopForSong();
     // Tells the user, once a run, that the output device plays nothing that can be heard.
     void SaySongIsSilent();
     // Has the show's output device made ready in the background when the show has songs.

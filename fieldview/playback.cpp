@@ -243,7 +243,10 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
         g_playFailure = PlayFailure::reported;
         return false;
     }
-    if (!m_pMidiFile->Open(SongFile(doc, path), 'r', 1)) return false;
+    if (!m_pMidiFile->Open(SongFile(doc, path), 'r', 1)) {
+        StopForSong();
+        return false;
+    }
 
     m_nSongTracks = m_pMidiFile->GetHeaderTracks();
     for (int i = 0; i < m_nSongTracks; ++i) {
@@ -256,6 +259,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     g_songStartTick = SongStartTick(division, offset);
     if (!m_pMidiFile->ReadAll()) {
         FreeSongTracks();
+        StopForSong();
         Messages().MessageBox("The current MIDI file is unloadable.", "MIDI File", kIconNone,
                               kButtonsOk);
         return false;
@@ -282,6 +286,11 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     doc.m_bSongPlaying = 1;
     g_syncClockRunning.store(1);
     return true;
+}
+
+void CKoView::StopForSong() {
+    m_pDocument->SetAnimate(FALSE);
+    RefreshTimeLine();
 }
 
 void CKoView::SaySongIsSilent() {

@@ -317,6 +317,9 @@ void CKoView::OnMidiOutputDevice() {
     dlg::CMidiOutDeviceDlg dialog(names);
     dialog.m_nDevice = doc.m_nMidiDevice;
     if (dialog.DoModal() != IDOK) return;
+    // The device is stored in the show. (No undo snapshot: undo restores formations and people,
+    // and a snapshot here would only take the place of the user's last one.)
+    if (dialog.m_nDevice != doc.m_nMidiDevice) doc.SetModifiedFlag(TRUE);
     doc.m_nMidiDevice = dialog.m_nDevice;
     PrepareSongDevice();
     OpenMidiDevice(doc.m_nMidiDevice);

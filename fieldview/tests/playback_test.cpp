@@ -281,7 +281,7 @@ TEST_F(PlaybackFixture, ASongWithNoBeatsIsReportedOnceAndNotStarted) {
     EXPECT_EQ(window.Running(kAnimationTimer), 0);
 }
 
-TEST_F(PlaybackFixture, ADamagedSongIsReportedOnceAndTheShowAnimatesByItsTimer) {
+TEST_F(PlaybackFixture, ASongThatCannotBeFoundOrReadStopsTheShowWithItsMessage) {
     struct Case {
         const char* name;
         ByteVec bytes;
@@ -298,15 +298,28 @@ TEST_F(PlaybackFixture, ADamagedSongIsReportedOnceAndTheShowAnimatesByItsTimer) 
         doc.m_songs = {"0 16 " + path};
         doc.m_nCurrentStep = 0;
         view->OnAnimateStart();
-        TimerTick();
-        TimerTick();
         Texts expected = c.said;
         expected.back() = path + expected.back();
         EXPECT_EQ(messages.Texts(), expected) << c.name;
-        EXPECT_TRUE(doc.m_bAnimating) << c.name;
-        EXPECT_EQ(doc.m_nCurrentStep, 2) << c.name;
-        view->OnAnimateStop();
+        EXPECT_FALSE(doc.m_bAnimating) << c.name;
+        EXPECT_FALSE(doc.m_bSongPlaying) << c.name;
+        EXPECT_EQ(window.Running(kAnimationTimer), 0) << c.name;
+        EXPECT_TRUE(view->m_pSongTracks.empty()) << c.name;
+        TimerTick();  // a tick still on its way finds the show stopped
+        EXPECT_EQ(doc.m_nCurrentStep, 0) << c.name;
+        EXPECT_EQ(messages.Texts().size(), expected.size()) << c.name;
     }
+    // Moving into such a song's range while the show animates stops it there.
+    messages.shown.clear();
+    doc.m_songs = {"2 16 " + (dir / "missing.mid").string()};
+    view->OnAnimateStart();
+    TimerTick();
+    TimerTick();
+    ASSERT_EQ(doc.m_nCurrentStep, 2);
+    TimerTick();
+    EXPECT_FALSE(doc.m_bAnimating);
+    EXPECT_EQ(doc.m_nCurrentStep, 2);
+    EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
 TEST_F(PlaybackFixture, ADeviceThatWillNotOpenIsReportedOnceAndTheShowAnimatesByItsTimer) {
@@ -662,6 +675,12 @@ TEST_F(PlaybackFixture, TheChosenOutputDeviceIsKeptAndOpened) {
     ASSERT_NE(view->MidiOut(), nullptr);
     EXPECT_TRUE(view->MidiOut()->IsOpen());
     EXPECT_EQ(view->MidiOut()->GetDevice(), 1);
+    // The device is stored in the show: another one is a change to save.
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(FALSE);
+    dialogs.Script([](dlg::testing::DialogDriver& d) { d.ClickOk(); });
+    view->OnMidiOutputDevice();
+    EXPECT_EQ(doc.m_nMidiDevice, 1);
     EXPECT_FALSE(doc.IsModified());
 }
 
