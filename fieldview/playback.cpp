@@ -280,6 +280,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     SaySongIsSilent();
     sync->m_nBeatCount = 0;
     sync->m_nBeatNumber = offset;
+    g_songEndTickCount = 0;
     // The output's queue is filled before the clock starts, so the first period finds music.
     out->Start();
     sync->Start();

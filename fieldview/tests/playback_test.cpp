@@ -417,6 +417,40 @@ TEST_F(PlaybackFixture, TheEndOfTheMusicAndTheEndOfTheRangeStopTheSong) {
     EXPECT_EQ(doc.m_nCurrentStep, step + 2);
 }
 
+TEST_F(PlaybackFixture, NearTheEndOfTheRangeEverySixthTimerTickTakesAStep) {
+    doc.m_songs = {"0 16 " + Write("long.mid", Song(40))};
+    doc.m_nCurrentStep = 13;  // no song covers step 16: the timer takes over from the beats
+    view->OnAnimateStart();
+    ASSERT_TRUE(doc.m_bSongPlaying);
+    for (int i = 0; i < 3; ++i) TimerTick();
+    view->OnAnimateStop();
+    // Counted afresh for every song started, whatever the last one left.
+    doc.m_nCurrentStep = 13;
+    view->OnAnimateStart();
+    ASSERT_TRUE(doc.m_bSongPlaying);
+    std::vector<int> steps;
+    for (int i = 0; i < 12; ++i) {
+        TimerTick();
+        steps.push_back(doc.m_nCurrentStep);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{13, 13, 13, 13, 13, 14, 14, 14, 14, 14, 14, 15}));
+}
+
+TEST_F(PlaybackFixture, TheSongIsQueuedBeforeTheClockStarts) {
+    // A clock period that comes the moment the clock starts finds the song's first events
+    // waiting: it plays them and does not take the song for ended.
+    timers.TickOnWake(true);
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    view->OnAnimateStart();
+    host.midi.m_queue.Dispatch();
+    ASSERT_TRUE(doc.m_bSongPlaying);
+    EXPECT_TRUE(view->SongSync()->IsRunning());
+    const Texts lines = devices.log->WithoutClocks();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "90 3C 5A"), lines.end());
+    TimerTick();
+    EXPECT_TRUE(doc.m_bSongPlaying);
+}
+
 TEST_F(PlaybackFixture, LeavingTheRangeWhileTheSongSoundsStopsIt) {
     doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
     view->OnAnimateStart();
