@@ -1,6 +1,8 @@
 #include "model/filestore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,7 @@ public:
     }
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
+    int Get() const { return fd_; }
     int Release() {
         const int fd = fd_;
         fd_ = -1;
@@ -96,6 +99,74 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A save writes ".ko-save-", a tag of the show's file name, "-" and six random characters beside
+// the show, and holds a lock on that file until it has been renamed over the show. A file of that
+// name whose lock can be taken was left by a save whose program is gone (killed, or the machine
+// stopped): the next save of the same show removes it. Another save's file keeps its lock while
+// that save runs, and other shows' files have other tags.
+constexpr char kSavePrefix[] = ".ko-save-";
+constexpr size_t kRandomChars = 6;
+
+std::string SaveTag(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    static const char kHex[] = "0123456789abcdef";
+    std::string tag(8, '0');
+    for (int i = 7; i >= 0; --i, hash >>= 4) tag[static_cast<size_t>(i)] = kHex[hash & 15];
+    return kSavePrefix + tag + "-";
+}
+
+// Removes the leftovers of saves of the show whose temporary files start with `prefix`: only
+// regular files of this user whose lock is free, and only the file that was locked.
+void RemoveLeftoverSaves(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        FdGuard guard(fd);
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+            continue;
+        // A live save holds the lock; where locks are not to be had nothing is removed.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+            named.st_ino != held.st_ino)
+            continue;
+        ::unlink(path.c_str());
+    }
+}
+
+// The temporary file of a save, made and locked; its name goes to `temp`.
+int MakeLockedTemp(const std::string& folder, const std::string& prefix, std::string& temp,
+                   const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+        temp = folder + "/" + prefix + std::string(kRandomChars, 'X');
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) Fail(errno, path);
+        int locked;
+        do {
+            locked = ::flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // Without locks (a file system that has none) the save goes on unmarked.
+        struct stat st {};
+        if (locked != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0)) return fd;
+        // Another save took it for a leftover in the moment between its making and its lock.
+        ::close(fd);
+        if (attempt >= 8) Fail(EEXIST, path);
+    }
+}
+
 PosixFileStore g_posixStore;
 IFileStore* g_store = &g_posixStore;
 
@@ -133,11 +204,15 @@ void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_
     // A file that may not be written stays as it is, although the folder would let a rename
     // replace it.
     if (target.exists && ::access(target.path.c_str(), W_OK) != 0) Fail(errno, path);
-    // A short name of fixed length, so that it fits wherever the target's name fits.
-    std::string temp = FolderOf(target.path) + "/.ko-save-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) Fail(errno, path);
-    FdGuard guard(fd);
+    // A short name of fixed length, so that it fits wherever the target's name fits. Earlier
+    // saves of this show that were stopped midway leave theirs: they go first, which also gives
+    // back their room on the disk.
+    const std::string folder = FolderOf(target.path);
+    const std::string prefix = SaveTag(target.path);
+    RemoveLeftoverSaves(folder, prefix);
+    std::string temp;
+    FdGuard guard(MakeLockedTemp(folder, prefix, temp, path));
+    const int fd = guard.Get();
     auto failAndClean = [&](int osError) {
         ::close(guard.Release());
         ::unlink(temp.c_str());

@@ -39,7 +39,9 @@ public:
 };
 
 // The file system. Replacement writes a temporary file in the target's folder, flushes it to the
-// disk and renames it over the target.
+// disk and renames it over the target. The temporary file is locked while the save runs; one of
+// the same target whose lock is free was left by a save whose program is gone, and the next save
+// of that target removes it.
 class PosixFileStore : public IFileStore {
 public:
     std::vector<uint8_t> ReadFile(const std::string& path) override;

@@ -1,8 +1,12 @@
 // The show document: the show file record with its older versions, the steps around loading and
 // saving, opening and saving files, and the document's lookups and upkeep.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -521,6 +525,101 @@ TEST_F(DocumentFiles, AFullDiskLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(messages_.Texts(),
               std::vector<std::string>(2, "Disk full while accessing " + Path("show.sho") + "."));
+}
+
+// A program killed while it writes a show: after `room` bytes the write kills it.
+class KilledMidway : public PosixFileStore {
+public:
+    explicit KilledMidway(size_t room) : room_(room) {}
+
+protected:
+    ssize_t WriteSome(int fd, const uint8_t* data, size_t size) override {
+        if (room_ == 0) ::raise(SIGKILL);
+        const size_t n = std::min(size, room_);
+        room_ -= n;
+        return PosixFileStore::WriteSome(fd, data, n);
+    }
+
+private:
+    size_t room_;
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Saves the show to `path` in a child process that is killed during the write.
+void SaveAndGetKilled(CKoDoc& doc, const std::string& path) {
+    const std::vector<uint8_t> bytes = doc.SaveShow();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KilledMidway killed(bytes.size() / 2);
+        try {
+            killed.ReplaceFile(path, bytes);
+        } catch (...) {
+        }
+        ::_exit(0);  // not reached: the write kills the child
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_F(DocumentFiles, ASaveRemovesTheLeftoversOfKilledSavesOfTheSameShowOnly) {
+    CKoDoc doc;
+    GenerateShow(doc, 5, 8, 10, 4);
+    ASSERT_TRUE(doc.OnSaveDocument(Path("show.sho")));
+    const std::vector<uint8_t> saved = Read(Path("show.sho"));
+    auto leftovers = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : Files())
+            if (name.rfind(".ko-save-", 0) == 0) out.push_back(name);
+        return out;
+    };
+    SaveAndGetKilled(doc, Path("show.sho"));
+    const std::vector<std::string> first = leftovers();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].size(), std::string(".ko-save-12345678-abcdef").size());
+    // The next save, killed too, has removed the first one's file before it made its own.
+    SaveAndGetKilled(doc, Path("show.sho"));
+    const std::vector<std::string> second = leftovers();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Read(Path("show.sho")), saved);  // the killed saves left the show as it was
+    const std::string ofShow = second[0].substr(0, second[0].size() - 6);
+    SaveAndGetKilled(doc, Path("other.sho"));
+    std::string ofOther;
+    for (const std::string& name : leftovers())
+        if (name != second[0]) ofOther = name;
+    ASSERT_FALSE(ofOther.empty());
+    EXPECT_NE(ofOther.rfind(ofShow, 0), 0u);  // another show's tag
+    // A save of the same show that is running: its file, made as the save makes it, is locked.
+    const std::string live = Path(ofShow + "live00");
+    Write(live, {1, 2, 3});
+    const int liveFd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+    // A file of this show's name but no save's, and the leftover of a save of an earlier
+    // version, which cannot be told from a running one.
+    Write(Path(ofShow + "x"), {4});
+    Write(Path(".ko-save-a1B2c3"), {5});
+
+    doc.m_nTempo = 123;
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("show.sho")));
+    EXPECT_EQ(leftovers(), Sorted({".ko-save-a1B2c3", ofShow + "live00", ofShow + "x", ofOther}));
+    EXPECT_EQ(Read(live), (std::vector<uint8_t>{1, 2, 3}));
+    CKoDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(Path("show.sho")));
+    EXPECT_EQ(reopened.m_nTempo, 123);
+
+    // Once that save's program is gone its file is a leftover too.
+    ::close(liveFd);
+    ASSERT_TRUE(doc.OnSaveDocument(Path("show.sho")));
+    EXPECT_EQ(leftovers(), Sorted({".ko-save-a1B2c3", ofShow + "x", ofOther}));
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(DocumentFiles, ATruncatedFileIsAnUnexpectedFormatAndChangesNothing) {
