@@ -68,6 +68,8 @@ TEST_F(QPainterDCTest, MagentaPixelsOfAPictureAreTransparent) {
     EXPECT_EQ(Pixel(15, 5), 0x0000FFu);  // blue (COLORREF 0xFF0000)
 }
 
+// Ten logical units to a pixel: a text measures what the face the machine gives for the font
+// measures at the logical height, not at the device's tenth of it.
 TEST_F(QPainterDCTest, TextIsMeasuredInLogicalUnits) {
     QPainter painter(&image);
     QPainterDC dc(&painter, {200, 100});
@@ -76,13 +78,23 @@ TEST_F(QPainterDCTest, TextIsMeasuredInLogicalUnits) {
     dc.SetViewportExt(200, 100);
     FontSpec font{96, 0, FW_NORMAL};
     dc.SelectFont(&font);
-    const CSize ext = dc.GetTextExtent("50");
-    EXPECT_GT(ext.cx, 40);
-    EXPECT_LT(ext.cx, 150);
-    EXPECT_GE(ext.cy, 96);
-    EXPECT_LT(ext.cy, 130);
+    QFont selected(QString::fromStdString(font.face));
+    selected.setPixelSize(96);
+    const QFontMetrics metrics(selected);
+    EXPECT_EQ(dc.GetTextExtent("50"), CSize(metrics.horizontalAdvance("50"), metrics.height()));
+    EXPECT_GE(metrics.height(), 96);
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(100, 100, "50");  // must not crash; drawn at device (10, 10)
+    dc.SetTextColor(RGB(0, 0, 255));
+    dc.TextOut(100, 100, "50");  // drawn at device (10, 10), a tenth of its logical size
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_GE(ink.top(), 10);
+    EXPECT_LE(ink.right(), 10 + (metrics.horizontalAdvance("50") + 9) / 10 + 1);
+    EXPECT_LE(ink.bottom(), 10 + (metrics.height() + 9) / 10 + 1);
 }
 
 // Labels are drawn from glyphs kept across paints: the first and the later paints of a text must
