@@ -300,24 +300,42 @@ void CKoApp::OnAppAbout() {
 
 void CKoApp::OnFilePrintSetup() {
     // The print dialog Qt has on every platform: printer, paper, orientation and copies are kept
-    // for printing; nothing prints from here.
-    QPrinter& printer = Printer();
+    // for printing; nothing prints from here. The orientation chosen holds for the kind of
+    // printout of the active window, the rest for every printout.
+    CView* view = m_pMainFrame ? m_pMainFrame->GetActiveView() : nullptr;
+    const PrintoutKind kind = view ? view->PrintKind() : PrintoutKind::kField;
+    QPrinter& printer = Printer(kind);
     OfferPdfWhenNoPrinter(printer, "Korvell");
-    QPrintDialog dlg(&printer, m_pMainFrame);
-    dlg.setWindowTitle("Print Setup");
-    dlg.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-    // The dialog only sets the printer up: its button says so.
-    for (QDialogButtonBox* box : dlg.findChildren<QDialogButtonBox*>())
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
-    dlg.exec();
+    bool ok = false;
+    if (askPrintSetup) {
+        ok = askPrintSetup(printer);
+    } else {
+        QPrintDialog dlg(&printer, m_pMainFrame);
+        dlg.setWindowTitle("Print Setup");
+        dlg.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+        // The dialog only sets the printer up: its button says so.
+        for (QDialogButtonBox* box : dlg.findChildren<QDialogButtonBox*>())
+            if (QPushButton* button = box->button(QDialogButtonBox::Ok)) button->setText("OK");
+        ok = dlg.exec() == QDialog::Accepted;
+    }
+    if (ok) m_printOrientations[static_cast<size_t>(kind)] = printer.pageLayout().orientation();
 }
 
 QPrinter& CKoApp::Printer() {
     if (!m_pPrinter) {
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setPageOrientation(QPageLayout::Landscape);  // the field is wide
+        // The field is wide; the listings and drill sheets are tall.
+        m_printOrientations.fill(QPageLayout::Portrait);
+        m_printOrientations[static_cast<size_t>(PrintoutKind::kField)] = QPageLayout::Landscape;
+        m_pPrinter->setPageOrientation(QPageLayout::Landscape);
     }
     return *m_pPrinter;
+}
+
+QPrinter& CKoApp::Printer(PrintoutKind kind) {
+    QPrinter& printer = Printer();
+    printer.setPageOrientation(m_printOrientations[static_cast<size_t>(kind)]);
+    return printer;
 }
 
 void CKoApp::ShowActiveStep() {

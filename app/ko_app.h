@@ -3,7 +3,11 @@
 // files, Print Setup, Exit).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
+
+#include <QPageLayout>
 #include <string>
 
 #include "app/list_clipboards.h"
@@ -95,6 +99,11 @@ public:
     CHelpViewer* HelpViewer() const { return m_pHelp.get(); }
     // The printer and page settings that Print Setup changes and printing uses.
     QPrinter& Printer();
+    // The printer with the page orientation of the kind of printout: landscape for the field,
+    // portrait for the listings and drill sheets, until Print Setup changes it for the kind.
+    QPrinter& Printer(PrintoutKind kind);
+    // Print Setup's dialog on the printer; true for OK. Tests answer it themselves.
+    std::function<bool(QPrinter& printer)> askPrintSetup;
 
 private:
     void AddToRecentFileList(const std::string& path);
@@ -109,13 +118,15 @@ private:
     std::unique_ptr<CDocManager<CKoDoc>> m_pDocManager;
     std::unique_ptr<CHelpViewer> m_pHelp;
     std::unique_ptr<QPrinter> m_pPrinter;  // the printer settings of Print Setup
+    // The page orientation of each kind of printout, by PrintoutKind; set with the printer.
+    std::array<QPageLayout::Orientation, kPrintoutKinds> m_printOrientations{};
     // The MIDI output devices: the built-in synthesizer and the sequencer's ports.
     std::unique_ptr<CSystemMidiDevices> m_pMidiDevices;
     QtMessagePort m_messages;
     QtWaitCursor m_waitCursor;
     QtFileChooser m_fileChooser;
     QtDesktopPort m_desktop;
-    QtPrintPort m_printPort{[this]() -> QPrinter& { return Printer(); }};
+    QtPrintPort m_printPort{[this](PrintoutKind kind) -> QPrinter& { return Printer(kind); }};
     dlg::QtDialogHost m_dialogHost;  // every command dialog runs here
     bool m_bInstalledPorts = false;
     bool m_bExited = false;

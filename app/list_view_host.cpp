@@ -53,4 +53,8 @@ void CListViewHost::OnActivateView(bool active) { Core().OnActivateView(active);
 
 CCmdTarget* CListViewHost::CommandCore() const { return m_pWidget ? &Core() : nullptr; }
 
+PrintoutKind CListViewHost::PrintKind() const {
+    return m_pWidget ? Core().PrintKind() : PrintoutKind::kFormationList;
+}
+
 }  // namespace ko

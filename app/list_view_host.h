@@ -22,6 +22,7 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
     CCmdTarget* CommandCore() const override;
+    PrintoutKind PrintKind() const override;
 
 private:
     CKoDoc& m_doc;

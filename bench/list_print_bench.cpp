@@ -46,7 +46,8 @@ void BM_Listing2000LinesToPdf(benchmark::State& state) {
     for (int i = 1; i <= 2000; ++i)
         text += "Formation " + std::to_string(i) + "  ID " + std::to_string(i) + "  Company front  Step " +
                 std::to_string(i * 8) + "\r\n";
-    CListingPrintout listing([] { return std::string("Bench List Of Formations"); },
+    CListingPrintout listing(PrintoutKind::kFormationList,
+                             [] { return std::string("Bench List Of Formations"); },
                              [&text] { return text; });
     PrintToPdf(state, listing, "ko_listing_bench.pdf");
 }

@@ -505,6 +505,7 @@ public:
 
     // ---- IPrintable: the printout, one page per step or picture as the print mode says
 
+    PrintoutKind PrintKind() const override { return PrintoutKind::kField; }
     int PrintPageCount() override { return OnPreparePrinting(); }
     // Prepares the printing context for the page (which may move the current step) and paints.
     void PrintPage(DrawContext* dc, int page) override;

@@ -428,10 +428,10 @@ void CCardView::RegisterPrint(std::function<void(bool preview)> run) {
     OnUpdateCommand(ID_FILE_PRINT_PREVIEW, enabled);
 }
 
-void CCardView::RegisterListingPrint(std::function<std::string()> title,
+void CCardView::RegisterListingPrint(PrintoutKind kind, std::function<std::string()> title,
                                      std::function<std::string()> text) {
-    RegisterPrint([this, title, text](bool preview) {
-        CListingPrintout listing(title, text);
+    RegisterPrint([this, kind, title, text](bool preview) {
+        CListingPrintout listing(kind, title, text);
         RunPrint(listing, preview);
     });
 }

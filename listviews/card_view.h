@@ -64,6 +64,8 @@ public:
     virtual void DrawCell(DrawContext* dc, int cell) = 0;
     // The frame caption.
     virtual std::string CaptionText() const = 0;
+    // The kind of printout File > Print makes of the view.
+    virtual PrintoutKind PrintKind() const = 0;
     // Measures what the cells need on the context being painted and lays them out.
     virtual void MeasureColumns(DrawContext* dc) = 0;
     // The size of the scrolled area.
@@ -176,7 +178,7 @@ protected:
     void RegisterPrint(std::function<void(bool preview)> run);
     // File > Print and Print Preview of a text listing: `title` and `text` are asked for again
     // on every job, so a print reflects the show as it is then.
-    void RegisterListingPrint(std::function<std::string()> title,
+    void RegisterListingPrint(PrintoutKind kind, std::function<std::string()> title,
                               std::function<std::string()> text);
     // Prints or previews the printout as a job named after the show.
     void RunPrint(IPrintable& printout, bool preview);

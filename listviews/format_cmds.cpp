@@ -19,7 +19,7 @@
 namespace ko {
 
 void CFormatView::RegisterCommands() {
-    RegisterListingPrint([this] { return PrintTitle(); }, [this] {
+    RegisterListingPrint(PrintoutKind::kFormationList, [this] { return PrintTitle(); }, [this] {
         int lines = 0;
         return BuildPrintText(lines);
     });

@@ -25,6 +25,7 @@ public:
     int CardCount() const override;
     CFormation* Card(int index) const override;
     std::string CaptionText() const override;
+    PrintoutKind PrintKind() const override { return PrintoutKind::kFormationList; }
     void MeasureColumns(DrawContext* dc) override;
     void DrawCardContents(DrawContext* dc, CFormation* card) override;
 

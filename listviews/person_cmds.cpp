@@ -16,7 +16,7 @@
 namespace ko {
 
 void CPersonView::RegisterCommands() {
-    RegisterListingPrint([this] { return PrintTitle(); }, [this] {
+    RegisterListingPrint(PrintoutKind::kPeopleList, [this] { return PrintTitle(); }, [this] {
         int lines = 0;
         return BuildPrintText(lines);
     });

@@ -32,6 +32,7 @@ public:
     int CardCount() const override;
     CFormation* Card(int index) const override;
     std::string CaptionText() const override;
+    PrintoutKind PrintKind() const override { return PrintoutKind::kPeopleList; }
     void MeasureColumns(DrawContext* dc) override;
     // The people sorted by number, then placed section by section (one flow through all
     // sections); members of no section get no card.

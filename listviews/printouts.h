@@ -14,9 +14,11 @@ namespace ko {
 class CListingPrintout : public IPrintable {
 public:
     // `title` gives the footer's title and `text` the listing, each asked for every job.
-    CListingPrintout(std::function<std::string()> title, std::function<std::string()> text)
-        : m_title(std::move(title)), m_text(std::move(text)) {}
+    CListingPrintout(PrintoutKind kind, std::function<std::string()> title,
+                     std::function<std::string()> text)
+        : m_kind(kind), m_title(std::move(title)), m_text(std::move(text)) {}
 
+    PrintoutKind PrintKind() const override { return m_kind; }
     void BeginPrinting(DrawContext* dc) override;
     int PrintPageCount() override { return m_nPages; }
     void PrintPage(DrawContext* dc, int page) override;
@@ -24,6 +26,7 @@ public:
     const std::string& Text() const { return m_strText; }
 
 private:
+    PrintoutKind m_kind;
     std::function<std::string()> m_title;
     std::function<std::string()> m_text;
     std::string m_strText;
@@ -38,6 +41,7 @@ public:
     CDrillSheetPrintout(CKoDoc& doc, CPerson* person, bool thisPerson)
         : m_doc(doc), m_pPerson(person), m_bThisPerson(thisPerson) {}
 
+    PrintoutKind PrintKind() const override { return PrintoutKind::kDrillSheets; }
     void BeginPrinting(DrawContext* dc) override;
     int PrintPageCount() override { return m_print.GetPages(); }
     void PrintPage(DrawContext* dc, int page) override;

@@ -82,6 +82,8 @@ public:
 
     // ---- Printing: this member's drill sheet, or every member's
     void BeginPrinting(DrawContext* dc) override;
+    // The step view prints drill sheets: this person's or every member's.
+    PrintoutKind PrintKind() const override { return PrintoutKind::kDrillSheets; }
     int PrintPageCount() override;
     void PrintPage(DrawContext* dc, int page) override;
 

@@ -628,7 +628,7 @@ TEST_F(AppFixture, PrintCommandWritesEveryPageToAPdf) {
     }
     doc->RecalcLastStep();
     const QString pdf = QString::fromStdString((dir / "printed.pdf").string());
-    QtPrintPort port([this]() -> QPrinter& { return app->Printer(); });
+    QtPrintPort port([this](PrintoutKind kind) -> QPrinter& { return app->Printer(kind); });
     int offered = 0;
     port.askPrinter = [&](QPrinter& printer, int pages) {
         offered = pages;

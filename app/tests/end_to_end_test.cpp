@@ -343,7 +343,7 @@ TEST_F(EndToEnd, ADrillMadeInTheMainWindowIsSavedAsTheViewShowedIt) {
     });
     Choose({"View", "View Options..."});
     const QString pdf = QString::fromStdString((dir / "drill.pdf").string());
-    QtPrintPort port([this]() -> QPrinter& { return app->Printer(); });
+    QtPrintPort port([this](PrintoutKind kind) -> QPrinter& { return app->Printer(kind); });
     int offered = 0;
     port.askPrinter = [&](QPrinter& printer, int pages) {
         offered = pages;

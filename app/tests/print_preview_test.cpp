@@ -106,7 +106,7 @@ struct PrintPreviewFixture : testing::QtTest {
     testing::ScriptedMessages messages;
     std::unique_ptr<CKoApp> app;
     CKoDoc* doc = nullptr;
-    QtPrintPort port{[this]() -> QPrinter& { return app->Printer(); }};
+    QtPrintPort port{[this](PrintoutKind kind) -> QPrinter& { return app->Printer(kind); }};
 };
 
 TEST_F(PrintPreviewFixture, EveryPrintoutShowsItsTextInThePreview) {
@@ -165,6 +165,55 @@ TEST_F(PrintPreviewFixture, EveryPrintoutShowsItsTextInThePreview) {
         }
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Each kind of printout prints in its own orientation: the field landscape, the listings and
+// drill sheets portrait. Print Setup changes the orientation of the active window's kind of
+// printout only, for as long as the program runs; a cancelled Print Setup changes nothing.
+TEST_F(PrintPreviewFixture, EachKindOfPrintoutKeepsItsOwnOrientation) {
+    CMDIChildWnd* field = app->GetDocManager()->FramesOf(*doc).at(0);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_FORMATION_VIEW));
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_PEOPLE_VIEW));
+    app->OpenStepView(*doc, doc->m_people.front().get());
+    const std::vector<CMDIChildWnd*> frames = app->GetDocManager()->FramesOf(*doc);
+    ASSERT_EQ(frames.size(), 4u);  // field, formations, people, steps
+    std::vector<QPageLayout::Orientation> printed;
+    port.askPrinter = [&printed](QPrinter& printer, int) {
+        printed.push_back(printer.pageLayout().orientation());
+        return false;  // the print dialog's Cancel
+    };
+    auto printEach = [&] {
+        printed.clear();
+        for (CMDIChildWnd* frame : frames) {
+            Frame().MDIActivate(frame);
+            EXPECT_TRUE(Frame().SendCommand(ID_FILE_PRINT));
+        }
+        return printed;
+    };
+    using O = QPageLayout::Orientation;
+    const O land = QPageLayout::Landscape, tall = QPageLayout::Portrait;
+    EXPECT_EQ(printEach(), (std::vector<O>{land, tall, tall, tall}));
+
+    auto setUp = [this](CMDIChildWnd* frame, O orientation, bool ok) {
+        Frame().MDIActivate(frame);
+        app->askPrintSetup = [orientation, ok](QPrinter& printer) {
+            if (ok) printer.setPageOrientation(orientation);
+            return ok;
+        };
+        EXPECT_TRUE(Frame().SendCommand(ID_FILE_PRINT_SETUP));
+        app->askPrintSetup = nullptr;
+    };
+    setUp(frames[1], land, true);  // the formation list, landscape
+    setUp(frames[0], tall, false);  // a cancelled Print Setup on the field
+    EXPECT_EQ(printEach(), (std::vector<O>{land, land, tall, tall}));
+    setUp(frames[3], land, true);  // the drill sheets, landscape
+    setUp(field, tall, true);     // the field, portrait
+    EXPECT_EQ(printEach(), (std::vector<O>{tall, land, tall, land}));
+    // The preview shows the pages as they print.
+    Frame().MDIActivate(frames[2]);
+    printed.clear();
+    ASSERT_EQ(Preview().size(), 1u);
+    EXPECT_EQ(app->Printer().pageLayout().orientation(), tall);
 }
 
 }  // namespace

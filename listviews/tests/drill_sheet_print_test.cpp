@@ -161,7 +161,8 @@ TEST_F(DrillSheets, PrintingThroughThePrintPortCountsOnItsPage) {
     EXPECT_EQ(printer.jobs[0].pages, all.Job().GetPages());
     EXPECT_GE(printer.jobs[0].pages, 3);
 
-    CListingPrintout listing([] { return std::string("Fall Show List"); },
+    CListingPrintout listing(PrintoutKind::kFormationList,
+                             [] { return std::string("Fall Show List"); },
                              [] { return Lines(61); });
     Printing().PrintPreview(listing, "Fall Show");
     ASSERT_EQ(printer.jobs.size(), 2u);

@@ -103,11 +103,18 @@ public:
 IFileChooserPort& FileChooser();
 void SetFileChooserPort(IFileChooserPort* port);  // nullptr restores the default
 
+// What a printout is. Each kind prints in its own page orientation, landscape for the field
+// (the field is wide) and portrait for the listings and drill sheets, and Print Setup changes it
+// for the kind of printout of the window it is chosen from.
+enum class PrintoutKind { kField, kFormationList, kPeopleList, kDrillSheets };
+inline constexpr int kPrintoutKinds = 4;
+
 // Something that prints: a view with pages. The page loop that drives it belongs to the print
 // port.
 class IPrintable {
 public:
     virtual ~IPrintable() = default;
+    virtual PrintoutKind PrintKind() const = 0;
     // Called before the pages are counted, once for the print dialog and once more before the
     // pages are painted, with a printing context the size of the page (nothing is drawn on
     // it): a printout whose pages depend on the page and its text metrics lays them out here.

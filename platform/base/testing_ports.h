@@ -124,6 +124,7 @@ public:
 
     struct Job {
         std::string title;
+        PrintoutKind kind = PrintoutKind::kField;
         int pages = 0;             // what the print dialog offered
         bool preview = false;
         std::vector<size_t> ops;   // the drawing operations of each page printed
@@ -146,7 +147,7 @@ private:
             measure.SetPrinting(true);
             printable.BeginPrinting(&measure);
         }
-        Job job{title, printable.PrintPageCount(), preview, {}};
+        Job job{title, printable.PrintKind(), printable.PrintPageCount(), preview, {}};
         if (accept || preview)
             for (int page = 1; page <= job.pages; ++page) {
                 RecordingDC dc({11000, 8500});

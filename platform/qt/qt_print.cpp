@@ -82,7 +82,7 @@ bool RunPrintDialog(QPrinter& printer, int pages) {
 }
 
 bool QtPrintPort::Print(IPrintable& printable, const std::string& title) {
-    QPrinter& printer = m_printer();
+    QPrinter& printer = m_printer(printable.PrintKind());
     BeginPrinting(printable, printer);
     const int pages = std::max(printable.PrintPageCount(), 1);
     printer.setDocName(FromCp1252(title));
@@ -99,7 +99,7 @@ bool QtPrintPort::Print(IPrintable& printable, const std::string& title) {
 }
 
 void QtPrintPort::PrintPreview(IPrintable& printable, const std::string& title) {
-    QPrinter& printer = m_printer();
+    QPrinter& printer = m_printer(printable.PrintKind());
     printer.setDocName(FromCp1252(title));
     printer.setPrintRange(QPrinter::AllPages);
     BeginPrinting(printable, printer);

@@ -29,8 +29,10 @@ void OfferPdfWhenNoPrinter(QPrinter& printer, const std::string& title);
 
 class QtPrintPort : public IPrintPort {
 public:
-    // `printer` gives the application's printer, whose settings Print Setup changes.
-    explicit QtPrintPort(std::function<QPrinter&()> printer) : m_printer(std::move(printer)) {}
+    // `printer` gives the application's printer set up for a kind of printout, as Print Setup
+    // left it for that kind.
+    explicit QtPrintPort(std::function<QPrinter&(PrintoutKind)> printer)
+        : m_printer(std::move(printer)) {}
 
     bool Print(IPrintable& printable, const std::string& title) override;
     void PrintPreview(IPrintable& printable, const std::string& title) override;
@@ -40,7 +42,7 @@ public:
     std::function<bool(QPrinter& printer, int pages)> askPrinter;
 
 private:
-    std::function<QPrinter&()> m_printer;
+    std::function<QPrinter&(PrintoutKind)> m_printer;
 };
 
 // The print dialog, modal on the program's window, with pages 1..`pages`.

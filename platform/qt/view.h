@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/base/command_target.h"
+#include "platform/base/ports.h"
 
 namespace ko {
 
@@ -22,6 +23,9 @@ public:
 
     // The core that answers the view's commands first; null for a view with no core.
     virtual CCmdTarget* CommandCore() const { return nullptr; }
+    // The kind of printout File > Print makes of the view, whose page setup Print Setup changes
+    // while the view is active.
+    virtual PrintoutKind PrintKind() const { return PrintoutKind::kField; }
 
     // The frame the view lives in (null before it is placed).
     CMDIChildWnd* GetParentFrame() const { return m_pFrame; }

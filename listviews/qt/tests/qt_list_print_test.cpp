@@ -55,7 +55,8 @@ TEST_F(ListPrint, AListingPrintsTheCountedPagesToPdf) {
         {Listing(60, " " + longTail + " " + longTail), 2, 60},
     };
     for (const Case& c : cases) {
-        CListingPrintout listing([] { return std::string("Show List Of Formations"); },
+        CListingPrintout listing(PrintoutKind::kFormationList,
+                                 [] { return std::string("Show List Of Formations"); },
                                  [&c] { return c.text; });
         ASSERT_TRUE(PrintPages(listing, *printer));
         const int pages = PdfPageCount(path);

@@ -16,6 +16,7 @@ namespace {
 // as the field's letters are.
 class LabelPages : public IPrintable {
 public:
+    PrintoutKind PrintKind() const override { return PrintoutKind::kFormationList; }
     int PrintPageCount() override { return 3; }
     void PrintPage(DrawContext* dc, int page) override {
         ++painted;
@@ -50,7 +51,7 @@ TEST(PrintPreview, LabelsShowOnEveryPageOfThePreview) {
     testing::TestApp();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);  // no printer needed
-    QtPrintPort port([&printer]() -> QPrinter& { return printer; });
+    QtPrintPort port([&printer](PrintoutKind) -> QPrinter& { return printer; });
     LabelPages pages;
     for (int round = 0; round < 2; ++round) {
         const std::vector<QImage> shown =
