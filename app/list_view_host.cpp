@@ -53,6 +53,12 @@ void CListViewHost::OnActivateView(bool active) { Core().OnActivateView(active);
 
 CCmdTarget* CListViewHost::CommandCore() const { return m_pWidget ? &Core() : nullptr; }
 
+bool CListViewHost::UpdateFrameCaption() {
+    if (!m_pWidget) return false;
+    Core().UpdateCaption();
+    return true;
+}
+
 PrintoutKind CListViewHost::PrintKind() const {
     return m_pWidget ? Core().PrintKind() : PrintoutKind::kFormationList;
 }

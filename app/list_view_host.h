@@ -23,6 +23,7 @@ public:
     void OnActivateView(bool active) override;
     CCmdTarget* CommandCore() const override;
     PrintoutKind PrintKind() const override;
+    bool UpdateFrameCaption() override;
 
 private:
     CKoDoc& m_doc;

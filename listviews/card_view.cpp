@@ -56,6 +56,10 @@ CCardView::~CCardView() {
 // ---- Hints
 
 void CCardView::OnUpdate(IDocView*, int hint, const HintObject&) {
+    // The step, the show's title and the member shown may have changed: the status text and the
+    // caption follow here, never in a paint.
+    if (m_bActive) ShowStepStatus();
+    UpdateCaption();
     switch (hint) {
     case hintAll:
     case hintFormation:
@@ -161,10 +165,6 @@ void CCardView::OnDraw(DrawContext* dc) {
             dc->Rectangle(r);
         }
     }
-    if (dc->IsPrinting()) return;
-    if (m_bActive) ShowStepStatus();
-    m_strCaption = CaptionText();
-    if (m_pWnd) m_pWnd->SetCaption(m_strCaption);
 }
 
 // ---- Coordinates
@@ -237,9 +237,13 @@ void CCardView::SelectAll() {
 // ---- Window events
 
 void CCardView::OnInitialUpdate() {
+    UpdateCaption();
+    Relayout();
+}
+
+void CCardView::UpdateCaption() {
     m_strCaption = CaptionText();
     if (m_pWnd) m_pWnd->SetCaption(m_strCaption);
-    Relayout();
 }
 
 void CCardView::OnActivateView(bool active) {

@@ -92,7 +92,7 @@ public:
     // The scroll origin on a screen context; printing contexts map one unit to one pixel.
     virtual void OnPrepareDC(DrawContext* dc);
     // Paints on a context prepared by OnPrepareDC: the background of the clip box, the cells,
-    // the band while one is dragged; then the status text (while active) and the caption.
+    // the band while one is dragged. Painting sets neither the status text nor the caption.
     virtual void OnDraw(DrawContext* dc);
 
     // ---- Coordinates
@@ -121,6 +121,8 @@ public:
     // ---- Window events
 
     void OnInitialUpdate();
+    // The frame caption := CaptionText(); also when the show's title changes (Save As).
+    void UpdateCaption();
     void OnActivateView(bool active);
     // The window is shown: the font measured on the context, the cells laid out.
     virtual void OnShowWindow(DrawContext* dc) = 0;

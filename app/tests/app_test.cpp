@@ -1159,6 +1159,54 @@ TEST_F(AppFixture, FormationListOpensBesideTheFieldView) {
     }
 }
 
+// The messages Qt writes while it lives, for the ones it must not write.
+struct QtMessageCatcher {
+    QtMessageCatcher() : old(qInstallMessageHandler(Keep)) { s_pCaught = &caught; }
+    ~QtMessageCatcher() {
+        qInstallMessageHandler(old);
+        s_pCaught = nullptr;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (s_pCaught) s_pCaught->push_back(text.toStdString());
+    }
+    static inline std::vector<std::string>* s_pCaught = nullptr;
+    std::vector<std::string> caught;
+    QtMessageHandler old;
+};
+
+// A list names its frame itself: Save As gives it the show's new title at once, before any
+// paint, while the field view's frame takes the title and its number. A paint of the list draws
+// and nothing else: the status bar and the caption stay as they are, and Qt reports no painter
+// left active (a status bar repainted inside the list's paint left one).
+TEST_F(AppFixture, AListKeepsItsCaptionThroughSaveAsAndItsPaintChangesNothingElse) {
+    QtMessageCatcher qt;
+    ASSERT_TRUE(Start("new"));
+    CKoDoc* doc = app->GetDocManager()->Documents().at(0);
+    ASSERT_TRUE(Frame().SendCommand(ID_WINDOW_NEW_FORMATION_VIEW));
+    const auto frames = app->GetDocManager()->FramesOf(*doc);
+    ASSERT_EQ(frames.size(), 2u);
+    auto* list = dynamic_cast<CListViewHost*>(frames[1]->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(frames[0]->windowTitle(), "Korvell 1:1");
+    EXPECT_EQ(frames[1]->windowTitle(), "Formation view Korvell 1");
+    files.Answer((dir / "shows" / "Fall.sho").string());
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(frames[0]->windowTitle(), "Fall.sho:1");
+    EXPECT_EQ(frames[1]->windowTitle(), "Formation view Fall.sho");
+    EXPECT_EQ(Frame().windowTitle(), "Korvell - Formation view Fall.sho");
+
+    Frame().MdiClient()->tileSubWindows();
+    Frame().MDIActivate(frames[1]);
+    QApplication::processEvents();
+    Frame().SetPaneText(0, "Saved");
+    list->Widget()->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().PaneText(0), "Saved");
+    EXPECT_EQ(frames[1]->windowTitle(), "Formation view Fall.sho");
+    for (const std::string& text : qt.caught)
+        EXPECT_EQ(text.find("active painter"), std::string::npos) << text;
+}
+
 // Window > New Step View opens a step view for each member selected in the field view, a
 // member's shortcut menu one for that member; a step view closes when its member is deleted in
 // the field view.

@@ -284,6 +284,7 @@ bool CKoView::EditSongAtStep(int step) {
         PrepareSongDevice();
     }
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    RefreshTimeLine();
     return true;
 }
 
@@ -300,6 +301,7 @@ void CKoView::OnSongList() {
     doc.UpdateAllViews(nullptr, hintRepaint, nullptr);
     doc.m_songs = dialog.m_songs;
     doc.SetModifiedFlag(TRUE);
+    RefreshTimeLine();  // the new songs' spans and the last step
     if (!doc.m_songs.empty() && !doc.m_bPlaySongs &&
         Messages().MessageBox("MIDI Play is not enabled for this show.  Do you want to enable "
                               "it?\r\n\r\n(If no sound is heard, choose a different MIDI "

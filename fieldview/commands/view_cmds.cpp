@@ -43,6 +43,7 @@ void CKoView::OnViewComments() {
     doc.m_nLastStep = std::max(doc.m_nLastStep, step);
     doc.SetModifiedFlag(TRUE);  // also while undo is off
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    RefreshTimeLine();
 }
 
 }  // namespace ko

@@ -693,6 +693,62 @@ TEST_F(PlaybackFixture, TheSongListReplacesTheSongsAndOffersToPlayThem) {
     EXPECT_TRUE(doc.m_bPlaySongs);
 }
 
+// The Time Line shows what a dialog of the Animate menu or Comments changed as soon as the
+// command ends: the songs' spans and the last step, a comment's step; not only at the next
+// command.
+TEST_F(PlaybackFixture, TheTimeLineIsRepaintedAfterEachDialogCommand) {
+    dlg::testing::FakeDialogHost dialogs;
+    host.shown = true;
+    doc.m_bPlaySongs = 1;  // no question after the Song List
+    doc.m_nCurrentStep = 8;
+    size_t atDialog = 0;  // the Time Line's repaints when the dialog ran
+    auto seen = [this, &atDialog] { atDialog = host.timeLineWindow.invals.size(); };
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void()> preset;
+    } cases[] = {
+        {"song list", ID_ANIMATE_SONG_LIST,
+         [&] {
+             dialogs.PresetAs<dlg::CSongListDlg>(
+                 [&](dlg::CSongListDlg& d) {
+                     seen();
+                     d.m_songs = {"0 300 b.mid"};
+                     d.m_nMaxEndStep = 300;
+                 },
+                 IDOK);
+         }},
+        {"song at the step", ID_ANIMATE_SONG_AT_STEP,
+         [&] {
+             dialogs.PresetAs<dlg::CSongDlg>(
+                 [&](dlg::CSongDlg& d) {
+                     seen();
+                     d.m_strFile = "c.mid";
+                     d.m_nSteps = 40;
+                 },
+                 IDOK);
+         }},
+        {"comments", ID_VIEW_COMMENTS,
+         [&] {
+             dialogs.PresetAs<dlg::CCommentsDlg>(
+                 [&](dlg::CCommentsDlg& d) {
+                     seen();
+                     d.m_strText = "Halt";
+                 },
+                 IDOK);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.preset();
+        atDialog = 0;
+        ASSERT_TRUE(view->RunCommand(c.id)) << c.name;
+        EXPECT_GT(atDialog, 0u) << c.name;  // the strip was refreshed before the dialog too
+        EXPECT_GT(host.timeLineWindow.invals.size(), atDialog) << c.name;
+        EXPECT_EQ(host.timeLine.m_pDocument, &doc) << c.name;
+    }
+    EXPECT_EQ(doc.m_nLastStep, 300);
+}
+
 TEST_F(PlaybackFixture, TheChosenOutputDeviceIsKeptAndOpened) {
     dlg::testing::FakeDialogHost dialogs;
     testing::RecordingCatalog two(2);

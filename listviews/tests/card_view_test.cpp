@@ -116,6 +116,7 @@ TEST(CardLayout, ColumnWidthsFollowTheLongestTextsAndOptions) {
     EXPECT_EQ(dc.FindText("A"), nullptr);
 }
 
+// A paint draws and nothing else: the status text and the caption follow the show's updates.
 TEST(CardPaint, BackgroundFramesTextsStatusAndCaption) {
     testing::RecordingStatus status;
     ListFixture fx;
@@ -125,8 +126,12 @@ TEST(CardPaint, BackgroundFramesTextsStatusAndCaption) {
     CFormation* f = fx.Add(8, "Block");
     f->m_bSelected = 1;
     fx.view.OnActivateView(true);
+    EXPECT_EQ(status.Pane(0), "Step: 12");
+    status.texts.clear();
     RecordingDC dc(CSize(1920, 1080));
     fx.Paint(&dc);
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(fx.window.caption, "");
     const auto fills = dc.OfKind(RecordingDC::kFill);
     ASSERT_GE(fills.size(), 2u);
     EXPECT_EQ(fills[0]->brush.color, kListBackground);
@@ -143,12 +148,18 @@ TEST(CardPaint, BackgroundFramesTextsStatusAndCaption) {
     EXPECT_EQ(step->color, RGB(0, 0, 200));
     EXPECT_EQ(step->bkMode, TRANSPARENT);
     EXPECT_EQ(step->points[0], CPoint(r.left + fx.view.m_nColEdge[3] + 2, r.top + 4));
-    EXPECT_EQ(status.Pane(0), "Step: 12");
+    fx.doc.m_nCurrentStep = 16;
+    fx.doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    EXPECT_EQ(status.Pane(0), "Step: 16");
     EXPECT_EQ(fx.window.caption, "Formation view Show.sho");
+    fx.doc.SetTitle("Renamed.sho");
+    fx.doc.UpdateAllViews(nullptr, hintRepaint, nullptr);
+    EXPECT_EQ(fx.window.caption, "Formation view Renamed.sho");
 
     // An inactive view leaves the status bar alone.
     status.texts.clear();
     fx.view.OnActivateView(false);
+    fx.doc.UpdateAllViews(nullptr, hintAll, nullptr);
     fx.Paint();
     EXPECT_TRUE(status.texts.empty());
 }

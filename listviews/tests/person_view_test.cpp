@@ -150,6 +150,8 @@ TEST(PeopleListPaint, ColumnsAndTheSymbolInItsSquare) {
     fx.Paint(&bare);
     EXPECT_EQ(bare.Texts(), (std::vector<std::string>{"12"}));
     EXPECT_EQ(fx.view.m_nCellWidth, 24 + 4 * 8);
+    EXPECT_EQ(fx.window.caption, "");  // painting sets no caption
+    fx.doc.UpdateAllViews(nullptr, hintRepaint, nullptr);
     EXPECT_EQ(fx.window.caption, "People view ");
 }
 

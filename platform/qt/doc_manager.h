@@ -22,6 +22,7 @@
 #include "platform/base/ports.h"
 #include "platform/base/text1252.h"
 #include "platform/qt/child_frame.h"
+#include "platform/qt/view.h"
 #include "platform/base/command_target.h"
 #include "platform/qt/mdi_frame.h"
 #include "platform/qt/qt_ports.h"
@@ -273,8 +274,12 @@ public:
         if (!entry) return;
         const QString title = FromCp1252(doc.GetTitle());
         const size_t n = entry->frames.size();
-        for (size_t i = 0; i < n; ++i)
-            entry->frames[i]->setWindowTitle(n > 1 ? title + ":" + QString::number(i + 1) : title);
+        for (size_t i = 0; i < n; ++i) {
+            CMDIChildWnd* frame = entry->frames[i];
+            CView* view = frame->GetActiveView();
+            if (view && view->UpdateFrameCaption()) continue;  // a list names its frame itself
+            frame->setWindowTitle(n > 1 ? title + ":" + QString::number(i + 1) : title);
+        }
         m_pFrame->UpdateFrameTitle();
     }
 

@@ -23,6 +23,9 @@ public:
 
     // The core that answers the view's commands first; null for a view with no core.
     virtual CCmdTarget* CommandCore() const { return nullptr; }
+    // Sets the frame's caption itself and returns true; false leaves the frame the document's
+    // title. Asked whenever the document manager titles the frames (a new frame, Save As).
+    virtual bool UpdateFrameCaption() { return false; }
     // The kind of printout File > Print makes of the view, whose page setup Print Setup changes
     // while the view is active.
     virtual PrintoutKind PrintKind() const { return PrintoutKind::kField; }
