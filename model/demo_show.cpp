@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "model/formation.h"
+#include "model/geometry.h"
 #include "model/person.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // One picture of the show: its formation and how the band marches into it.
 struct Picture {

@@ -18,8 +18,6 @@ namespace ko {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // OffsetPaste moves by one yard.
 constexpr int kPasteOffset = 72;
 // ResizeByDelta leaves sides shorter than this alone.

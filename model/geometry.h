@@ -16,6 +16,8 @@ namespace ko {
 // The system's constants. Its degree is slightly larger than 1/360 of a turn: DegToRad(360.0) is
 // 6.314417041909994, while a full turn is 6.283185307178.
 constexpr double kTwoPi = 6.283185307178;
+// Exact pi, for the angles the program sets itself (a quarter or half turn), unlike kTwoPi above.
+constexpr double kPi = 3.141592653589793;
 constexpr double kRadToDegFactor = 57.012388888888886;
 constexpr double kDegToRadFactor = 0.017540047338638873;
 

@@ -26,14 +26,13 @@
 #include "model/demo_show.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "model/geometry.h"
 #include "model/person.h"
 #include "model/tests/show_generator.h"
 #include "platform/base/numbers.h"
 
 namespace ko::tools {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 class Builder {
 public:

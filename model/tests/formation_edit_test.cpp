@@ -4,7 +4,6 @@
 #include <cmath>
 #include <deque>
 #include <functional>
-#include <numbers>
 #include <vector>
 
 #include "model/docview.h"
@@ -24,8 +23,6 @@ namespace {
 
 using test::AddMember;
 using test::SlotArraysConsistent;
-
-constexpr double kPi = std::numbers::pi;
 
 // A field view that records what the editing operations ask of it.
 class EditView : public IDocView, public IFieldView {

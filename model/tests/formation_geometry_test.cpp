@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "model/docview.h"
@@ -12,8 +11,6 @@
 
 namespace ko {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Records what a field view is asked to repaint.
 class RecordingFieldView : public IFieldView {

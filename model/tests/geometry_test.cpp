@@ -3,15 +3,12 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "model/geometry.h"
 
 namespace ko {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(Angles, SystemDegreeAndOneStepNormalisation) {
     EXPECT_DOUBLE_EQ(DegToRad(360.0), 6.314417041909994);
