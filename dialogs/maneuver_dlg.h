@@ -7,6 +7,7 @@
 
 #include "dialogs/engine/dialog_base.h"
 #include "dialogs/maneuver_context.h"
+#include "dialogs/maneuver_steps.h"
 
 namespace ko {
 
@@ -82,12 +83,12 @@ struct ManeuverMembers {
     ManeuverContext m_context;
 };
 
-class CManeuverDlg : public DialogBase, public ManeuverMembers {
+class CManeuverDlg : public DialogBase, public dlg::ManeuverStepRowIds,
+                     public ManeuverMembers {
 public:
     enum { IDD = 108 };
     enum : int {
-        kIdSteps = 106, kIdStepOfShow = 112, kIdPlus = 107, kIdMinus = 113, kIdPlus8 = 110,
-        kIdMinus8 = 111,
+        kIdSteps = 106,
         kIdFloat = 359, kIdFlex = 358, kIdPivot = 175, kIdDegrees = 177, kIdClockwise = 162,
         kIdSimple = 163, kIdFollowLead = 181, kIdReverse = 216, kIdXY = 236, kIdYX = 237,
         kIdArcChange = 244, kIdStartClockwise = 245, kIdEndClockwise = 159, kIdSkew = 249,

@@ -6,6 +6,7 @@
 
 #include "dialogs/engine/dialog_base.h"
 #include "dialogs/maneuver_context.h"
+#include "dialogs/maneuver_steps.h"
 
 namespace ko {
 
@@ -34,12 +35,12 @@ struct ManeuverPeopleMembers {
     ManeuverContext m_context;
 };
 
-class CManeuverPeopleDlg : public DialogBase, public ManeuverPeopleMembers {
+class CManeuverPeopleDlg : public DialogBase, public dlg::ManeuverStepRowIds,
+                           public ManeuverPeopleMembers {
 public:
     enum { IDD = 135 };
     enum : int {
-        kIdSteps = 302, kIdStepOfShow = 112, kIdPlus = 107, kIdMinus = 113, kIdPlus8 = 110,
-        kIdMinus8 = 111, kIdFlex = 358,
+        kIdSteps = 302, kIdFlex = 358,
         kIdRectangle = 204, kIdEllipse = 198, kIdLine = 199, kIdPolygon = 201, kIdCurve = 203,
         kIdClosedPolygon = 202, kIdArc = 200,
         kIdFormations = 298, kIdPeoplePerFormation = 270,

@@ -5,6 +5,7 @@
 
 #include "dialogs/engine/dialog_base.h"
 #include "dialogs/maneuver_context.h"
+#include "dialogs/maneuver_steps.h"
 
 namespace ko {
 
@@ -35,12 +36,12 @@ struct ManeuverQuickMembers {
     ManeuverContext m_context;
 };
 
-class CManeuverQuickDlg : public DialogBase, public ManeuverQuickMembers {
+class CManeuverQuickDlg : public DialogBase, public dlg::ManeuverStepRowIds,
+                          public ManeuverQuickMembers {
 public:
     enum { IDD = 158 };
     enum : int {
-        kIdSteps = 106, kIdStepOfShow = 112, kIdPlus = 107, kIdMinus = 113, kIdPlus8 = 110,
-        kIdMinus8 = 111, kIdFloat = 144, kIdPivot = 145, kIdFollow = 146, kIdFlex = 358,
+        kIdSteps = 106, kIdFloat = 144, kIdPivot = 145, kIdFollow = 146, kIdFlex = 358,
         kIdDegrees = 177, kIdClockwise = 162, kIdSimple = 163, kIdReverse = 216,
         kIdMoreOptions = 361,
     };

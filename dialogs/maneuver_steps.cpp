@@ -23,19 +23,20 @@ void StepOfShowLeftFocus(int& steps, int& stepOfShow, int current, bool floor) {
 }
 
 void AddStepRows(DialogTemplate& t, int group, int stepsId) {
+    using R = ManeuverStepRowIds;
     const ControlDef rows[] = {
         {stepsId, Ctl::Edit, "Steps from &here:", group, 0, 6},
-        {kIdStepPlus, Ctl::Push, "+", group, kSameRow},
-        {kIdStepMinus, Ctl::Push, "-", group, kSameRow},
-        {kIdStepPlus8, Ctl::Push, "+ 8", group, kSameRow},
-        {kIdStepMinus8, Ctl::Push, "- 8", group, kSameRow},
-        {kIdStepOfShow, Ctl::Edit, "Step of &show:", group, 0, 6},
+        {R::kIdPlus, Ctl::Push, "+", group, kSameRow},
+        {R::kIdMinus, Ctl::Push, "-", group, kSameRow},
+        {R::kIdPlus8, Ctl::Push, "+ 8", group, kSameRow},
+        {R::kIdMinus8, Ctl::Push, "- 8", group, kSameRow},
+        {R::kIdStepOfShow, Ctl::Edit, "Step of &show:", group, 0, 6},
     };
     t.controls.insert(t.controls.end(), std::begin(rows), std::end(rows));
-    t.stepButtons = {{kIdStepPlus, stepsId, 1, StepRule::NoLimit},
-                     {kIdStepMinus, stepsId, -1, StepRule::IfAbove},
-                     {kIdStepPlus8, stepsId, 8, StepRule::NoLimit},
-                     {kIdStepMinus8, stepsId, -8, StepRule::IfAbove}};
+    t.stepButtons = {{R::kIdPlus, stepsId, 1, StepRule::NoLimit},
+                     {R::kIdMinus, stepsId, -1, StepRule::IfAbove},
+                     {R::kIdPlus8, stepsId, 8, StepRule::NoLimit},
+                     {R::kIdMinus8, stepsId, -8, StepRule::IfAbove}};
 }
 
 std::string LeavesAndFactorsText(int total, int count) {

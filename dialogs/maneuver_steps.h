@@ -20,9 +20,11 @@ void StepOfShowLeftFocus(int& steps, int& stepOfShow, int current, bool floor);
 // 2 <= d < total as "%d ", ascending. `count` at least 1.
 std::string LeavesAndFactorsText(int total, int count);
 
-// The ids the step rows of the three dialogs share.
-inline constexpr int kIdStepOfShow = 112;
-inline constexpr int kIdStepPlus = 107, kIdStepMinus = 113, kIdStepPlus8 = 110, kIdStepMinus8 = 111;
+// The ids the step rows of the three dialogs share; each dialog class derives from this, so its
+// own names (CManeuverDlg::kIdPlus) are these.
+struct ManeuverStepRowIds {
+    enum : int { kIdStepOfShow = 112, kIdPlus = 107, kIdMinus = 113, kIdPlus8 = 110, kIdMinus8 = 111 };
+};
 
 // The step rows, in the box `group`: "Steps from here:" (edit `stepsId`) with its "+", "-", "+ 8"
 // and "- 8" buttons ("-" only above 1, "- 8" only above 8; the dialog moves step of show along
