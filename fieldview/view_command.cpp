@@ -27,7 +27,7 @@ const char* RefusalText(CommandRefusal refusal) {
 }
 
 CViewCommand::CViewCommand(CKoView& view, std::string caption, int options)
-    : m_view(view), m_caption(std::move(caption)) {
+    : CCommandQuestions(std::move(caption)), m_view(view) {
     if (CKoDoc* doc = view.GetDocument()) doc->SetAnimate(FALSE);
     view.RefreshTimeLine();
     if (options & kAutoSelect) view.AutoSelectSingleFormation();
@@ -44,15 +44,6 @@ std::vector<CFormation*> CViewCommand::SelectedFormations() const {
 }
 
 size_t CViewCommand::SelectedPeopleCount() const { return m_view.m_peopleSelection.size(); }
-
-void CViewCommand::Refuse(const std::string& text) const {
-    ShowMessage(text, kIconNone, kButtonsOk, m_caption);
-}
-
-bool CViewCommand::AskYesNo(const std::string& text, const std::string& caption) const {
-    return ShowMessage(text, kIconNone, kButtonsYesNo, caption.empty() ? m_caption : caption) ==
-           IDYES;
-}
 
 void CViewCommand::BeginChange(const std::string& progressText, bool saveUndo) {
     m_view.SetStatusText(progressText);

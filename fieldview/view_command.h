@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/docview.h"
+#include "platform/base/command_questions.h"
 
 namespace ko {
 
@@ -38,7 +39,7 @@ enum CommandRefusal {
 
 const char* RefusalText(CommandRefusal refusal);
 
-class CViewCommand {
+class CViewCommand : public CCommandQuestions {
 public:
     enum Options { kNone = 0, kAutoSelect = 1 };
 
@@ -53,7 +54,6 @@ public:
 
     CKoView& View() const { return m_view; }
     CKoDoc& Doc() const;
-    const std::string& Caption() const { return m_caption; }
 
     // The formations the command acts on (CKoView::CommandFormations): the selected formations
     // of the current step, in selection order, or the show's only formation when it is selected.
@@ -61,11 +61,10 @@ public:
     // The view's selected people.
     size_t SelectedPeopleCount() const;
 
-    // The refusal box (OK, no icon, the command's caption); nothing is changed.
+    // The refusal box (OK, no icon, the command's caption); nothing is changed. Refuse(text)
+    // and AskYesNo come from CCommandQuestions.
+    using CCommandQuestions::Refuse;
     void Refuse(CommandRefusal refusal) const { Refuse(std::string(RefusalText(refusal))); }
-    void Refuse(const std::string& text) const;
-    // A Yes/No question under the command's caption (or `caption`); true for Yes.
-    bool AskYesNo(const std::string& text, const std::string& caption = {}) const;
 
     // Steps 6 and 7: the progress text with the wait cursor, then the undo snapshot.
     void BeginChange(const std::string& progressText, bool saveUndo = true);
@@ -77,7 +76,6 @@ public:
 
 private:
     CKoView& m_view;
-    std::string m_caption;
     bool m_bProgressShown = false;
 };
 

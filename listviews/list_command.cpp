@@ -7,7 +7,7 @@
 namespace ko {
 
 CListCommand::CListCommand(CCardView& view, std::string caption)
-    : m_view(view), m_caption(std::move(caption)) {
+    : CCommandQuestions(std::move(caption)), m_view(view) {
     if (CKoDoc* doc = view.GetDocument()) doc->SetAnimate(FALSE);
 }
 
@@ -16,15 +16,6 @@ CListCommand::~CListCommand() {
 }
 
 CKoDoc& CListCommand::Doc() const { return *m_view.GetDocument(); }
-
-void CListCommand::Refuse(const std::string& text) const {
-    ShowMessage(text, kIconNone, kButtonsOk, m_caption);
-}
-
-bool CListCommand::AskYesNo(const std::string& text, const std::string& caption) const {
-    return ShowMessage(text, kIconNone, kButtonsYesNo, caption.empty() ? m_caption : caption) ==
-           IDYES;
-}
 
 void CListCommand::BeginChange(const std::string& progressText, bool saveUndo) {
     if (!progressText.empty()) {

@@ -13,13 +13,15 @@
 #include <string>
 
 #include "model/docview.h"
+#include "platform/base/command_questions.h"
 
 namespace ko {
 
 class CCardView;
 class CKoDoc;
 
-class CListCommand {
+// Refuse and AskYesNo come from CCommandQuestions.
+class CListCommand : public CCommandQuestions {
 public:
     // Stops playback.
     CListCommand(CCardView& view, std::string caption);
@@ -32,11 +34,6 @@ public:
     CCardView& View() const { return m_view; }
     CKoDoc& Doc() const;
 
-    // A box with one OK button under the command's caption; nothing is changed.
-    void Refuse(const std::string& text) const;
-    // A Yes/No question under the command's caption (or `caption`); true for Yes.
-    bool AskYesNo(const std::string& text, const std::string& caption = {}) const;
-
     // The progress text (none when empty) with the wait cursor, then the undo snapshot.
     void BeginChange(const std::string& progressText = {}, bool saveUndo = true);
     // Positions recomputed, people parked, the show marked modified, the cards laid out afresh,
@@ -45,7 +42,6 @@ public:
 
 private:
     CCardView& m_view;
-    std::string m_caption;
     bool m_bProgressShown = false;
 };
 
