@@ -565,6 +565,12 @@ bool CKoView::IsTimeLineChecked() const { return ViewHost().IsTimeLineShown(); }
 // ---------------------------------------------------------------------------------------------
 // Window events
 
+void CKoView::OnCreate() {
+    // Only one show animates at a time.
+    for (CKoDoc* other : ViewHost().OtherFieldViewDocuments(m_pDocument))
+        if (other) other->UpdateAllViews(nullptr, hintStopAnimation, nullptr);
+}
+
 void CKoView::OnActivateView(bool activate) {
     if (activate != m_bActive) {
         if (m_pDocument && !m_pDocument->m_selection.empty())

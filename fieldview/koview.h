@@ -333,8 +333,11 @@ public:
     void SelectPopupFormationAlone();
     void SelectPopupPersonAlone();
 
-    // ---- Option, undo and window commands (fieldview/commands/option_cmds.cpp,
-    // fieldview/commands/window_cmds.cpp)
+    // ---- Options, undo, renumbering and help, each in its menu's file under fieldview/commands/:
+    // View Options, Field Options, Set Bitmaps and the 3-D eye in view_cmds.cpp, Document Info
+    // in file_cmds.cpp, Undo and its switches in edit_cmds.cpp, Renumber and Reset People in
+    // people_cmds.cpp, Renumber Formations in formation_dlg_cmds.cpp, the Help menu in
+    // help_cmds.cpp
 
     void OnViewOptions();
     void OnFieldOptions();
@@ -607,8 +610,7 @@ private:
     void RegisterToolCommands();     // fieldview/commands/tool_cmds.cpp
     void RegisterFormationDialogCommands();  // fieldview/commands/formation_dlg_cmds.cpp
     void RegisterPeopleDialogCommands();     // fieldview/commands/people_dlg_cmds.cpp
-    void RegisterOptionCommands();           // fieldview/commands/option_cmds.cpp
-    void RegisterWindowCommands();           // fieldview/commands/window_cmds.cpp
+    void RegisterHelpCommands();             // fieldview/commands/help_cmds.cpp
     // Runs another command of this view after a popup chose its target; nothing when the view
     // has no handler for it yet.
     void RunPopupCommand(int id);

@@ -18,8 +18,7 @@ void CKoView::RegisterCommands() {
     RegisterLayoutCommands();
     RegisterFormationDialogCommands();
     RegisterPeopleDialogCommands();
-    RegisterOptionCommands();
-    RegisterWindowCommands();
+    RegisterHelpCommands();
 }
 
 }  // namespace ko

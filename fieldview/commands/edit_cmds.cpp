@@ -1,6 +1,7 @@
-// The Edit menu's Delete, Cut, Copy and Paste of the field view, and the Formation menu's Select
-// All. The formation clipboard is the application's (model/clipboards.h): a formation copied in
-// one show can be pasted into any other, also after the first one has closed.
+// The Edit menu's Undo and its two switches, Delete, Cut, Copy and Paste of the field view, and
+// the Formation menu's Select All. The formation clipboard is the application's
+// (model/clipboards.h): a formation copied in one show can be pasted into any other, also after
+// the first one has closed. The undo switches are stored in the show: they mark it modified.
 #include <vector>
 
 #include "fieldview/koview.h"
@@ -34,6 +35,20 @@ void CKoView::RegisterEditCommands() {
     OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
     OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI& ui) { OnUpdateEditPaste(ui); });
+
+    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(CanUndo()); });
+    OnCommand(ID_EDIT_UNDO_ENABLED, [this] { OnUndoEnabled(); });
+    OnUpdateCommand(ID_EDIT_UNDO_ENABLED, [this](CCmdUI& ui) {
+        ui.SetCheck(m_pDocument && m_pDocument->m_bUndoEnabled ? 1 : 0);
+    });
+    OnCommand(ID_EDIT_UNDO_TO_MEMORY, [this] { OnUndoToMemory(); });
+    OnUpdateCommand(ID_EDIT_UNDO_TO_MEMORY, [this](CCmdUI& ui) {
+        ui.SetCheck(m_pDocument && m_pDocument->m_bUndoToMemory ? 1 : 0);
+    });
+    OnUpdateCommand(ID_SAVE_STEPS_TO_MEMORY, [this](CCmdUI& ui) {
+        ui.SetCheck(m_pDocument && m_pDocument->m_bSaveStepsToMemory ? 1 : 0);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,6 +168,39 @@ void CKoView::OnEditPaste() {
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
     ++m_nPasteCount;
     cmd.EndProgress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+bool CKoView::CanUndo() const {
+    return m_pDocument && m_pDocument->m_bUndoEnabled && m_pDocument->IsModified();
+}
+
+void CKoView::OnEditUndo() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    // Only the snapshot this show took last is restored; with none there is nothing to do.
+    if (!doc.HasUndoSnapshot()) return;
+    doc.m_selection.clear();
+    m_peopleSelection.clear();
+    // Every view of the show lets go of its selected people before they are replaced.
+    doc.UpdateAllViews(nullptr, hintPeopleDeselected, nullptr);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    doc.Undo();
+    doc.RepositionPeople(this);
+}
+
+void CKoView::OnUndoEnabled() {
+    if (!m_pDocument) return;
+    m_pDocument->m_bUndoEnabled = m_pDocument->m_bUndoEnabled ? 0 : 1;
+    m_pDocument->SetModifiedFlag();
+}
+
+void CKoView::OnUndoToMemory() {
+    if (!m_pDocument) return;
+    m_pDocument->m_bUndoToMemory = m_pDocument->m_bUndoToMemory == 0 ? 1 : 0;
+    m_pDocument->SetModifiedFlag();
 }
 
 }  // namespace ko

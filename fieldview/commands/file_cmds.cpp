@@ -1,13 +1,28 @@
-// The File menu's commands of the field view: printing.
+// The File menu's commands of the field view: Document Info and printing.
+#include <array>
+#include <string>
+
+#include "dialogs/doc_info_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
 
 namespace ko {
 
+namespace {
+
+// The Document Information dialog's texts in the order the show keeps them.
+std::array<std::string*, 8> InfoTexts(dlg::CDocInfoDlg& d) {
+    return {&d.m_strClient, &d.m_strClientContact, &d.m_strCompany, &d.m_strDate,
+            &d.m_strDesigner, &d.m_strContact,      &d.m_strOther,   &d.m_strTitle};
+}
+
+}  // namespace
+
 void CKoView::RegisterFileCommands() {
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_FILE_DOCUMENT_INFO, [this] { OnDocumentInfo(); });
 }
 
 void CKoView::PrintPage(DrawContext* dc, int page) {
@@ -25,6 +40,21 @@ void CKoView::OnFilePrint() {
 void CKoView::OnFilePrintPreview() {
     CViewCommand cmd(*this, "Print Preview");
     Printing().PrintPreview(*this, m_pDocument ? m_pDocument->GetTitle() : std::string());
+}
+
+void CKoView::OnDocumentInfo() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    dlg::CDocInfoDlg dialog;
+    const std::array<std::string*, 8> texts = InfoTexts(dialog);
+    for (size_t i = 0; i < texts.size(); ++i) *texts[i] = doc.m_strInfo[i];
+    if (dialog.DoModal() != IDOK) return;
+    bool changed = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        changed = changed || doc.m_strInfo[i] != *texts[i];
+        doc.m_strInfo[i] = *texts[i];
+    }
+    if (changed) doc.SetModifiedFlag();
 }
 
 }  // namespace ko

@@ -1,6 +1,6 @@
 // The Formation menu's dialog command of the field view (Formation Properties on every selected
-// formation), and the formation popup menu: the clicked formation becomes the only one selected
-// and the item's command runs.
+// formation) and Renumber, and the formation popup menu: the clicked formation becomes the only
+// one selected and the item's command runs.
 #include <vector>
 
 #include "dialogs/formation_props_dlg.h"
@@ -41,6 +41,11 @@ void CKoView::RegisterFormationDialogCommands() {
     RegisterPopupRoute(ID_POPUP_MIRROR_FORMATIONS, ID_EDIT_MIRROR_FORMATIONS, select);
     RegisterPopupRoute(ID_POPUP_SHIFT_PEOPLE, ID_PEOPLE_SHIFT, select);
     RegisterPopupRoute(ID_POPUP_REVERSE_ASSIGN, ID_FORMATION_REVERSE_ASSIGN, select);
+
+    OnCommand(ID_FORMATION_RENUMBER, [this] { OnRenumberFormations(); });
+    OnUpdateCommand(ID_FORMATION_RENUMBER, [this](CCmdUI& ui) {
+        ui.Enable(m_pDocument && !m_pDocument->m_formations.empty());
+    });
 }
 
 void CKoView::RegisterPopupRoute(int popupId, int commandId, void (CKoView::*select)()) {
@@ -99,6 +104,14 @@ void CKoView::OnFormationProperties() {
     cmd.Finish();
     InvalidateAll(true);
     UpdateStepStatus();
+}
+
+void CKoView::OnRenumberFormations() {
+    if (!m_pDocument) return;
+    m_pDocument->SaveUndo();
+    m_pDocument->RenumberFormations();
+    m_pDocument->SetModifiedFlag();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
 }
 
 }  // namespace ko

@@ -2,7 +2,7 @@
 // Select Formation People and the select-by-group commands; Assign and Deassign; the people
 // order rules on the selected formations, one command a rule (Shift, Unshift, Reverse, the sorts,
 // the shortest-path rules) or any of them through Reassign On Selected Formations; and Reverse
-// Selected People.
+// Selected People; Renumber and Reset.
 //
 // A command that finds nothing to change (no formation with people, every question answered
 // No) leaves the show and the undo snapshot as they were.
@@ -141,6 +141,13 @@ void CKoView::RegisterPeopleCommands() {
 
     command(ID_PEOPLE_REASSIGN, &CKoView::OnReassignOnSelectedFormations, false);
     OnUpdateCommand(ID_PEOPLE_REASSIGN, [this](CCmdUI& ui) { OnUpdatePeopleCommands(ui); });
+
+    OnCommand(ID_PEOPLE_RENUMBER, [this] { OnRenumberPeople(); });
+    OnUpdateCommand(ID_PEOPLE_RENUMBER, [this](CCmdUI& ui) {
+        ui.Enable(m_pDocument && !m_pDocument->m_people.empty());
+    });
+    OnCommand(ID_PEOPLE_RESET, [this] { OnResetPeople(); });
+    OnUpdateCommand(ID_PEOPLE_RESET, [](CCmdUI& ui) { ui.Enable(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,6 +398,22 @@ void CKoView::OnReassignOnSelectedFormations() {
     case dlg::reassignShortest: return OnSortToShortestPath();
     default: return;  // no rule chosen
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renumber and Reset
+
+void CKoView::OnRenumberPeople() {
+    if (!m_pDocument) return;
+    m_pDocument->SaveUndo();
+    m_pDocument->RenumberPeople();
+    m_pDocument->SetModifiedFlag();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CKoView::OnResetPeople() {
+    if (!m_pDocument) return;
+    m_pDocument->RepositionPeople(this);
 }
 
 }  // namespace ko

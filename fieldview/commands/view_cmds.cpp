@@ -1,12 +1,53 @@
-// The View menu's commands of the field view, and Esc.
+// The View menu's commands of the field view: zoom, 3-D and the eye's height and depth, the Time
+// Line, ID numbers, the position readout, comments, View Options, Field Options and Set Bitmaps;
+// and Esc. An option that changes what the show file stores marks the show modified, also while
+// undo is off; one that changes nothing leaves the flag alone.
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
 
 #include "dialogs/comments_dlg.h"
+#include "dialogs/grid_props_dlg.h"
+#include "dialogs/set_bitmaps_dlg.h"
 #include "fieldview/koview.h"
+#include "fieldview/view_command.h"
 #include "model/document.h"
+#include "model/geometry.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
+
+namespace {
+
+// What one press of the 3-D height and depth commands moves the eye, and the least value a
+// decrease leaves.
+constexpr int k3DStep = 36;
+
+// A length typed in inches for a stored half-inch value: text left as the dialog showed it, or
+// text that holds no usable length (not a number, not finite, not above 0), keeps the stored
+// value exactly.
+double ReadLength(const std::string& text, const std::string& shown, double stored) {
+    if (text == shown) return stored;
+    double inches = 0.0;
+    if (!TryParseDouble(text, inches) || !std::isfinite(inches) || !(inches > 0.0)) return stored;
+    return inches * 2.0;
+}
+
+std::string LengthText(double halfInches) { return FormatFixed(halfInches * 0.5, 2); }
+
+// Everything Field Options stores, for telling whether OK changed any of it.
+auto FieldSettings(const CKoDoc& d) {
+    return std::make_tuple(d.m_dFieldWidth, d.m_dFieldHeight, d.m_dHash1, d.m_dHash2,
+                           d.m_nFieldPreset, d.m_bShowHash1, d.m_bShowHash2, d.m_crLines8,
+                           d.m_crLines4, d.m_crLines2, d.m_crLines1, d.m_crHash, d.m_crField,
+                           d.m_bDotted8, d.m_bDotted4, d.m_bDotted2, d.m_bDotted1,
+                           d.m_bHorizontal8, d.m_bHorizontal4, d.m_bHorizontal2,
+                           d.m_bHorizontal1, d.m_bVertical8, d.m_bVertical4, d.m_bVertical2,
+                           d.m_bVertical1, d.m_bBold8, d.m_bCenterHorizontal);
+}
+
+}  // namespace
 
 void CKoView::RegisterViewCommands() {
     OnCommand(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
@@ -26,6 +67,18 @@ void CKoView::RegisterViewCommands() {
     OnCommand(ID_VIEW_COMMENTS, [this] { OnViewComments(); });
     OnUpdateCommand(ID_VIEW_COMMENTS, [](CCmdUI& ui) { ui.Enable(); });
     OnCommand(ID_CANCEL_EDIT, [this] { OnCancelEdit(); });
+
+    OnCommand(ID_VIEW_OPTIONS, [this] { OnViewOptions(); });
+    OnUpdateCommand(ID_VIEW_OPTIONS, [](CCmdUI& ui) { ui.Enable(); });
+    OnCommand(ID_POPUP_VIEW_OPTIONS, [this] { OnViewOptions(); });
+    OnCommand(ID_VIEW_FIELD_OPTIONS, [this] { OnFieldOptions(); });
+    OnUpdateCommand(ID_VIEW_FIELD_OPTIONS, [](CCmdUI& ui) { ui.Enable(); });
+    OnCommand(ID_VIEW_SET_BITMAPS, [this] { OnSetBitmaps(); });
+    OnUpdateCommand(ID_VIEW_SET_BITMAPS, [](CCmdUI& ui) { ui.Enable(); });
+    OnCommand(ID_VIEW_3D_HEIGHT_UP, [this] { OnIncrease3dHeight(); });
+    OnCommand(ID_VIEW_3D_HEIGHT_DOWN, [this] { OnDecrease3dHeight(); });
+    OnCommand(ID_VIEW_3D_DEPTH_UP, [this] { OnIncrease3dDepth(); });
+    OnCommand(ID_VIEW_3D_DEPTH_DOWN, [this] { OnDecrease3dDepth(); });
 }
 
 void CKoView::OnViewComments() {
@@ -45,5 +98,119 @@ void CKoView::OnViewComments() {
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
     RefreshTimeLine();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The option dialogs
+
+void CKoView::OnViewOptions() {
+    if (!m_pDocument) return;
+    m_pDocument->DoViewOptions();
+    // Sizes of ID numbers and people may have changed, OK or not: the layout is made again.
+    InitialUpdateSteps();
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+void CKoView::OnFieldOptions() {
+    if (!m_pDocument) return;
+    CKoDoc& doc = *m_pDocument;
+    dlg::CGridPropsDlg dialog;
+    dialog.SetDocument(&doc);
+    const std::string width = LengthText(doc.m_dFieldWidth);
+    const std::string height = LengthText(doc.m_dFieldHeight);
+    const std::string hash1 = LengthText(doc.m_dHash1);
+    const std::string hash2 = LengthText(doc.m_dHash2);
+    dialog.m_strFieldWidth = width;
+    dialog.m_strFieldHeight = height;
+    dialog.m_strHash1 = hash1;
+    dialog.m_strHash2 = hash2;
+    dialog.m_nFieldPreset = doc.m_nFieldPreset;
+    dialog.m_bHash1 = doc.m_bShowHash1;
+    dialog.m_bHash2 = doc.m_bShowHash2;
+    dialog.m_crLines8 = doc.m_crLines8;
+    dialog.m_crLines4 = doc.m_crLines4;
+    dialog.m_crLines2 = doc.m_crLines2;
+    dialog.m_crLines1 = doc.m_crLines1;
+    dialog.m_crHash = doc.m_crHash;
+    dialog.m_crField = doc.m_crField;
+    dialog.m_bDotted8 = doc.m_bDotted8;
+    dialog.m_bDotted4 = doc.m_bDotted4;
+    dialog.m_bDotted2 = doc.m_bDotted2;
+    dialog.m_bDotted1 = doc.m_bDotted1;
+    dialog.m_bHorizontal8 = doc.m_bHorizontal8;
+    dialog.m_bHorizontal4 = doc.m_bHorizontal4;
+    dialog.m_bHorizontal2 = doc.m_bHorizontal2;
+    dialog.m_bHorizontal1 = doc.m_bHorizontal1;
+    dialog.m_bVertical8 = doc.m_bVertical8;
+    dialog.m_bVertical4 = doc.m_bVertical4;
+    dialog.m_bVertical2 = doc.m_bVertical2;
+    dialog.m_bVertical1 = doc.m_bVertical1;
+    dialog.m_bBold = doc.m_bBold8;
+    dialog.m_bCenterHorizontal = doc.m_bCenterHorizontal;
+    if (dialog.DoModal() != IDOK) return;
+
+    const auto before = FieldSettings(doc);
+    doc.m_dFieldWidth = ReadLength(dialog.m_strFieldWidth, width, doc.m_dFieldWidth);
+    doc.m_dFieldHeight = ReadLength(dialog.m_strFieldHeight, height, doc.m_dFieldHeight);
+    doc.m_dHash1 = ReadLength(dialog.m_strHash1, hash1, doc.m_dHash1);
+    doc.m_dHash2 = ReadLength(dialog.m_strHash2, hash2, doc.m_dHash2);
+    doc.m_nFieldPreset = dialog.m_nFieldPreset;
+    doc.m_bShowHash1 = dialog.m_bHash1;
+    doc.m_bShowHash2 = dialog.m_bHash2;
+    doc.m_crLines8 = dialog.m_crLines8;
+    doc.m_crLines4 = dialog.m_crLines4;
+    doc.m_crLines2 = dialog.m_crLines2;
+    doc.m_crLines1 = dialog.m_crLines1;
+    doc.m_crHash = dialog.m_crHash;
+    doc.m_crField = dialog.m_crField;
+    doc.m_bDotted8 = dialog.m_bDotted8;
+    doc.m_bDotted4 = dialog.m_bDotted4;
+    doc.m_bDotted2 = dialog.m_bDotted2;
+    doc.m_bDotted1 = dialog.m_bDotted1;
+    // The 8-step lines are drawn whenever lines of any spacing are: their flag is the OR.
+    doc.m_bHorizontal8 = (dialog.m_bHorizontal8 || dialog.m_bHorizontal4 ||
+                          dialog.m_bHorizontal2 || dialog.m_bHorizontal1) ? 1 : 0;
+    doc.m_bHorizontal4 = dialog.m_bHorizontal4;
+    doc.m_bHorizontal2 = dialog.m_bHorizontal2;
+    doc.m_bHorizontal1 = dialog.m_bHorizontal1;
+    doc.m_bVertical8 =
+        (dialog.m_bVertical8 || dialog.m_bVertical4 || dialog.m_bVertical2 || dialog.m_bVertical1)
+            ? 1
+            : 0;
+    doc.m_bVertical4 = dialog.m_bVertical4;
+    doc.m_bVertical2 = dialog.m_bVertical2;
+    doc.m_bVertical1 = dialog.m_bVertical1;
+    doc.m_bBold8 = dialog.m_bBold;
+    doc.m_bCenterHorizontal = dialog.m_bCenterHorizontal;
+    if (FieldSettings(doc) != before) doc.SetModifiedFlag();
+}
+
+void CKoView::OnSetBitmaps() {
+    if (!m_pDocument) return;
+    CViewCommand cmd(*this, "Set Bitmaps");
+    dlg::CSetBitmapsDlg dialog;
+    dialog.m_strPath = m_pDocument->m_strPicturePath;
+    if (dialog.DoModal() != IDOK) return;
+    m_pDocument->ApplyPicturePaths(dialog.m_strPath);
+    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 3-D eye
+
+void CKoView::Step3DEye(int CKoDocShow::*value, bool increase) {
+    if (!m_pDocument) return;
+    int& v = m_pDocument->*value;
+    if (increase || v > k3DStep) {
+        v = increase ? SaturateToInt(static_cast<long long>(v) + k3DStep) : v - k3DStep;
+        // The show file keeps the eye.
+        m_pDocument->SetModifiedFlag();
+    }
+    InvalidateAll(true);
+}
+
+void CKoView::OnIncrease3dHeight() { Step3DEye(&CKoDocShow::m_n3DHeight, true); }
+void CKoView::OnDecrease3dHeight() { Step3DEye(&CKoDocShow::m_n3DHeight, false); }
+void CKoView::OnIncrease3dDepth() { Step3DEye(&CKoDocShow::m_n3DDepth, true); }
+void CKoView::OnDecrease3dDepth() { Step3DEye(&CKoDocShow::m_n3DDepth, false); }
 
 }  // namespace ko

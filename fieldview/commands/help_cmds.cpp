@@ -1,5 +1,5 @@
-// The Help menu's commands of the field view (the help's index, the maker's web site), the
-// referral message, and what the view does when its window is made.
+// The Help menu's commands of the field view: the help's index, the maker's web site and the
+// referral message.
 #include <string>
 
 #include "fieldview/koview.h"
@@ -18,7 +18,7 @@ constexpr const char* kReferralText =
 
 }  // namespace
 
-void CKoView::RegisterWindowCommands() {
+void CKoView::RegisterHelpCommands() {
     OnCommand(ID_HELP_KORVELL, [this] { OnHelp(); });
     OnCommand(ID_HELP_WEB_SITE, [this] { OnWebSite(); });
     OnCommand(ID_HELP_REFERRAL_REBATE, [this] { OnReferralRebate(); });
@@ -41,12 +41,6 @@ void CKoView::OnWebSite() {
 
 void CKoView::OnReferralRebate() {
     ShowMessage(kReferralText, kIconInformation, kButtonsOk, kReferralCaption);
-}
-
-void CKoView::OnCreate() {
-    // Only one show animates at a time.
-    for (CKoDoc* other : ViewHost().OtherFieldViewDocuments(m_pDocument))
-        if (other) other->UpdateAllViews(nullptr, hintStopAnimation, nullptr);
 }
 
 }  // namespace ko
