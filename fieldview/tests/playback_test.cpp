@@ -1,11 +1,14 @@
 // The field view's playback under a timer fired by hand: the animation timer and step, the end
-// rules, and songs that drive the show beat by beat, with recording MIDI devices.
+// rules, and songs that drive the show beat by beat, with recording MIDI devices; and once with
+// the clock on its own thread and the synthesizer loading on another.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogs/animation_options_dlg.h"
@@ -17,6 +20,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "midi/devices/recording_device.h"
+#include "midi/devices/system_devices.h"
 #include "midi/output/sync_timer.h"
 #include "midi/tests/smf_bytes.h"
 #include "model/document.h"
@@ -793,6 +797,62 @@ TEST_F(PlaybackFixture, AnimationOptionsCopyInAndOut) {
     });
     view->OnAnimationOptions();
     EXPECT_EQ(doc.m_dDefaultStepSize, 45.0);
+}
+
+// ---- Threads: the clock on the timer's own thread and the synthesizer loading on its own (the
+// test command runs these under ThreadSanitizer)
+
+TEST(PlaybackThreads, ASongPlaysOnTheTimersThreadWhileTheSynthesizerLoadsAndStopsCleanly) {
+    FakeViewHost host;
+    testing::ScriptedMessages messages;
+    testing::RecordingLog log;
+    // The built-in synthesizer, rendering into nothing, where there is a soundfont.
+    CSystemMidiDevices devices([] {
+        CFluidSynth::Options options;
+        options.audio = false;
+        return std::shared_ptr<CFluidSynth>(CFluidSynth::Create(options, nullptr));
+    });
+    SetMidiDevices(&devices);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("ko-playback-threads-" +
+                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    const fs::path song = dir / "song.mid";
+    const ByteVec bytes = Song(16);
+    std::ofstream(song, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    {
+        CKoDoc doc;
+        doc.m_bStopAtEnd = 0;
+        doc.m_nMidiDevice = 0;
+        doc.m_songs = {"0 16 " + song.string()};
+        FakeViewWindow window;
+        CKoView view(&doc, &window);
+        view.OnActivateView(true);
+        view.OnInitialUpdate();  // the synthesizer starts loading
+        view.OnAnimateStart();
+        ASSERT_TRUE(doc.m_bSongPlaying);
+        // Two beats a second move the show; the wait is a timeout only.
+        int delivered = 0;
+        for (int i = 0; i < 4000 && doc.m_nCurrentStep < 3; ++i) {
+            host.midi.m_queue.Dispatch();
+            while (delivered < window.postedTicks) {
+                ++delivered;
+                view.OnPostedAnimationTick();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GE(doc.m_nCurrentStep, 3);
+        EXPECT_TRUE(doc.m_bSongPlaying);
+        view.OnAnimateStop();
+        EXPECT_FALSE(view.SongSync()->IsRunning());
+        view.OnDestroy();
+    }
+    host.midi.Destroy();
+    SetMidiDevices(nullptr);
+    PrepareSongRead(0);
+    g_syncClockRunning.store(0);
+    fs::remove_all(dir);
 }
 
 }  // namespace
