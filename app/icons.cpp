@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "app/ids.h"
+#include "platform/qt/app_icon.h"
 
 namespace ko {
 
@@ -335,21 +336,6 @@ QIcon CommandIcon(int id) {
     return icon;
 }
 
-QIcon ProgramIcon() {
-    const Painter paint = [](QPainter& p) {
-        p.setPen(Pen(QColor(0, 80, 0), 0.8));
-        p.setBrush(QColor(40, 150, 50));
-        p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 1.5, 1.5);
-        p.setPen(Pen(kPaper, 0.6));
-        for (double x = 3; x <= 13; x += 2.5) p.drawLine(QPointF(x, 3), QPointF(x, 13));
-        p.setPen(Pen(kInk, 0.5));
-        p.setBrush(kYellow);
-        for (QPointF c : {QPointF(4.2, 6), QPointF(6.8, 8), QPointF(9.2, 10), QPointF(11.8, 8)})
-            p.drawEllipse(c, 1.2, 1.2);
-    };
-    QIcon icon;
-    for (int scale : {1, 2, 3, 4}) icon.addPixmap(Render(paint, scale));
-    return icon;
-}
+QIcon ProgramIcon() { return AppIcon(); }
 
 }  // namespace ko

@@ -8,7 +8,8 @@ namespace ko {
 
 // The icon of a toolbar command; a null icon for a command without one.
 QIcon CommandIcon(int id);
-// The program's icon (the window and About box).
+// The program's icon (the window and About box): platform/qt/app_icon.h, the one the
+// installer puts into the desktop's icon theme.
 QIcon ProgramIcon();
 
 }  // namespace ko

@@ -1,5 +1,6 @@
 // The show file type for the user's desktop: a shared-MIME-info package that names "*.sho"
-// files as Korvell shows, and a desktop entry that opens them with this program. Each file is
+// files as Korvell shows, and a desktop entry that opens them with this program. The entry is a
+// handler only (NoDisplay): the applications menu shows the installer's entry. Each file is
 // written only when it is missing or says something else.
 #pragma once
 
@@ -16,15 +17,12 @@ struct ShellRegistration {
     bool desktopWritten = false;
 };
 
-// The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share; empty with neither.
-std::string UserDataFolder();
 // The contents of the two files for the program at `programPath`.
 std::string ShowMimePackage(const std::string& description);
 std::string DesktopEntry(const std::string& programPath);
-// The Exec key's program, quoted as the Desktop Entry rules ask.
-std::string QuoteExecArgument(const std::string& arg);
-// Writes what is missing or different (atomically); failures are silent, as the shell
-// registration of the platform was.
+// Writes what is missing or different (atomically) into the user's data folder
+// (platform/base/desktop_text.h); failures are silent, as the shell registration of the
+// platform was. A program path that a desktop entry cannot hold registers nothing.
 ShellRegistration RegisterShellFileTypes(const std::string& programPath,
                                          const std::string& description);
 

@@ -9,6 +9,7 @@ packages=(
   libfluidsynth-dev libasound2-dev fluid-soundfont-gm
   zlib1g-dev libx11-dev
   xvfb xauth
+  desktop-file-utils qt6-base-private-dev
 )
 
 missing=()

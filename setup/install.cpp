@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/base/app_icon.h"
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zdesktop.h"
 #include "pm/pmutil/zfile.h"
@@ -71,6 +72,24 @@ private:
     InstallPage& page_;
 };
 
+// Whether the path is the folder or below it (both normalised).
+bool IsInside(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.size() <= folder.size()) return false;
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+// An icon of the payload into the desktop's icon theme ("48x48/korvell.png").
+void InstallIcon(ZProgramGroup& group, const PayloadEntry& icon) {
+    const std::string name = icon.name;
+    const size_t slash = name.find('/');
+    ZASSERT_REMARK( slash != std::string::npos && icon.blockSize >= 4,
+                    ("Payload icon <" + name + ">").c_str() );
+    ZBuffer buffer(icon.block, icon.blockSize);
+    buffer.Expand(0);
+    group.AddIcon(ZString(name.substr(0, slash)), ZString(name.substr(slash + 1)), buffer);
+}
+
 }  // namespace
 
 std::string MakerAddress() { return SETUP_MAKER_ADDRESS; }
@@ -82,7 +101,8 @@ std::string DefaultDestination(SetupEnv& env) {
     return ZOS::Host().JoinPath(data, ZString("Korvell2"));
 }
 
-ZString NormalizeDestination(const std::string& text, const std::string& current) {
+ZString NormalizeDestination(const std::string& text, const std::string& current,
+                             const std::string& home) {
     const size_t first = text.find_first_not_of(" \t");
     const size_t last = text.find_last_not_of(" \t");
     const std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
@@ -91,7 +111,16 @@ ZString NormalizeDestination(const std::string& text, const std::string& current
                "Destination <" + ZString(text) + ">");
     }
     DesktopEscapeString(ZString(trimmed));  // refuses what a shortcut could not name
-    std::filesystem::path path(trimmed);
+    std::string expanded = trimmed;
+    if (trimmed == "~" || trimmed.rfind("~/", 0) == 0) {
+        // The home folder, as a shell reads it.
+        if (home.empty() || home[0] != '/') {
+            ZTHROW(ZCommonEx, BadParam, "NormalizeDestination", 0, "No home folder for <~>",
+                   "Destination <" + ZString(text) + ">");
+        }
+        expanded = home + trimmed.substr(1);
+    }
+    std::filesystem::path path(expanded);
     if (path.is_relative()) path = std::filesystem::path(current) / path;
     std::string normal = path.lexically_normal().string();
     while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
@@ -105,12 +134,13 @@ void ExtractResourceFile(const Payload& payload, const std::string& resourceName
         ZTHROW(ZCommonEx, CantOpenFile, "FindResource", 0, "No payload entry <" + resourceName + ">",
                "Payload entry <" + ZString(resourceName) + ">");
     }
+    // Every block holds its size and a stream; an empty one is as damaged as a shorter one.
+    ZASSERT_REMARK( entry->blockSize >= 4, ("Payload entry <" + resourceName + ">").c_str() );
     ZBuffer buffer(entry->block, entry->blockSize);
     buffer.Expand(0);
-    if (overwrite || !FileExists(path)) {
-        ZFile::Delete(path);
-        WriteBufferToFile(buffer, path, entry->executable);
-    }
+    // The new file replaces the old one by a rename, so the old file stays until the new one is
+    // whole: an upgrade that fails (a full disk) keeps the program installed before.
+    if (overwrite || !FileExists(path)) WriteBufferToFile(buffer, path, entry->executable);
 }
 
 std::string InstallErrorText(InstallMessage which, const ZFatalEx& ex, const std::string& address) {
@@ -162,8 +192,14 @@ InstallResult InstallSequence::Run(const std::string& destination) {
     if (auto failure = Guarded([&] {
             page_.SetMajor("Creating Directories...");
             page_.Repaint();
-            destination_ = NormalizeDestination(destination, env_.CurrentFolder());
+            const XdgDirs folders = env_.Folders();
+            destination_ = NormalizeDestination(destination, env_.CurrentFolder(), folders.home);
             result.destination = destination_;
+            // The user's data folder and the folders above it, when they have to be made, are
+            // private as the desktop's rules ask; the destination and the folders below are not.
+            if (!env_.IsAdmin() && IsInside(destination_, folders.userData)) {
+                CreateDirsAsNeeded(folders.userData, "*PRIVATE*", false);
+            }
             CreateDirsAsNeeded(destination_, "*PROTECTED*", false);
         })) {
         ZLog::Default().WriteLine("E", "Destination failed:" + failure->Format());
@@ -197,9 +233,12 @@ InstallResult InstallSequence::Run(const std::string& destination) {
             const PayloadEntry* main = payload_.MainProgram();
             ZASSERT( main != nullptr );
             ZProgramGroup group(kGroupName, env_.Folders(), env_.IsAdmin());
+            group.SetMainCategory(kMainCategory);
+            group.SetIcon(ko::kAppIconName);
             group.Create();
+            for (size_t i = 0; i < payload_.iconCount; ++i) InstallIcon(group, payload_.icons[i]);
             group.AddShortcut(kShortcutName, ZOS::Host().JoinPath(destination_, ZString(main->name)),
-                              {}, destination_, "", 0);
+                              {}, destination_, ko::kAppIconName, 0, kShortcutComment);
             env_.Sleep(0.25);
             page_.SetMajor(
                 "Installation is complete.  To start Korvell, click the Windows Start button at "

@@ -16,6 +16,10 @@ inline constexpr const char* kProductName = "Korvell";
 inline constexpr const char* kMakerName = "Vendrix";
 inline constexpr const char* kGroupName = "Korvell 2";
 inline constexpr const char* kShortcutName = "Korvell";
+// The shortcut's comment (the program's own description) and the desktop's main category that
+// it names beside the submenu's.
+inline constexpr const char* kShortcutComment = "Korvell Marching Show Design Tool";
+inline constexpr const char* kMainCategory = "Education";
 
 // The maker's web address named in error messages (a build setting).
 std::string MakerAddress();
@@ -49,14 +53,17 @@ struct InstallResult {
 // user's data folder.
 std::string DefaultDestination(SetupEnv& env);
 
-// The destination as the installation uses it: blanks trimmed, made absolute from `current`,
-// '.' and '..' and doubled '/' resolved, no trailing '/'. Empty text, and text that no desktop
-// entry can hold (control characters, not UTF-8), fail with ZCommonEx (BadParam).
-ZString NormalizeDestination(const std::string& text, const std::string& current);
+// The destination as the installation uses it: blanks trimmed, "~" and "~/..." taken from the
+// home folder, made absolute from `current`, '.' and '..' and doubled '/' resolved, no trailing
+// '/'. Empty text, "~" without a home, and text that no desktop entry can hold (control
+// characters, not UTF-8) fail with ZCommonEx (BadParam).
+ZString NormalizeDestination(const std::string& text, const std::string& current,
+                             const std::string& home);
 
-// Expands the payload entry into the file at path (mode 0755 for an executable entry). With
-// overwrite, or when nothing has that name, an old file is deleted first. An entry that the
-// payload does not hold is CantOpenFile.
+// Expands the payload entry into the file at path (mode 0755 for an executable entry), with
+// overwrite or when nothing has that name; the new file replaces an old one only once it is
+// written whole. An entry that the payload does not hold is CantOpenFile; a block without its
+// size and stream (0 to 3 bytes) fails an assertion.
 void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
                          const ZString& path, bool overwrite);
 

@@ -1,5 +1,7 @@
 #include "app/shell_registration.h"
 
+#include "platform/base/tests/desktop_validator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,19 +19,14 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
-TEST(ShellRegistration, ExecArgumentsAreQuotedByTheDesktopEntryRules) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"/usr/bin/Ko", "/usr/bin/Ko"},
-        {"/opt/my apps/Ko", "\"/opt/my apps/Ko\""},
-        {"/opt/$HOME/Ko", "\"/opt/\\\\$HOME/Ko\""},
-        {"/opt/a\"b/Ko", "\"/opt/a\\\\\"b/Ko\""},
-        {"/opt/back\\slash/Ko", "\"/opt/back\\\\\\\\slash/Ko\""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(QuoteExecArgument(c.in), c.out) << c.in;
-    EXPECT_NE(DesktopEntry("/opt/100%/Ko").find("Exec=/opt/100%%/Ko %f\n"), std::string::npos);
+// The entry opens shows with the program and stays out of the applications menu, where the
+// installer's entry stands.
+TEST(ShellRegistration, TheEntryIsAHiddenHandlerOfTheShowType) {
+    EXPECT_EQ(DesktopEntry("/opt/my apps/100%/Ko"),
+              "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
+              "Comment=Korvell Marching Show Design Tool\n"
+              "Exec=\"/opt/my apps/100%%/Ko\" %f\nIcon=korvell\n"
+              "MimeType=application/x-korvell-show;\nNoDisplay=true\nTerminal=false\n");
 }
 
 TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
@@ -51,6 +48,9 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     const std::string desktop = Read(first.desktopFile);
     EXPECT_NE(desktop.find("Exec=/usr/bin/Ko %f\n"), std::string::npos);
     EXPECT_NE(desktop.find("MimeType=application/x-korvell-show;\n"), std::string::npos);
+    if (auto said = testing::ValidateDesktopFile(first.desktopFile)) {
+        EXPECT_EQ(*said, "");
+    }
 
     ShellRegistration again = RegisterShellFileTypes("/usr/bin/Ko", "Korvell Document");
     EXPECT_FALSE(again.mimeWritten);
@@ -65,6 +65,11 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     for (auto& e : std::filesystem::recursive_directory_iterator(dir))
         if (e.is_regular_file()) ++files;
     EXPECT_EQ(files, 2u);  // no temporary files left
+
+    // A program path that no entry can hold registers nothing.
+    const ShellRegistration broken = RegisterShellFileTypes("/opt/k\nNoDisplay=false/Ko", "Korvell Document");
+    EXPECT_FALSE(broken.desktopWritten);
+    EXPECT_NE(Read(moved.desktopFile).find("Exec=/opt/ko/Ko %f\n"), std::string::npos);
 
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);

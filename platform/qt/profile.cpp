@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "platform/base/atomic_file.h"
+#include "platform/base/desktop_text.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -43,28 +43,10 @@ void CIniFile::Load() {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp" + IntToStr(static_cast<int>(getpid()));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    return !ReplaceFileAtomically(path, std::string_view(text));
 }
 
 bool CIniFile::Save() const {
@@ -128,13 +110,11 @@ void CIniFile::Remove(const std::string& section, const std::string& key) {
 }
 
 std::string CIniFile::ProfilePath(const std::string& programName) {
-    std::string folder;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0])
-        folder = std::string(home) + "/.config";
-    else
-        folder = ".";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = XdgUserFolder(config ? std::optional<std::string>(config) : std::nullopt,
+                                       home ? home : "", ".config");
+    if (folder.empty()) folder = ".";
     return folder + "/" + programName + ".ini";
 }
 

@@ -9,8 +9,8 @@
 
 namespace ko {
 
-// Writes the file through a temporary file in its folder renamed over it (the folder is made
-// when missing), so the old file stays whole when writing fails. False on failure.
+// Writes the file all or nothing (platform/base/atomic_file.h), making its folder when missing:
+// the old file stays whole when writing fails. False on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& text);
 
 class CIniFile {
@@ -35,7 +35,7 @@ public:
     const std::string& Path() const { return m_strPath; }
 
     // The profile of a program: <configuration folder>/<name>.ini, the folder being
-    // $XDG_CONFIG_HOME or else ~/.config.
+    // $XDG_CONFIG_HOME or else ~/.config (the current folder without a home).
     static std::string ProfilePath(const std::string& programName);
 
 private:

@@ -1,80 +1,30 @@
 #include "pm/pmutil/zdesktop.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
+#include "platform/base/desktop_text.h"
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zexcept.h"
 #include "pm/pmutil/zfile.h"
 #include "pm/pmutil/zos.h"
+#include "pm/pmutil/zperm.h"
 
 namespace {
 
-constexpr const char* kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
-
-// True for well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-bool IsUtf8(const ZString& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        int more = 0;
-        unsigned value = 0;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            value = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            value = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= more) return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            value = value << 6 | (p[i] & 0x3F);
-        }
-        if ((more == 2 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
-            (more == 3 && (value < 0x10000 || value > 0x10FFFF))) {
-            return false;
-        }
-        p += more + 1;
-    }
-    return true;
-}
-
 // Control characters would end the line or the key; text that is not UTF-8 breaks the file.
 void RefuseUnfitText(const ZString& text) {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
-            ZTHROW(ZCommonEx, BadParam, "DesktopEntry", 0,
-                   "A control character in <" + text + ">", "Desktop entry value <" + text + ">");
-        }
+    if (ko::IsDesktopEntryText(text)) return;
+    if (ko::IsUtf8(text)) {
+        ZTHROW(ZCommonEx, BadParam, "DesktopEntry", 0,
+               "A control character in <" + text + ">", "Desktop entry value <" + text + ">");
     }
-    if (!IsUtf8(text)) {
-        ZTHROW(ZCommonEx, BadParam, "DesktopEntry", 0, "Not UTF-8 text <" + text + ">",
-               "Desktop entry value <" + text + ">");
-    }
-}
-
-ZString XmlEscape(const ZString& text) {
-    ZString out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
+    ZTHROW(ZCommonEx, BadParam, "DesktopEntry", 0, "Not UTF-8 text <" + text + ">",
+           "Desktop entry value <" + text + ">");
 }
 
 bool EndsWithNoCase(const ZString& text, const char* suffix) {
@@ -84,53 +34,114 @@ bool EndsWithNoCase(const ZString& text, const char* suffix) {
            ZString(ZString::UpperCase, suffix);
 }
 
-void WriteText(const ZString& path, const ZString& text) {
+// A folder below one of the desktop's base folders, opened part by part without following a
+// symbolic link below the base (the base itself is taken as the user has it). Missing parts are
+// made with the permission's modes.
+class FolderBelow {
+public:
+    FolderBelow(const ZString& base, const ZString& below, const char* permission) : path_(base) {
+        do {
+            fd_ = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) Fail("open", errno, false);
+        const ZPermission modes(permission);
+        size_t start = 0;
+        while (start < below.size()) {
+            size_t end = below.find('/', start);
+            if (end == ZString::npos) end = below.size();
+            const ZString part(below.substr(start, end - start));
+            start = end + 1;
+            if (part.empty()) continue;
+            path_ = ZOS::Host().JoinPath(path_, part);
+            Enter(part, modes);
+        }
+    }
+    ~FolderBelow() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderBelow(const FolderBelow&) = delete;
+    FolderBelow& operator=(const FolderBelow&) = delete;
+
+    int Fd() const { return fd_; }
+    const ZString& Path() const { return path_; }
+    // The path of a file in the folder, for reports.
+    ZString PathOf(const ZString& name) const { return ZOS::Host().JoinPath(path_, name); }
+
+private:
+    void Enter(const ZString& part, const ZPermission& modes) {
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(fd_, part.c_str(), flags);
+        bool made = false;
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(fd_, part.c_str(), modes.CreateDirMode()) == 0) {
+                made = true;
+            } else if (errno != EEXIST) {
+                Fail("mkdir", errno, false);
+            }
+            next = ::openat(fd_, part.c_str(), flags);
+        }
+        if (next < 0) {
+            const int err = errno;
+            struct stat info {};
+            const bool link = ::fstatat(fd_, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISLNK(info.st_mode);
+            Fail("openat", err, link);
+        }
+        if (made && !modes.UsesDefault() && ::fchmod(next, modes.DirMode()) != 0) {
+            const int err = errno;
+            ::close(next);
+            Fail("fchmod", err, false);
+        }
+        ::close(fd_);
+        fd_ = next;
+    }
+
+    [[noreturn]] void Fail(const char* api, int err, bool link) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        const ZString where = "New directory <" + path_ + ">";
+        if (link) {
+            ZTHROW(ZCommonEx, CantMakeDir, api, err,
+                   "A symbolic link stands where a folder of the menu belongs; it is not followed",
+                   where);
+        }
+        ZTHROW(ZCommonEx, CantMakeDir, api, err, SystemErrorText(err), where);
+    }
+
+    ZString path_;
+    int fd_ = -1;
+};
+
+void WriteText(const FolderBelow& folder, const ZString& name, const ZString& text) {
     ZBuffer buffer(text.data(), text.size());
-    WriteBufferToFile(buffer, path);
+    WriteBufferToFileAt(folder.Fd(), name.c_str(), folder.PathOf(name), buffer);
+}
+
+// A plain file name: not empty, no '/', not "." or "..".
+bool IsPlainName(const ZString& name) {
+    return !name.empty() && name.find('/') == ZString::npos && name != "." && name != "..";
 }
 
 }  // namespace
 
 ZString DesktopEscapeString(const ZString& value) {
     RefuseUnfitText(value);
-    ZString out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == ' ' && i == 0) {
-            out += "\\s";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return ZString(ko::DesktopEscapeString(value));
 }
 
 ZString DesktopQuoteArgument(const ZString& argument) {
     RefuseUnfitText(argument);
-    if (!argument.empty() && argument.find_first_of(kReservedInExec) == ZString::npos) {
-        return argument;
-    }
-    ZString out = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-    return out;
+    return ZString(ko::DesktopQuoteArgument(argument));
 }
 
 ZString DesktopExecValue(const ZString& program, const std::vector<ZString>& arguments) {
-    ZString line = DesktopQuoteArgument(program);
-    for (const ZString& argument : arguments) line += " " + DesktopQuoteArgument(argument);
-    const ZString escaped = DesktopEscapeString(line);
-    ZString out;
-    for (char c : escaped) {
-        out += c;
-        if (c == '%') out += '%';
+    RefuseUnfitText(program);
+    std::vector<std::string> plain;
+    for (const ZString& argument : arguments) {
+        RefuseUnfitText(argument);
+        plain.push_back(argument);
     }
-    return out;
+    return ZString(ko::DesktopExecValue(program, plain));
 }
 
 ZString DesktopFileId(const ZString& name) {
@@ -162,25 +173,30 @@ ZShortcut::ZShortcut(const ZString& description, const ZString& target,
     }
 }
 
-ZString ZShortcut::Text(const ZString& category) const {
-    ZString text = "[Desktop Entry]\nVersion=1.5\nType=Application\n";
+ZString ZShortcut::Text(const std::vector<ZString>& categories) const {
+    ZString text = "[Desktop Entry]\nVersion=1.4\nType=Application\n";
     text += "Name=" + DesktopEscapeString(description_) + "\n";
-    text += "Comment=" + DesktopEscapeString(description_) + "\n";
+    if (!comment_.empty() && comment_ != description_) {
+        text += "Comment=" + DesktopEscapeString(comment_) + "\n";
+    }
     text += "Exec=" + DesktopExecValue(target_, arguments_) + "\n";
     text += "Path=" + DesktopEscapeString(workingFolder_) + "\n";
+    bool icon = iconFile_.find('/') == ZString::npos && iconFile_.find('.') == ZString::npos &&
+                !iconFile_.empty();
     for (const char* image : {".png", ".svg", ".svgz", ".xpm"}) {
-        if (EndsWithNoCase(iconFile_, image)) {
-            text += "Icon=" + DesktopEscapeString(iconFile_) + "\n";
-            break;
-        }
+        if (EndsWithNoCase(iconFile_, image)) icon = true;
     }
+    if (icon) text += "Icon=" + DesktopEscapeString(iconFile_) + "\n";
     text += "Terminal=false\n";
-    text += "Categories=" + DesktopEscapeString(category) + ";\n";
+    text += "Categories=";
+    for (const ZString& category : categories) text += DesktopEscapeString(category) + ";";
+    text += "\n";
     return text;
 }
 
-void ZShortcut::Write(const ZString& path, const ZString& category) const {
-    WriteText(path, Text(category));
+void ZShortcut::Write(const ZString& path, const std::vector<ZString>& categories) const {
+    const ZString text = Text(categories);
+    WriteBufferToFile(ZBuffer(text.data(), text.size()), path);
 }
 
 ZProgramGroup::ZProgramGroup(const ZString& groupName)
@@ -222,58 +238,83 @@ ZString ZProgramGroup::Category() const {
     return out;
 }
 
+std::vector<ZString> ZProgramGroup::Categories() const {
+    if (mainCategory_.empty()) return {Category()};
+    return {mainCategory_, Category()};
+}
+
+ZString ZProgramGroup::IconFile(const ZString& size, const ZString& file) const {
+    return ZOS::Host().JoinPath(dirs_.Data(admin_),
+                                ZString("icons/hicolor/" + size + "/apps/" + file));
+}
+
 ZString ZProgramGroup::DirectoryText() const {
-    return "[Desktop Entry]\nVersion=1.5\nType=Directory\nName=" + DesktopEscapeString(groupName_) +
-           "\n";
+    ZString text = "[Desktop Entry]\nVersion=1.4\nType=Directory\nName=" +
+                   DesktopEscapeString(groupName_) + "\n";
+    if (!icon_.empty()) text += "Icon=" + DesktopEscapeString(icon_) + "\n";
+    return text;
 }
 
 ZString ZProgramGroup::MenuText() const {
-    return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-           " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-           "<Menu>\n"
-           "  <Name>Applications</Name>\n"
-           "  <Menu>\n"
-           "    <Name>" + XmlEscape(groupName_) + "</Name>\n"
-           "    <Directory>" + id_ + ".directory</Directory>\n"
-           "    <Include>\n"
-           "      <Category>" + Category() + "</Category>\n"
-           "    </Include>\n"
-           "  </Menu>\n"
-           "</Menu>\n";
+    ZString text =
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+        "<Menu>\n"
+        "  <Name>Applications</Name>\n";
+    if (!mainCategory_.empty()) {
+        // The entries carry the main category for the desktop's sake; they show in the submenu.
+        text += "  <Menu>\n"
+                "    <Name>" + ZString(ko::XmlEscape(mainCategory_)) + "</Name>\n"
+                "    <Exclude>\n"
+                "      <Category>" + Category() + "</Category>\n"
+                "    </Exclude>\n"
+                "  </Menu>\n";
+    }
+    text += "  <Menu>\n"
+            "    <Name>" + ZString(ko::XmlEscape(groupName_)) + "</Name>\n"
+            "    <Directory>" + id_ + ".directory</Directory>\n"
+            "    <Include>\n"
+            "      <Category>" + Category() + "</Category>\n"
+            "    </Include>\n"
+            "  </Menu>\n"
+            "</Menu>\n";
+    return text;
 }
 
 void ZProgramGroup::Create() {
-    const ZOS& os = ZOS::Host();
     // The user's own base folders are private when they have to be made; the system's are not.
     const char* basePermission = admin_ ? "*PROTECTED*" : "*PRIVATE*";
-    CreateDirsAsNeeded(dirs_.Data(admin_), basePermission, false);
-    CreateDirsAsNeeded(dirs_.Config(admin_), basePermission, false);
-    CreateDirsAsNeeded(programsFolder_, "*PROTECTED*", false);
-    CreateDirsAsNeeded(os.JoinPath(dirs_.Data(admin_), ZString("desktop-directories")), "*PROTECTED*",
-                       false);
-    CreateDirsAsNeeded(os.JoinPath(dirs_.Config(admin_), ZString("menus/applications-merged")),
-                       "*PROTECTED*", false);
-
-    const ZString group = GroupFolder();
-    if (ZFile::Type(group) == ZFile::TypeNone) {
-        try {
-            ZFile::MakeDir(group, nullptr, nullptr);
-        } catch (const ZCommonEx& ex) {
-            if (ex.Code() != &ZErrCode::AlreadyExists) throw;
-        }
-    }
-    WriteText(DirectoryFile(), DirectoryText());
-    WriteText(MenuFile(), MenuText());
+    const ZString& data = dirs_.Data(admin_);
+    const ZString& config = dirs_.Config(admin_);
+    CreateDirsAsNeeded(data, basePermission, false);
+    CreateDirsAsNeeded(config, basePermission, false);
+    FolderBelow group(data, ZString("applications/" + id_), "*PROTECTED*");
+    FolderBelow directories(data, ZString("desktop-directories"), "*PROTECTED*");
+    WriteText(directories, ZString(id_ + ".directory"), DirectoryText());
+    FolderBelow menus(config, ZString("menus/applications-merged"), "*PROTECTED*");
+    WriteText(menus, ZString(id_ + ".menu"), MenuText());
 }
 
 void ZProgramGroup::AddShortcut(const ZString& description, const ZString& target,
                                 const std::vector<ZString>& arguments, const ZString& workingFolder,
-                                const ZString& iconFile, int iconIndex) {
+                                const ZString& iconFile, int iconIndex, const ZString& comment) {
     if (DesktopFileId(description).empty() || description.find('/') != ZString::npos ||
         description == "..") {
         ZTHROW(ZCommonEx, BadParam, "ZProgramGroup::AddShortcut", 0,
                "Invalid shortcut name <" + description + ">", "Shortcut <" + description + ">");
     }
     ZShortcut shortcut(description, target, arguments, workingFolder, iconFile, iconIndex);
-    shortcut.Write(ShortcutFile(description), Category());
+    shortcut.SetComment(comment);
+    FolderBelow group(dirs_.Data(admin_), ZString("applications/" + id_), "*PROTECTED*");
+    WriteText(group, ZString(DesktopFileId(description) + ".desktop"), shortcut.Text(Categories()));
+}
+
+void ZProgramGroup::AddIcon(const ZString& size, const ZString& file, const ZBuffer& image) {
+    if (!IsPlainName(size) || !IsPlainName(file)) {
+        ZTHROW(ZCommonEx, BadParam, "ZProgramGroup::AddIcon", 0,
+               "Invalid icon <" + size + "/" + file + ">", "Icon <" + file + ">");
+    }
+    CreateDirsAsNeeded(dirs_.Data(admin_), admin_ ? "*PROTECTED*" : "*PRIVATE*", false);
+    FolderBelow apps(dirs_.Data(admin_), ZString("icons/hicolor/" + size + "/apps"), "*PROTECTED*");
+    WriteBufferToFileAt(apps.Fd(), file.c_str(), apps.PathOf(file), image);
 }

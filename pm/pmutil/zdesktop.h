@@ -7,7 +7,9 @@
 //     menu holding the entries of category "X-<Group-Name>";
 //   - a shortcut is a desktop entry <group>/<description id>.desktop.
 // For an administrator <data> and <config> are the system's folders, otherwise the user's.
-// Every file is written to a temporary file beside it first and then renamed over it.
+// Every file is written to a temporary file beside it first and then renamed over it. Below
+// <data> and <config> no symbolic link is followed: a link where a folder or file of the menu
+// belongs is refused (CantMakeDir for a folder), never written through.
 #pragma once
 
 #include <vector>
@@ -15,18 +17,13 @@
 #include "pm/pmutil/zstring.h"
 #include "pm/pmutil/zxdg.h"
 
-// The Desktop Entry rules for values. Every function refuses text with a control character or
-// that is not UTF-8 by throwing ZCommonEx (BadParam) naming the text.
-//
-// A string value: backslash, line feed, tab and carriage return as \\ \n \t \r, and a leading
-// blank as \s (a reader strips blanks after '=').
+class ZBuffer;
+
+// The Desktop Entry rules for values (platform/base/desktop_text.h). Every function refuses
+// text with a control character or that is not UTF-8 by throwing ZCommonEx (BadParam) naming
+// the text.
 ZString DesktopEscapeString(const ZString& value);
-// One argument of the Exec key before the string escaping: as it is when it holds no reserved
-// character, else in double quotes with ", `, $ and \ preceded by a backslash; an empty
-// argument is "".
 ZString DesktopQuoteArgument(const ZString& argument);
-// The whole Exec value: the quoted program and arguments separated by blanks, string-escaped,
-// every '%' doubled (no field code is used).
 ZString DesktopExecValue(const ZString& program, const std::vector<ZString>& arguments);
 // The name of a file or menu for a display name: ASCII letters and digits in lower case, every
 // other run of characters one hyphen, no hyphen at either end ("Korvell 2" -> "korvell-2").
@@ -42,11 +39,15 @@ public:
               const std::vector<ZString>& arguments, const ZString& workingFolder,
               const ZString& iconFile, int iconIndex);
 
-    // The entry's text, with the given category. An Icon key is written only when the icon file
-    // is an image (".png", ".svg", ".svgz", ".xpm").
-    ZString Text(const ZString& category) const;
+    // A Comment key for the entry; none when it is empty or the same as the name.
+    void SetComment(const ZString& comment) { comment_ = comment; }
+
+    // The entry's text, with the given categories (each followed by ';'). An Icon key is
+    // written when the icon file is an image (".png", ".svg", ".svgz", ".xpm") or the name of
+    // an icon of the desktop's theme (no '/' and no '.'), not for a program.
+    ZString Text(const std::vector<ZString>& categories) const;
     // Writes the entry to path (atomically, mode 0644).
-    void Write(const ZString& path, const ZString& category) const;
+    void Write(const ZString& path, const std::vector<ZString>& categories) const;
 
     const ZString& WorkingFolder() const { return workingFolder_; }
 
@@ -56,6 +57,7 @@ private:
     std::vector<ZString> arguments_;
     ZString workingFolder_;
     ZString iconFile_;
+    ZString comment_;
 };
 
 class ZProgramGroup {
@@ -64,22 +66,36 @@ public:
     explicit ZProgramGroup(const ZString& groupName);
     ZProgramGroup(const ZString& groupName, const XdgDirs& dirs, bool admin);
 
+    // The look of the submenu, set before Create: the icon of the directory entry (an icon
+    // name of the theme), and a registered main category ("Education") that every shortcut
+    // names before the group's own, so the desktop knows where the program belongs. The menu
+    // file keeps the group's entries out of that category's menu, so they show once.
+    void SetIcon(const ZString& icon) { icon_ = icon; }
+    void SetMainCategory(const ZString& category) { mainCategory_ = category; }
+
     // Makes the group folder (with the missing folders above it) when nothing of that name
     // exists, and writes the directory entry and the menu file.
     void Create();
     // Writes the shortcut <group>/<id of description>.desktop. The description names a menu
-    // entry: it may not be empty, hold '/' or be ".."; such a description is a BadParam.
+    // entry: it may not be empty, hold '/' or be ".."; such a description is a BadParam. The
+    // comment is the entry's Comment key (none when empty or the same as the description).
     void AddShortcut(const ZString& description, const ZString& target,
                      const std::vector<ZString>& arguments, const ZString& workingFolder,
-                     const ZString& iconFile, int iconIndex);
+                     const ZString& iconFile, int iconIndex, const ZString& comment = ZString());
+    // Writes an icon of the desktop's theme: <data>/icons/hicolor/<size>/apps/<file>, size being
+    // "16x16" ... "256x256" or "scalable". The file's name may not hold '/' or be "..".
+    void AddIcon(const ZString& size, const ZString& file, const ZBuffer& image);
 
     const ZString& ProgramsFolder() const { return programsFolder_; }
     ZString GroupFolder() const;
     ZString DirectoryFile() const;
     ZString MenuFile() const;
     ZString ShortcutFile(const ZString& description) const;
+    ZString IconFile(const ZString& size, const ZString& file) const;
     // "X-" and the group name with hyphens for blanks: the category its entries carry.
     ZString Category() const;
+    // The categories of a shortcut: the main category when set, then Category().
+    std::vector<ZString> Categories() const;
 
     // The texts of the directory entry and the menu file.
     ZString DirectoryText() const;
@@ -88,6 +104,8 @@ public:
 private:
     ZString groupName_;
     ZString id_;
+    ZString icon_;
+    ZString mainCategory_;
     bool admin_;
     XdgDirs dirs_;
     ZString programsFolder_;

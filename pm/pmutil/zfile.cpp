@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/numbers.h"
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zexcept.h"
@@ -54,6 +55,22 @@ void SetCreatedMode(int fd, mode_t mode, const char* name, bool folder) {
     }
     ZTHROW(ZRareEx, Unexpected, "fchmod", err, SystemErrorText(err),
            "Set the mode of <" + ZString(name) + ">");
+}
+
+// A write that failed: DiskFull when the disk (or the user's quota) is full, else Unexpected;
+// the report names the count and the file.
+[[noreturn]] void ThrowWriteFailure(int err, size_t count, const ZString& file) {
+    const ZString where = "Write of " + ZString(ko::IntToStr(static_cast<long long>(count)));
+    const ZString what = "File <" + file + ">";
+    if (err == ENOSPC || err == EDQUOT) {
+        ZCommonEx ex(&ZErrCode::DiskFull, "write", err, SystemErrorText(err), __FILE__, __LINE__,
+                     where);
+        ex.AddWhere(__FILE__, __LINE__, what);
+        throw ex;
+    }
+    ZRareEx ex(&ZErrCode::Unexpected, "write", err, SystemErrorText(err), __FILE__, __LINE__, where);
+    ex.AddWhere(__FILE__, __LINE__, what);
+    throw ex;
 }
 
 }  // namespace
@@ -173,14 +190,7 @@ void ZFile::Write(const void* bytes, size_t count) {
     while (left > 0) {
         ssize_t n = ::write(f, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            const ZString where = "Write of " + ZString(ko::IntToStr(static_cast<long long>(count)));
-            if (err == ENOSPC || err == EDQUOT) {
-                ZTHROW(ZCommonEx, DiskFull, "write", err, SystemErrorText(err), where);
-            }
-            ZTHROW(ZRareEx, Unexpected, "write", err, SystemErrorText(err), where);
-        }
+        if (n <= 0) ThrowWriteFailure(n < 0 ? errno : ENOSPC, count, name_);
         p += n;
         left -= static_cast<size_t>(n);
     }
@@ -297,34 +307,50 @@ bool ZFile::SetAttributes(const char* letters, unsigned& attributes) {
     return true;
 }
 
+namespace {
+
+ko::ReplaceOptions BufferFileOptions(bool executable) {
+    ko::ReplaceOptions options;
+    options.mode = ZPermission("A").FileMode() | (executable ? 0111 : 0);
+    return options;
+}
+
+std::span<const uint8_t> BytesOf(const ZBuffer& buffer) {
+    return {reinterpret_cast<const uint8_t*>(buffer.Data()), buffer.Size()};
+}
+
+// The report of a replacement that failed, by its step.
+void ThrowIfFailed(const ko::ReplaceError& failed, const ZString& path, size_t size) {
+    switch (failed.step) {
+        case ko::ReplaceError::kNone:
+            return;
+        case ko::ReplaceError::kWrite:
+        case ko::ReplaceError::kSync:
+        case ko::ReplaceError::kClose:
+            ThrowWriteFailure(failed.error, size, path);
+        case ko::ReplaceError::kMode:
+            ZTHROW(ZRareEx, Unexpected, "fchmod", failed.error, SystemErrorText(failed.error),
+                   "Set the mode of <" + path + ">");
+        case ko::ReplaceError::kRename:
+            ThrowCantOpen("rename", failed.error, path.c_str(), "CT");
+        default:
+            ThrowCantOpen("open", failed.error, path.c_str(), "CT");
+    }
+}
+
+}  // namespace
+
 void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable) {
     ZASSERT( name );
-    ZString temp = ZString(name) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) ThrowCantOpen("mkostemp", errno, name, "CT");
-    ZFile file;
-    file.f = fd;
-    file.name_ = temp;
-    try {
-        const mode_t mode = ZPermission("A").FileMode() | (executable ? 0111 : 0);
-        if (fchmod(fd, mode) != 0) {
-            const int err = errno;
-            ZTHROW(ZRareEx, Unexpected, "fchmod", err, SystemErrorText(err),
-                   "Set the mode of <" + temp + ">");
-        }
-        file.Write(buffer.Data(), buffer.Size());
-        file.Close();
-    } catch (...) {
-        if (file.f >= 0) ::close(file.f);
-        file.f = -1;
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), name) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        ThrowCantOpen("rename", err, name, "CT");
-    }
+    ThrowIfFailed(ko::ReplaceFileAtomically(name, BytesOf(buffer), BufferFileOptions(executable)),
+                  ZString(name), buffer.Size());
+}
+
+void WriteBufferToFileAt(int folderFd, const char* name, const ZString& path, const ZBuffer& buffer,
+                         bool executable) {
+    ZASSERT( name );
+    ThrowIfFailed(ko::ReplaceFileAt(folderFd, name, BytesOf(buffer), BufferFileOptions(executable)),
+                  path, buffer.Size());
 }
 
 bool FileExists(const char* path) { return ZFile::Type(path) != ZFile::TypeNone; }

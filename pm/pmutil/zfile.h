@@ -43,7 +43,8 @@ public:
               const ZUser* user = nullptr) {
         Open(file.c_str(), mode, permission, user);
     }
-    // Writes all bytes: DiskFull (ZCommonEx) when the disk is full, else ZRareEx.
+    // Writes all bytes: DiskFull (ZCommonEx) when the disk is full, else ZRareEx; the report
+    // names the count and the file.
     void Write(const void* bytes, size_t count);
     // Reads up to count bytes; 0 at the end (and always for an empty "RE" file).
     size_t Read(void* bytes, size_t count);
@@ -74,7 +75,6 @@ public:
     static bool SetAttributes(const char* letters, unsigned& attributes);
 
 private:
-    friend void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable);
     void CloseQuietly() noexcept;
 
     ZString name_;
@@ -84,11 +84,16 @@ private:
 
 // Writes the buffer's bytes as the file (mode "CT", no permission: 0644, or 0755 for an
 // executable). The bytes go to a new file beside it first, which then replaces the old one (or a
-// link of that name), so a failed write leaves the old file as it was and no partial file behind.
+// link of that name; see platform/base/atomic_file.h), so a failed write leaves the old file as
+// it was and no partial file behind. A failed write is DiskFull or Unexpected as ZFile::Write's,
+// naming the file.
 void WriteBufferToFile(const ZBuffer& buffer, const char* name, bool executable = false);
 inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name, bool executable = false) {
     WriteBufferToFile(buffer, name.c_str(), executable);
 }
+// The same for the file `name` in an open folder; `path` names it in reports.
+void WriteBufferToFileAt(int folderFd, const char* name, const ZString& path, const ZBuffer& buffer,
+                         bool executable = false);
 
 // Whether anything (a file, a folder, a device) has this name.
 bool FileExists(const char* path);

@@ -2,18 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/base/desktop_text.h"
 #include "pm/pmutil/zos.h"
 
 namespace {
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-// The variable when it is an absolute path, else the fallback under the home (empty without one).
-ZString HomeBased(const std::optional<std::string>& value, const ZString& home, const char* below) {
-    if (value && IsAbsolute(*value)) return ZString(*value);
-    if (home.empty()) return ZString();
-    return ZOS::Host().JoinPath(home, ZString(below));
-}
 
 // The first absolute entry of a colon-separated list, else the fallback.
 ZString FirstAbsolute(const std::optional<std::string>& list, const char* fallback) {
@@ -41,8 +35,9 @@ XdgDirs XdgDirs::Lookup(const Environment& environment, const ZString& passwdHom
         homeFolder = passwdHome;
     }
     XdgDirs dirs;
-    dirs.userData = HomeBased(environment("XDG_DATA_HOME"), homeFolder, ".local/share");
-    dirs.userConfig = HomeBased(environment("XDG_CONFIG_HOME"), homeFolder, ".config");
+    dirs.home = homeFolder;
+    dirs.userData = ZString(ko::XdgUserFolder(environment("XDG_DATA_HOME"), homeFolder, ".local/share"));
+    dirs.userConfig = ZString(ko::XdgUserFolder(environment("XDG_CONFIG_HOME"), homeFolder, ".config"));
     dirs.systemData = FirstAbsolute(environment("XDG_DATA_DIRS"), "/usr/local/share");
     dirs.systemConfig = FirstAbsolute(environment("XDG_CONFIG_DIRS"), "/etc/xdg");
     return dirs;

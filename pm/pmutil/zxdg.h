@@ -14,6 +14,7 @@ struct XdgDirs {
     ZString userConfig;    // $XDG_CONFIG_HOME when absolute, else <home>/.config
     ZString systemData;    // the first absolute entry of $XDG_DATA_DIRS, else /usr/local/share
     ZString systemConfig;  // the first absolute entry of $XDG_CONFIG_DIRS, else /etc/xdg
+    ZString home = {};     // the user's home folder (see Lookup); empty without one
 
     // An environment variable's value; nullopt when it is not set.
     using Environment = std::function<std::optional<std::string>(const char* name)>;

@@ -3,20 +3,24 @@
 //   pmpack --manifest FILE --out DIR [--depfile FILE] [--level N] [--define NAME=VALUE]...
 //
 // The manifest has one entry a line, "name|kind|source", in install order; blank lines and
-// lines starting with '#' are skipped. kind is "exec" (installed 0755), "file" (0644) or "text"
-// (the licence, which must be named LICENSE.TXT). In a source, @NAME@ is replaced by the value
+// lines starting with '#' are skipped. kind is "exec" (installed 0755), "file" (0644), "text"
+// (the licence, which must be named LICENSE.TXT) or "icon" (a picture of the program's icon for
+// the desktop's icon theme, named "<N>x<N>/<file>.png" with a PNG of N by N pixels, or
+// "scalable/<file>.svg"). In a source, @NAME@ is replaced by the value
 // of --define NAME=...; a relative source is taken from the manifest's folder.
 //
 // Each file becomes a compressed block (its size as 4 bytes little-endian, then a zlib stream)
 // in DIR/blocks/, checked by expanding it again; DIR/payload_data.cpp holds the table and
 // DIR/payload_sources.txt lists "name|kind|source" with each source's absolute path. The
 // manifest is refused with the reason on standard error (exit status 1) when a source is
-// missing, the count of files is not 17, there is not exactly one licence, or a name is empty,
-// holds '/', a control character or a blank at either end, is "." or "..", or equals another
-// without regard to case. Exit status 2 is a wrong command line.
+// missing, the count of files (icons aside) is not 17, there is not exactly one licence, a name
+// is empty, holds '/' (an icon's: other than after its size), a control character or a blank at
+// either end, is "." or "..", or equals another without regard to case, or an icon's name or
+// picture is not of its form. Exit status 2 is a wrong command line.
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +86,53 @@ void CheckName(const std::string& name, int line) {
     }
 }
 
+// "<N>x<N>/<file>.png" or "scalable/<file>.svg"; the size of a PNG in pixels, 0 for an SVG.
+int IconSize(const std::string& name) {
+    const size_t slash = name.find('/');
+    const std::string size = name.substr(0, slash);
+    const std::string file = slash == std::string::npos ? "" : name.substr(slash + 1);
+    auto endsWith = [&](const char* suffix) {
+        const std::string s(suffix);
+        return file.size() > s.size() && file.compare(file.size() - s.size(), s.size(), s) == 0;
+    };
+    if (size == "scalable") return endsWith(".svg") ? 0 : -1;
+    const size_t x = size.find('x');
+    if (x == std::string::npos || x == 0 || size.substr(0, x) != size.substr(x + 1) ||
+        size.find_first_not_of("0123456789", x + 1) != std::string::npos ||
+        size.substr(0, x).find_first_not_of("0123456789") != std::string::npos || size.size() > 9 ||
+        !endsWith(".png")) {
+        return -1;
+    }
+    return std::stoi(size.substr(0, x));
+}
+
+void CheckIconName(const std::string& name, int line) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos || IconSize(name) < 0)
+        Fail("line " + std::to_string(line) + ": the icon \"" + name +
+             "\" is not <N>x<N>/<file>.png or scalable/<file>.svg");
+    CheckName(name.substr(slash + 1), line);
+}
+
+// An icon's picture is of the size its name gives: a PNG whose header says N by N pixels.
+void CheckIconPicture(const Entry& e, const std::string& bytes) {
+    const int size = IconSize(e.name);
+    if (size == 0) return;
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        Fail("line " + std::to_string(e.line) + ": the icon " + e.source.string() + " is not a PNG");
+    if (be32(16) != static_cast<uint32_t>(size) || be32(20) != static_cast<uint32_t>(size))
+        Fail("line " + std::to_string(e.line) + ": the icon " + e.source.string() + " is " +
+             std::to_string(be32(16)) + " by " + std::to_string(be32(20)) + " pixels, not " +
+             std::to_string(size) + " by " + std::to_string(size));
+}
+
 std::string Substitute(const std::string& text, const std::map<std::string, std::string>& defines,
                        int line) {
     std::string out;
@@ -120,10 +171,14 @@ std::vector<Entry> ReadManifest(const fs::path& manifest,
         e.line = line;
         e.name = text.substr(0, a);
         e.kind = text.substr(a + 1, b - a - 1);
-        CheckName(e.name, line);
-        if (e.kind != "exec" && e.kind != "file" && e.kind != "text")
+        if (e.kind == "icon") {
+            CheckIconName(e.name, line);
+        } else {
+            CheckName(e.name, line);
+        }
+        if (e.kind != "exec" && e.kind != "file" && e.kind != "text" && e.kind != "icon")
             Fail("line " + std::to_string(line) + ": the kind \"" + e.kind +
-                 "\" is not exec, file or text");
+                 "\" is not exec, file, text or icon");
         fs::path source = Substitute(text.substr(b + 1), defines, line);
         if (source.empty()) Fail("line " + std::to_string(line) + ": an entry without a source");
         if (source.is_relative()) source = manifest.parent_path() / source;
@@ -142,7 +197,7 @@ void CheckEntries(const std::vector<Entry>& entries) {
             ++texts;
             if (e.name != "LICENSE.TXT")
                 Fail("line " + std::to_string(e.line) + ": the text entry must be LICENSE.TXT");
-        } else {
+        } else if (e.kind != "icon") {
             ++files;
         }
         for (size_t j = 0; j < i; ++j) {
@@ -282,6 +337,7 @@ int main(int argc, char** argv) {
         std::string assembly;
         std::string declarations;
         std::string table;
+        std::string icons;
         std::string sums;  // a change of any byte changes the source, so it is compiled again
         size_t licenseSize = 0;
         int n = 0;
@@ -295,6 +351,7 @@ int main(int argc, char** argv) {
                 sums += "// " + e.name + " crc32 " + Crc(bytes) + "\n";
                 continue;
             }
+            if (e.kind == "icon") CheckIconPicture(e, bytes);
             const std::string block = Compress(bytes, level, e.name);
             char file[32];
             std::snprintf(file, sizeof file, "%02d.bin", ++n);
@@ -304,8 +361,9 @@ int main(int argc, char** argv) {
             assembly += "    \".balign 16\\n\"\n    \"" + symbol + ":\\n\"\n" +
                         IncBin(out / "blocks" / file);
             declarations += "extern \"C\" const unsigned char " + symbol + "[];\n";
-            table += "    {" + CString(e.name) + ", " + symbol + ", " + std::to_string(block.size()) +
-                     "u, " + (e.kind == "exec" ? "true" : "false") + "},\n";
+            (e.kind == "icon" ? icons : table) +=
+                "    {" + CString(e.name) + ", " + symbol + ", " + std::to_string(block.size()) +
+                "u, " + (e.kind == "exec" ? "true" : "false") + "},\n";
         }
         std::string cpp =
             "// Generated by pmpack from " + manifest.filename().string() +
@@ -315,10 +373,15 @@ int main(int argc, char** argv) {
             "    \".pushsection .rodata.ko_payload, \\\"a\\\", @progbits\\n\"\n" +
             assembly + "    \".popsection\\n\");\n\n" + declarations +
             "\nnamespace setup {\n\nnamespace {\n\nconst PayloadEntry kEntries[] = {\n" + table +
-            "};\n\n}  // namespace\n\nconst Payload& BuiltInPayload() {\n"
+            "};\n" +
+            (icons.empty() ? std::string()
+                           : "\nconst PayloadEntry kIcons[] = {\n" + icons + "};\n") +
+            "\n}  // namespace\n\nconst Payload& BuiltInPayload() {\n"
             "    static const Payload payload{kEntries, sizeof kEntries / sizeof kEntries[0], "
             "ko_payload_license, " +
-            std::to_string(licenseSize) + "u};\n    return payload;\n}\n\n}  // namespace setup\n";
+            std::to_string(licenseSize) + "u, " +
+            (icons.empty() ? std::string("nullptr, 0") : std::string("kIcons, sizeof kIcons / sizeof kIcons[0]")) +
+            "};\n    return payload;\n}\n\n}  // namespace setup\n";
         fs::path cppFile = out / "payload_data.cpp";
         // Rewritten only when different, so an unchanged payload compiles nothing again.
         std::error_code ignored;

@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(setup::SetupIcon());
     ZOpenSetupLog(ZDefaultLogPath());  // without a log the installation goes on
     ZWriteRunStartLine();
     setup::QtSetupEnv env;

@@ -42,10 +42,12 @@ std::string QtSetupEnv::CurrentFolder() {
 void QtSetupEnv::Sleep(double seconds) {
     const int ms = ko::TruncToInt(seconds * 1000.0);
     if (ms <= 0) return;
-    // The window is painted meanwhile; the user's input waits until the installation is done.
+    // The window is painted meanwhile. The user's input is delivered as it comes, and the
+    // wizard drops what reaches its window while it is busy (setup/qt/wizard.cpp): input held
+    // back until the installation is done would act on the finished page.
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
 }
 
 MsgAnswer QtSetupEnv::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/qt/app_icon.h"
 #include "pm/pmutil/zfont.h"
 #include "pm/pmutil/zos.h"
 #include "setup/qt/qt_setup_env.h"
@@ -37,27 +38,7 @@ void DrawShadowedText(QPainter& p, const QRect& area, int flags, const QString& 
 
 }  // namespace
 
-QIcon SetupIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient green(0, 0, 0, 32);
-    green.setColorAt(0, QColor(0, 255, 0));
-    green.setColorAt(1, QColor(0, 64, 0));
-    p.setBrush(green);
-    p.setPen(QPen(QColor(0, 40, 0), 1));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setBold(true);
-    f.setItalic(true);
-    f.setPixelSize(24);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("K"));
-    return QIcon(pixmap);
-}
+QIcon SetupIcon() { return ko::AppIcon(); }
 
 QPixmap WelcomePicture() {
     constexpr int w = 480;

@@ -13,7 +13,8 @@ class QAction;
 
 namespace setup {
 
-// The program's icon (resource 128) and the welcome picture (bitmap 129), drawn by the program.
+// The program's icon (resource 128: Ko's own, platform/qt/app_icon.h) and the welcome picture
+// (bitmap 129), drawn by the program.
 QIcon SetupIcon();
 QPixmap WelcomePicture();
 

@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "setup/qt/qt_setup_env.h"
 #include "setup/qt/setup_main.h"
@@ -49,6 +50,50 @@ std::string NearestExistingFolder(const QString& text) {
     }
     return ToPath(path.isEmpty() ? QStringLiteral("/") : path);
 }
+
+// While a page works (page 40 installs), the user's input to the installer's window is dropped:
+// held back, it would reach the buttons once the page is done, a Cancel pressed while copying
+// becoming the Close that starts the program. Other windows (a message box) get their input.
+class DropInput : public QObject {
+public:
+    explicit DropInput(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~DropInput() override { qApp->removeEventFilter(this); }
+    DropInput(const DropInput&) = delete;
+    DropInput& operator=(const DropInput&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsInput(event->type())) return false;
+        if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == &window_;
+        if (watched->isWindowType()) return watched == static_cast<QObject*>(window_.windowHandle());
+        return false;
+    }
+
+private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QWidget& window_;
+};
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -293,7 +338,12 @@ void CWizardDlg::GoTo(int id) {
     }
     UpdateButtons();
     busy_ = true;
-    page_->OnInitDialog();
+    {
+        DropInput drop(main_);
+        page_->OnInitDialog();
+        // What the window system still holds from the busy time goes the same way.
+        QCoreApplication::processEvents();
+    }
     busy_ = false;
     UpdateButtons();
 }

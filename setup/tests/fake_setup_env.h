@@ -92,8 +92,8 @@ inline std::string Block(const std::string& bytes) {
     return block;
 }
 
-// A payload of 17 files made in the test. The main program is a shell script that writes the
-// folder it was started in to "started.txt"; the last file is empty.
+// A payload of 17 files and two icons made in the test. The main program is a shell script that
+// writes the folder it was started in to "started.txt"; the last file is empty.
 class TestPayload {
 public:
     TestPayload() {
@@ -112,6 +112,8 @@ public:
         }
         Add("korvell.db", "", false);
         license = "THE LICENCE\n\nTerms.\n";
+        AddIcon("scalable/korvell.svg", "<svg/>");
+        AddIcon("16x16/korvell.png", "PNG16");
         Rebuild();
     }
 
@@ -121,6 +123,11 @@ public:
         blocks.push_back(Block(bytes));
         executable.push_back(exec);
     }
+    void AddIcon(const std::string& name, const std::string& bytes) {
+        iconNames.push_back(name);
+        iconContents.push_back(bytes);
+        iconBlocks.push_back(Block(bytes));
+    }
     // Rebuilds the table after the vectors were changed.
     void Rebuild() {
         entries.clear();
@@ -129,7 +136,14 @@ public:
                                reinterpret_cast<const unsigned char*>(blocks[i].data()),
                                blocks[i].size(), static_cast<bool>(executable[i])});
         }
-        payload = {entries.data(), entries.size(), license.c_str(), license.size()};
+        icons.clear();
+        for (size_t i = 0; i < iconNames.size(); ++i) {
+            icons.push_back({iconNames[i].c_str(),
+                             reinterpret_cast<const unsigned char*>(iconBlocks[i].data()),
+                             iconBlocks[i].size(), false});
+        }
+        payload = {entries.data(), entries.size(), license.c_str(), license.size(), icons.data(),
+                   icons.size()};
     }
 
     std::vector<std::string> names;
@@ -137,7 +151,11 @@ public:
     std::vector<std::string> blocks;
     std::vector<int> executable;
     std::string license;
+    std::vector<std::string> iconNames;
+    std::vector<std::string> iconContents;
+    std::vector<std::string> iconBlocks;
     std::vector<setup::PayloadEntry> entries;
+    std::vector<setup::PayloadEntry> icons;
     setup::Payload payload{};
 };
 

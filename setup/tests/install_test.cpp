@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/desktop_validator.h"
 #include "pm/pmutil/tests/pmutil_testing.h"
 #include "pm/pmutil/zexcept.h"
 #include "setup/install.h"
@@ -108,12 +113,23 @@ TEST_F(InstallTest, AFullInstallation) {
     EXPECT_EQ(count, 17u);  // no temporary file left behind
     // The user's menu.
     const fs::path entry = root_ / "home/.local/share/applications/korvell-2/korvell.desktop";
-    EXPECT_EQ(ReadAll(entry), "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\n"
-                              "Comment=Korvell\nExec=" + (Dest() / "korvell").string() +
-                              "\nPath=" + Dest().string() +
-                              "\nTerminal=false\nCategories=X-Korvell-2;\n");
-    EXPECT_TRUE(fs::is_regular_file(root_ / "home/.local/share/desktop-directories/korvell-2.directory"));
+    EXPECT_EQ(ReadAll(entry), "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
+                              "Comment=Korvell Marching Show Design Tool\nExec=" +
+                                  (Dest() / "korvell").string() + "\nPath=" + Dest().string() +
+                                  "\nIcon=korvell\nTerminal=false\nCategories=Education;X-Korvell-2;\n");
+    const fs::path directory = root_ / "home/.local/share/desktop-directories/korvell-2.directory";
+    EXPECT_TRUE(fs::is_regular_file(directory));
     EXPECT_TRUE(fs::is_regular_file(root_ / "home/.config/menus/applications-merged/korvell-2.menu"));
+    for (const fs::path& file : {entry, directory}) {
+        if (auto said = ko::testing::ValidateDesktopFile(file.string())) {
+            EXPECT_EQ(*said, "") << file;
+        }
+    }
+    // The icons the entries name, in the desktop's icon theme.
+    const fs::path theme = root_ / "home/.local/share/icons/hicolor";
+    EXPECT_EQ(ReadAll(theme / "scalable/apps/korvell.svg"), "<svg/>");
+    EXPECT_EQ(ReadAll(theme / "16x16/apps/korvell.png"), "PNG16");
+    EXPECT_EQ(ModeOf(theme / "16x16/apps/korvell.png"), 0644u);
     EXPECT_FALSE(fs::exists(root_ / "usr/share/applications"));
     // The page: caption, stages, each file's name, its progress in steps of ten, the end texts.
     EXPECT_EQ(page_.events.front(), "caption Installing Korvell...");
@@ -187,15 +203,53 @@ TEST_F(InstallTest, DestinationsAreMadeAbsoluteAndNormalised) {
         {"", nullptr},                       {"   ", nullptr},
         {"/opt/a\nb", nullptr},              {"/opt/\x1b", nullptr},
         {"/opt/caf\xe9", nullptr},
+        // The home folder as a shell reads it; a "~" elsewhere is a name like any other.
+        {"~", "/home/u"},                    {"~/", "/home/u"},
+        {" ~/Korvell2 ", "/home/u/Korvell2"}, {"~/a/../b", "/home/u/b"},
+        {"~user/x", "/cur/~user/x"},         {"a/~", "/cur/a/~"},
+        {"/opt/~", "/opt/~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
         if (c.normal) {
-            EXPECT_EQ(setup::NormalizeDestination(c.text, "/cur"), c.normal);
+            EXPECT_EQ(setup::NormalizeDestination(c.text, "/cur", "/home/u"), c.normal);
         } else {
-            EXPECT_THROW(setup::NormalizeDestination(c.text, "/cur"), ZCommonEx);
+            EXPECT_THROW(setup::NormalizeDestination(c.text, "/cur", "/home/u"), ZCommonEx);
         }
     }
+    // Without a home, "~" names nothing.
+    EXPECT_THROW(setup::NormalizeDestination("~", "/cur", ""), ZCommonEx);
+    EXPECT_THROW(setup::NormalizeDestination("~/x", "/cur", ""), ZCommonEx);
+    EXPECT_EQ(setup::NormalizeDestination("~x", "/cur", ""), "/cur/~x");
+}
+
+TEST_F(InstallTest, TheHomeFolderAndThePrivateDataFolders) {
+    env_.folders.home = (root_ / "home").string();
+    fs::create_directory(root_ / "home");
+    // "~/..." installs below the home, not into a folder named "~".
+    const setup::InstallResult typed = Install("~/Korvell2");
+    EXPECT_EQ(typed.outcome, InstallOutcome::Completed);
+    EXPECT_EQ(typed.destination, (root_ / "home/Korvell2").string());
+    EXPECT_TRUE(fs::is_regular_file(root_ / "home/Korvell2/korvell"));
+    EXPECT_FALSE(fs::exists(root_ / "~"));
+    // The default destination: the data folder and those above it are made private, the
+    // destination is not.
+    fs::remove_all(root_ / "home");
+    const setup::InstallResult result = Install(setup::DefaultDestination(env_));
+    EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+    EXPECT_EQ(result.destination, (root_ / "home/.local/share/Korvell2").string());
+    for (const char* folder : {"home", "home/.local", "home/.local/share"}) {
+        EXPECT_EQ(ModeOf(root_ / folder), 0700u) << folder;
+    }
+    EXPECT_EQ(ModeOf(root_ / "home/.local/share/Korvell2"), 0755u);
+    EXPECT_EQ(ModeOf(root_ / "home/.config"), 0700u);
+    // Folders that exist keep their modes; an administrator's destination has no private parts.
+    fs::permissions(root_ / "home/.local", fs::perms(0750));
+    fs::remove_all(root_ / "home/.local/share");
+    env_.admin = true;
+    EXPECT_EQ(Install((root_ / "home/.local/share/Korvell2").string()).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(ModeOf(root_ / "home/.local"), 0750u);
+    EXPECT_EQ(ModeOf(root_ / "home/.local/share"), 0755u);
 }
 
 TEST_F(InstallTest, ARelativeDestinationIsTakenFromTheCurrentFolder) {
@@ -248,7 +302,13 @@ TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
          "ERROR [Unexpected]", "ZASSERT( exp == origExpandedSize );"},
         {"a folder in the way of a file",
          [](TestPayload&, const fs::path& dest) { fs::create_directories(dest / "defaults.xml/x"); },
-         "ERROR [CantDeleteFile]", "Tried to delete <"},
+         "ERROR [CantOpenFile]", "defaults.xml> mode <CT>"},
+        {"an empty block",
+         [](TestPayload& t, const fs::path&) {
+             t.blocks[4].clear();
+             t.Rebuild();
+         },
+         "ERROR [Unexpected]", "ZASSERT( entry->blockSize >= 4 ); // Payload entry <defaults.xml>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +333,94 @@ TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
         EXPECT_FALSE(page_.completed);
         EXPECT_NE(page_.major, "Creating Program Groups and Icons");
     }
+}
+
+// A private tmpfs of a few pages, unmounted when the holder goes (only root may mount).
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& folder, const char* size) : folder_(folder) {
+        fs::create_directories(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           (std::string("mode=0755,size=") + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+// The files of a folder with their contents.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename()] = ReadAll(e.path());
+    return out;
+}
+
+// An upgrade whose new file does not fit: the old file stays, the report names the file that
+// could not be written, and nothing half-written is left.
+TEST_F(InstallTest, AnUpgradeOnAFullDiskKeepsTheInstalledFiles) {
+    SmallDisk disk(root_ / "disk", "256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs (needs root)";
+    const fs::path dest = root_ / "disk/Korvell2";
+    ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
+    const auto before = Contents(dest);
+    ASSERT_EQ(before.size(), 17u);
+    test_.contents[6] = std::string(1024 * 1024, 'N');  // libkorvell.so: larger than the disk
+    test_.blocks[6] = setup_testing::Block(test_.contents[6]);
+    test_.Rebuild();
+    env_.boxes.clear();
+    EXPECT_EQ(Install(dest.string()).outcome, InstallOutcome::FilesFailed);
+    ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [DiskFull]");
+    ASSERT_FALSE(env_.boxes.empty());
+    EXPECT_NE(env_.boxes[0].text.find("File <" + (dest / "libkorvell.so").string() + ">"),
+              std::string::npos)
+        << env_.boxes[0].text;
+    EXPECT_EQ(Contents(dest), before);  // the program as installed before, nothing left over
+    EXPECT_EQ(ModeOf(dest / "korvell"), 0755u);
+}
+
+// The same with a fake that fails every write past a size (the file-size limit), as any user.
+TEST_F(InstallTest, AFailedWriteKeepsTheOldFile) {
+    const fs::path dest = Dest();
+    ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
+    const auto before = Contents(dest);
+    test_.contents[0] = "#!/bin/sh\n" + std::string(200000, '#');
+    test_.blocks[0] = setup_testing::Block(test_.contents[0]);
+    test_.Rebuild();
+    env_.boxes.clear();
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 65536;
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const InstallOutcome outcome = Install(dest.string()).outcome;
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
+    ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
+    ASSERT_FALSE(env_.boxes.empty());
+    EXPECT_NE(env_.boxes[0].text.find("File <" + (dest / "korvell").string() + ">"), std::string::npos);
+    EXPECT_EQ(Contents(dest), before);
+}
+
+// A link where the menu's folder belongs: the installation stops with message C and writes
+// nothing where the link leads.
+TEST_F(InstallTest, ALinkedMenuFolderIsNotWrittenThrough) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(root_ / "home/.local/share/applications");
+    fs::create_directory_symlink(elsewhere, root_ / "home/.local/share/applications/korvell-2");
+    EXPECT_EQ(Install(Dest().string()).outcome, InstallOutcome::GroupFailed);
+    ExpectOneError("using Windows 2000 or XP, It is necessary", "ERROR [CantMakeDir]");
+    EXPECT_FALSE(page_.completed);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 TEST_F(InstallTest, AnEntryThatIsNotInThePayloadIsAnErrorNotAnEmptyFile) {

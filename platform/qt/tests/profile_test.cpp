@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,42 @@ TEST_F(ProfileFixture, UnwritableFolderFailsAndLeavesNothing) {
     CIniFile ini("/proc/ko-no-such/Ko.ini");
     ini.SetString("A", "B", "C");
     EXPECT_FALSE(ini.Save());
+}
+
+// A save whose write fails (here past the file-size limit, as on a full disk) leaves the old
+// settings whole and no temporary file beside them.
+TEST_F(ProfileFixture, AFailingWriteKeepsTheOldSettings) {
+    const std::string path = (dir / "Ko.ini").string();
+    CIniFile old(path);
+    CRecentFileList recent("Recent File List", "File%d", 4);
+    recent.Add("/shows/old.sho");
+    recent.WriteList(old);
+    ASSERT_TRUE(old.Save());
+    const std::string before = Read(path);
+
+    CIniFile big(path);
+    big.SetString("Recent File List", "File1", std::string(100000, 'x'));
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = big.Save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Read(path), before);
+    CIniFile reread(path);
+    reread.Load();
+    EXPECT_EQ(reread.GetString("Recent File List", "File1"), "/shows/old.sho");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/desktop_validator.h"
 #include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zdesktop.h"
 #include "pm/pmutil/zexcept.h"
 #include "pm/pmutil/zfile.h"
@@ -153,13 +155,28 @@ TEST(DesktopEntry, FileIds) {
 TEST(Shortcut, WorkingFolderAndIcon) {
     ZShortcut plain("Korvell", "/opt/K/Ko", {}, "", "", 0);
     EXPECT_EQ(plain.WorkingFolder(), "/opt/K");
-    EXPECT_EQ(plain.Text("X-Korvell-2"),
-              "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\nComment=Korvell\n"
+    EXPECT_EQ(plain.Text({"X-Korvell-2"}),
+              "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
               "Exec=/opt/K/Ko\nPath=/opt/K\nTerminal=false\nCategories=X-Korvell-2;\n");
+    // A comment only when it says more than the name.
+    plain.SetComment("Korvell");
+    EXPECT_EQ(plain.Text({"X"}).find("Comment="), ZString::npos);
+    plain.SetComment("Marching shows");
+    EXPECT_NE(plain.Text({"X"}).find("\nName=Korvell\nComment=Marching shows\n"), ZString::npos);
     EXPECT_EQ(ZShortcut("K", "/Ko", {}, "", "", 0).WorkingFolder(), "/");
-    const ZString withIcon = ZShortcut("K", "/opt/K/Ko", {}, "/w", "/opt/K/ko.PNG", 3).Text("X");
-    EXPECT_NE(withIcon.find("\nIcon=/opt/K/ko.PNG\n"), ZString::npos);
-    EXPECT_NE(withIcon.find("\nPath=/w\n"), ZString::npos);
+    // An image file or an icon of the theme is named; the program itself is not an icon.
+    struct Icon {
+        const char* file;
+        bool named;
+    } icons[] = {{"/opt/K/ko.PNG", true}, {"/opt/K/ko.svg", true}, {"korvell", true},
+                 {"/opt/K/Ko", false},    {"ko.exe", false},       {"", false}};
+    for (const Icon& icon : icons) {
+        const ZString text = ZShortcut("K", "/opt/K/Ko", {}, "/w", icon.file, 3).Text({"A", "B"});
+        const ZString key = "\nIcon=" + ZString(icon.file[0] ? icon.file : "/opt/K/Ko") + "\n";
+        EXPECT_EQ(text.find(key) != ZString::npos, icon.named) << icon.file;
+        EXPECT_NE(text.find("\nPath=/w\n"), ZString::npos);
+        EXPECT_NE(text.find("\nCategories=A;B;\n"), ZString::npos);
+    }
     try {
         ZShortcut("K", "Ko", {}, "", "", 0);
         ADD_FAILURE() << "a target without a folder";
@@ -186,30 +203,45 @@ TEST_F(ProgramGroupTest, TheGroupsThreeFilesForAUserAndForAnAdministrator) {
     for (bool admin : {false, true}) {
         SCOPED_TRACE(admin ? "admin" : "user");
         ZProgramGroup group("Korvell 2", Dirs(), admin);
+        group.SetIcon("korvell");
+        group.SetMainCategory("Education");
         const fs::path data = admin ? root_ / "usr/share" : root_ / "home/.local/share";
         const fs::path config = admin ? root_ / "etc/xdg" : root_ / "home/.config";
         EXPECT_EQ(group.ProgramsFolder(), (data / "applications").string());
         group.Create();
         group.Create();  // a second time changes nothing and raises nothing
-        group.AddShortcut("Korvell", "/opt/Korvell2/Ko", {}, "/opt/Korvell2", "", 0);
+        group.AddShortcut("Korvell", "/opt/Korvell2/Ko", {}, "/opt/Korvell2", "korvell", 0,
+                          "Korvell Marching Show Design Tool");
 
         EXPECT_TRUE(fs::is_directory(data / "applications/korvell-2"));
         EXPECT_EQ(ModeOf(data / "applications/korvell-2"), 0755u);
         EXPECT_EQ(ModeOf(data), admin ? 0755u : 0700u);
-        EXPECT_EQ(ReadAll(data / "desktop-directories/korvell-2.directory"),
-                  "[Desktop Entry]\nVersion=1.5\nType=Directory\nName=Korvell 2\n");
+        const fs::path directory = data / "desktop-directories/korvell-2.directory";
+        EXPECT_EQ(ReadAll(directory),
+                  "[Desktop Entry]\nVersion=1.4\nType=Directory\nName=Korvell 2\nIcon=korvell\n");
         const std::string menu = ReadAll(config / "menus/applications-merged/korvell-2.menu");
         EXPECT_EQ(menu.rfind("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"", 0), 0u);
-        EXPECT_NE(menu.find("<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Korvell 2</Name>\n"
+        // The entries' main category keeps them out of its own menu: they show in the submenu.
+        EXPECT_NE(menu.find("<Menu>\n  <Name>Applications</Name>\n"
+                            "  <Menu>\n    <Name>Education</Name>\n    <Exclude>\n"
+                            "      <Category>X-Korvell-2</Category>\n    </Exclude>\n  </Menu>\n"
+                            "  <Menu>\n    <Name>Korvell 2</Name>\n"
                             "    <Directory>korvell-2.directory</Directory>\n    <Include>\n"
                             "      <Category>X-Korvell-2</Category>\n    </Include>\n  </Menu>\n</Menu>\n"),
                   std::string::npos);
         const fs::path entry = data / "applications/korvell-2/korvell.desktop";
         EXPECT_EQ(ReadAll(entry),
-                  "[Desktop Entry]\nVersion=1.5\nType=Application\nName=Korvell\nComment=Korvell\n"
-                  "Exec=/opt/Korvell2/Ko\nPath=/opt/Korvell2\nTerminal=false\n"
-                  "Categories=X-Korvell-2;\n");
+                  "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
+                  "Comment=Korvell Marching Show Design Tool\n"
+                  "Exec=/opt/Korvell2/Ko\nPath=/opt/Korvell2\nIcon=korvell\nTerminal=false\n"
+                  "Categories=Education;X-Korvell-2;\n");
         EXPECT_EQ(ModeOf(entry), 0644u);
+        // The desktop's own checker finds nothing to say of either file.
+        for (const fs::path& file : {entry, directory}) {
+            if (auto said = ko::testing::ValidateDesktopFile(file.string())) {
+                EXPECT_EQ(*said, "") << file;
+            }
+        }
         // Nothing is left beside the files that were written.
         size_t files = 0;
         for (const auto& e : fs::directory_iterator(data / "applications/korvell-2")) {
@@ -237,6 +269,83 @@ TEST_F(ProgramGroupTest, FailuresAreThrown) {
     for (const char* description : {"", "..", "a/b", "\n"}) {
         EXPECT_THROW(group.AddShortcut(description, "/opt/K/Ko", {}, "", "", 0), ZCommonEx)
             << description;
+    }
+}
+
+// No part of the menu's paths below the desktop's folders is followed when it is a link: the
+// link is refused, and nothing is written where it leads.
+TEST_F(ProgramGroupTest, LinksInTheMenuFoldersAreNotFollowed) {
+    const fs::path data = root_ / "home/.local/share";
+    const fs::path config = root_ / "home/.config";
+    const fs::path elsewhere = root_ / "elsewhere";
+    struct Case {
+        const char* what;
+        fs::path link;  // made a link to `elsewhere`
+        bool create;    // fails in Create (else in AddShortcut or AddIcon)
+    } cases[] = {
+        {"the group folder", data / "applications/korvell-2", true},
+        {"the applications folder", data / "applications", true},
+        {"the directories folder", data / "desktop-directories", true},
+        {"the merged menus folder", config / "menus/applications-merged", true},
+        {"the menus folder", config / "menus", true},
+        {"the icons folder", data / "icons/hicolor", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(root_ / "home", ignored);
+        fs::remove_all(elsewhere, ignored);
+        fs::create_directories(elsewhere);
+        fs::create_directories(c.link.parent_path());
+        fs::create_directory_symlink(elsewhere, c.link);
+        ZProgramGroup group("Korvell 2", Dirs(), false);
+        try {
+            group.Create();
+            group.AddShortcut("Korvell", "/opt/K/Ko", {}, "", "", 0);
+            group.AddIcon("16x16", "korvell.png", ZBuffer("png", 3));
+            ADD_FAILURE() << "written through the link";
+        } catch (const ZCommonEx& ex) {
+            EXPECT_EQ(ex.Code(), &ZErrCode::CantMakeDir);
+            EXPECT_NE(ex.Format().find("symbolic link"), ZString::npos) << ex.Format();
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+    }
+    // A link where an entry belongs is replaced by the entry, never written through.
+    std::error_code ignored;
+    fs::remove_all(root_ / "home", ignored);
+    fs::create_directories(data / "applications/korvell-2");
+    std::ofstream(root_ / "target") << "kept";
+    fs::create_symlink(root_ / "target", data / "applications/korvell-2/korvell.desktop");
+    ZProgramGroup group("Korvell 2", Dirs(), false);
+    group.Create();
+    group.AddShortcut("Korvell", "/opt/K/Ko", {}, "", "", 0);
+    EXPECT_FALSE(fs::is_symlink(data / "applications/korvell-2/korvell.desktop"));
+    EXPECT_EQ(ReadAll(root_ / "target"), "kept");
+    // The desktop's folders themselves may be links: they are the user's to set.
+    fs::remove_all(root_ / "home", ignored);
+    fs::create_directories(root_ / "home/.local");
+    fs::create_directories(root_ / "real-share");
+    fs::create_directory_symlink(root_ / "real-share", data);
+    ZProgramGroup linked("Korvell 2", Dirs(), false);
+    linked.Create();
+    linked.AddShortcut("Korvell", "/opt/K/Ko", {}, "", "", 0);
+    EXPECT_TRUE(fs::is_regular_file(root_ / "real-share/applications/korvell-2/korvell.desktop"));
+}
+
+TEST_F(ProgramGroupTest, IconsGoIntoTheThemeFolders) {
+    const fs::path data = root_ / "home/.local/share";
+    ZProgramGroup group("Korvell 2", Dirs(), false);
+    group.AddIcon("48x48", "korvell.png", ZBuffer("PNG48", 5));
+    group.AddIcon("scalable", "korvell.svg", ZBuffer("<svg/>", 6));
+    EXPECT_EQ(ReadAll(data / "icons/hicolor/48x48/apps/korvell.png"), "PNG48");
+    EXPECT_EQ(ReadAll(data / "icons/hicolor/scalable/apps/korvell.svg"), "<svg/>");
+    EXPECT_EQ(ModeOf(data / "icons/hicolor/48x48/apps/korvell.png"), 0644u);
+    EXPECT_EQ(ModeOf(data / "icons/hicolor/48x48/apps"), 0755u);
+    EXPECT_EQ(group.IconFile("48x48", "korvell.png"), (data / "icons/hicolor/48x48/apps/korvell.png").string());
+    for (const char* bad : {"", "..", "a/b"}) {
+        EXPECT_THROW(group.AddIcon(bad, "korvell.png", ZBuffer("x", 1)), ZCommonEx) << bad;
+        EXPECT_THROW(group.AddIcon("16x16", bad, ZBuffer("x", 1)), ZCommonEx) << bad;
     }
 }
 

@@ -204,7 +204,10 @@ TEST_F(ZFileTest, WriteOnAFullDiskIsDiskFull) {
         ADD_FAILURE() << "no exception";
     } catch (const ZCommonEx& ex) {
         EXPECT_EQ(ex.Code(), &ZErrCode::DiskFull);
-        EXPECT_EQ(ex.Where().back().text, "Write of 3");
+        // The count and the file that could not be written.
+        ASSERT_EQ(ex.Where().size(), 2u);
+        EXPECT_EQ(ex.Where()[0].text, "Write of 3");
+        EXPECT_EQ(ex.Where()[1].text, "File </dev/full>");
     }
 }
 

@@ -19,14 +19,19 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include "platform/base/app_icon.h"
+#include "platform/base/tests/desktop_validator.h"
+#include "platform/qt/app_icon.h"
 #include "platform/qt/tests/qt_app.h"
 #include "pm/pmutil/tests/pmutil_testing.h"
 #include "setup/qt/qt_setup_env.h"
@@ -100,6 +105,9 @@ TEST_F(WizardTest, TheMainWindowCoversTheDesktopInsetByATenthWithTheGradient) {
     const int inset = desk.width() / 10;
     EXPECT_EQ(main_->geometry(), desk.adjusted(inset, inset, -inset, -inset));
     EXPECT_EQ(main_->windowTitle(), "Korvell Installation");
+    // Ko's own icon, at the theme's sizes.
+    EXPECT_EQ(main_->windowIcon().availableSizes().size(), std::size(ko::kAppIconSizes));
+    EXPECT_EQ(main_->windowIcon().pixmap(48, 48).toImage().pixelColor(24, 3), ko::AppIconImage(48).pixelColor(24, 3));
     const QImage image = main_->grab().toImage();
     const int h = image.height();
     for (int k = 0; k < 160; ++k) {
@@ -392,6 +400,72 @@ TEST_F(WizardTest, NothingInterruptsTheInstallation) {
     EXPECT_TRUE(main_->isVisible());
 }
 
+// A click and a key as the window system gives them: queued, and delivered whenever the program
+// next takes its events.
+void QueueClick(QWidget* window, QWidget* target) {
+    using Async = QWindowSystemInterface::AsynchronousDelivery;
+    const QPointF at = target->mapTo(window, target->rect().center());
+    const QPointF global = window->mapToGlobal(at);
+    QWindowSystemInterface::handleMouseEvent<Async>(window->windowHandle(), at, global, Qt::LeftButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Async>(window->windowHandle(), at, global, Qt::NoButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+void QueueKey(QWidget* window, int key) {
+    using Async = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleKeyEvent<Async>(window->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<Async>(window->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+// Input made while the files are copied is dropped: it neither cancels the installation nor
+// reaches the finished page, where Cancel has become Close; Close starts the program only when
+// it is pressed on the completed page.
+TEST_F(WizardTest, InputWhileCopyingIsDropped) {
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+    };
+    const Case cases[] = {
+        {"a click on Cancel", [this] { QueueClick(main_.get(), Wizard()->CancelButton()); }},
+        {"Escape", [this] { QueueKey(main_.get(), Qt::Key_Escape); }},
+        {"Enter", [this] { QueueKey(main_.get(), Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env_ = setup_testing::FakeSetupEnv();
+        env_.folders = XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
+                               (root_ / "usr/share").string(), (root_ / "etc/xdg").string()};
+        Open();
+        setup::QtSetupEnv real;
+        int sleeps = 0;
+        env_.onSleep = [&] {
+            if (++sleeps == 40) {
+                ASSERT_TRUE(Wizard()->IsBusy());
+                c.input();
+            }
+            if (sleeps >= 40) real.Sleep(0.002);  // the pauses as the program takes them
+        };
+        InstallInto((root_ / "dest").string());
+        Settle();
+        EXPECT_GT(sleeps, 40);
+        ASSERT_NE(Wizard(), nullptr);
+        EXPECT_TRUE(main_->isVisible());
+        EXPECT_EQ(Page(), 40);
+        EXPECT_TRUE(Wizard()->IsCompleted());
+        EXPECT_EQ(Text("minor"), "Press CLOSE to exit");
+        EXPECT_TRUE(env_.boxes.empty());
+        EXPECT_TRUE(env_.starts.empty());
+        // The same click on the completed page is the Close that starts the program.
+        QueueClick(main_.get(), Wizard()->CancelButton());
+        Settle();
+        ASSERT_EQ(env_.starts.size(), 1u);
+        EXPECT_EQ(env_.starts[0].program, (root_ / "dest/korvell").string());
+        EXPECT_FALSE(main_->isVisible());
+        main_.reset();
+        Settle();
+    }
+}
+
 TEST_F(WizardTest, TheAboutBox) {
     Open();
     EXPECT_EQ(main_->AboutAction()->text(), "&About SETUP...");
@@ -425,6 +499,7 @@ TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
     std::istringstream sources(ReadAll(SETUP_PAYLOAD_SOURCES));
     std::string line;
     int files = 0;
+    int icons = 0;
     while (std::getline(sources, line)) {
         const size_t a = line.find('|');
         const size_t b = line.find('|', a + 1);
@@ -435,12 +510,28 @@ TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
             EXPECT_EQ(std::string(payload.License()), ReadAll(source));
             continue;
         }
-        ++files;
         SCOPED_TRACE(name);
+        if (kind == "icon") {
+            // The icon in the desktop's theme, as the build drew it: each picture of its size.
+            ++icons;
+            const size_t slash = name.find('/');
+            const fs::path installed = root_ / "home/.local/share/icons/hicolor" /
+                                       name.substr(0, slash) / "apps" / name.substr(slash + 1);
+            EXPECT_TRUE(ReadAll(installed) == ReadAll(source));
+            if (name.rfind("scalable/", 0) == 0) {
+                EXPECT_EQ(ReadAll(installed), ko::AppIconSvg());
+            } else {
+                const int size = std::stoi(name);
+                EXPECT_EQ(QImage(QString::fromStdString(installed.string())).size(), QSize(size, size));
+            }
+            continue;
+        }
+        ++files;
         EXPECT_TRUE(ReadAll(dest / name) == ReadAll(source));
         EXPECT_EQ(ModeOf(dest / name), kind == "exec" ? 0755u : 0644u);
     }
     EXPECT_EQ(files, 17);
+    EXPECT_EQ(icons, 1 + static_cast<int>(std::size(ko::kAppIconSizes)));
     // The menu file is well-formed XML naming the submenu; the entry starts Ko from the folder.
     QFile menu(QString::fromStdString((root_ / "home/.config/menus/applications-merged/korvell-2.menu").string()));
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
@@ -452,13 +543,118 @@ TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(names, (QStringList{"Applications", "Korvell 2"}));
+    EXPECT_EQ(names, (QStringList{"Applications", "Education", "Korvell 2"}));
     const std::string entry = ReadAll(root_ / "home/.local/share/applications/korvell-2/korvell.desktop");
     EXPECT_NE(entry.find("\nExec=" + (dest / "Ko").string() + "\n"), std::string::npos);
     EXPECT_NE(entry.find("\nName=Korvell\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=korvell\n"), std::string::npos);
     Wizard()->CancelButton()->click();
     ASSERT_EQ(env_.starts.size(), 1u);
     EXPECT_EQ(env_.starts[0].program, (dest / "Ko").string());
+}
+
+// The desktop entries of a data folder as a menu reads them: file, and each key's value.
+struct MenuEntry {
+    fs::path file;
+    std::map<std::string, std::string> keys;
+};
+std::vector<MenuEntry> DesktopEntries(const fs::path& data) {
+    std::vector<MenuEntry> out;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(data / "applications", ec)) {
+        if (e.path().extension() != ".desktop") continue;
+        MenuEntry entry{e.path(), {}};
+        std::istringstream lines(ReadAll(e.path()));
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) entry.keys[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        out.push_back(entry);
+    }
+    return out;
+}
+
+// Starts Ko with the temporary tree as the user's folders, waits until it has registered the
+// show type for itself, and ends it.
+void StartKoOnce(const fs::path& program, const fs::path& root) {
+    QProcess ko;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", QString::fromStdString((root / "home").string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((root / "home/.local/share").string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "home/.config").string()));
+    ko.setProcessEnvironment(environment);
+    ko.setWorkingDirectory(QString::fromStdString(root.string()));
+    ko.start(QString::fromStdString(program.string()), {"new"});
+    ASSERT_TRUE(ko.waitForStarted(10000));
+    const fs::path entry = root / "home/.local/share/applications/ko.desktop";
+    const std::string exec = "Exec=" + program.string() + " %f\n";
+    for (int i = 0; i < 1200 && ReadAll(entry).find(exec) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_NE(ReadAll(entry).find(exec), std::string::npos) << ReadAll(entry);
+    ko.kill();
+    ko.waitForFinished(10000);
+}
+
+// After the installation and the first start of Ko, in either order, the applications menu
+// shows one "Korvell" (the installer's, in its submenu) and shows open with the Ko that started;
+// the desktop's checker accepts every file written.
+TEST_F(WizardTest, OneKorvellInTheMenuInEitherOrder) {
+    const setup::Payload& payload = setup::BuiltInPayload();
+    std::istringstream sources(ReadAll(SETUP_PAYLOAD_SOURCES));
+    std::string line;
+    fs::path built;
+    while (std::getline(sources, line)) {
+        if (line.rfind("Ko|exec|", 0) == 0) built = line.substr(8);
+    }
+    ASSERT_FALSE(built.empty());
+    for (bool installFirst : {true, false}) {
+        SCOPED_TRACE(installFirst ? "install, then start" : "start, then install");
+        std::error_code ignored;
+        fs::remove_all(root_ / "home", ignored);
+        fs::create_directories(root_ / "home");
+        const fs::path dest = root_ / "home/.local/share/Korvell2";
+        if (!installFirst) StartKoOnce(built, root_);
+        env_ = setup_testing::FakeSetupEnv();
+        env_.folders = XdgDirs{(root_ / "home/.local/share").string(), (root_ / "home/.config").string(),
+                               (root_ / "usr/share").string(), (root_ / "etc/xdg").string(),
+                               (root_ / "home").string()};
+        Open(payload);
+        InstallInto(dest.string());
+        ASSERT_TRUE(Wizard()->IsCompleted());
+        main_.reset();
+        Settle();
+        const fs::path started = installFirst ? dest / "Ko" : built;
+        if (installFirst) StartKoOnce(started, root_);
+
+        int shown = 0;
+        int handlers = 0;
+        for (const MenuEntry& e : DesktopEntries(root_ / "home/.local/share")) {
+            SCOPED_TRACE(e.file.string());
+            if (e.keys.count("NoDisplay") == 0 || e.keys.at("NoDisplay") != "true") {
+                ++shown;
+                EXPECT_EQ(e.file, root_ / "home/.local/share/applications/korvell-2/korvell.desktop");
+                EXPECT_EQ(e.keys.at("Name"), "Korvell");
+                EXPECT_EQ(e.keys.at("Exec"), (dest / "Ko").string());
+            }
+            if (e.keys.count("MimeType") && e.keys.at("MimeType").find("application/x-korvell-show;") != std::string::npos) {
+                ++handlers;
+                EXPECT_EQ(e.keys.at("Exec"), started.string() + " %f");
+            }
+            if (auto said = ko::testing::ValidateDesktopFile(e.file.string())) {
+                EXPECT_EQ(*said, "");
+            }
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(handlers, 1);
+        const fs::path directory = root_ / "home/.local/share/desktop-directories/korvell-2.directory";
+        if (auto said = ko::testing::ValidateDesktopFile(directory.string())) {
+            EXPECT_EQ(*said, "");
+        }
+        EXPECT_TRUE(fs::is_regular_file(root_ / "home/.local/share/mime/packages/ko-show.xml"));
+    }
 }
 
 // The program itself starts (its command line changes nothing), writes its run's log line to the

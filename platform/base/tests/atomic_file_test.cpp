@@ -1,0 +1,144 @@
+#include "platform/base/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ko {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    AtomicFileTest() {
+        char pattern[] = "/tmp/atomic-file-test-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+    }
+    ~AtomicFileTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    size_t Entries() const {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    }
+    unsigned Mode(const fs::path& path) const {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesWholeWithTheModeAsked) {
+    const fs::path file = dir_ / "settings.ini";
+    EXPECT_FALSE(ReplaceFileAtomically(file, std::string_view("first")));
+    EXPECT_EQ(Read(file), "first");
+    ReplaceOptions exact;
+    exact.mode = 0640;
+    EXPECT_FALSE(ReplaceFileAtomically(file, std::string_view("second"), exact));
+    EXPECT_EQ(Read(file), "second");
+    EXPECT_EQ(Mode(file), 0640u);
+    EXPECT_FALSE(ReplaceFileAtomically(file, std::string_view("")));
+    EXPECT_EQ(Read(file), "");
+    EXPECT_EQ(Entries(), 1u);
+    // A link of that name is replaced itself; what it leads to stays.
+    std::ofstream(dir_ / "target") << "kept";
+    fs::create_symlink(dir_ / "target", dir_ / "link");
+    EXPECT_FALSE(ReplaceFileAtomically(dir_ / "link", std::string_view("new")));
+    EXPECT_FALSE(fs::is_symlink(dir_ / "link"));
+    EXPECT_EQ(Read(dir_ / "target"), "kept");
+}
+
+// Every step that can fail leaves the old file as it was and nothing beside it.
+TEST_F(AtomicFileTest, AFailedReplacementKeepsTheOldFile) {
+    const fs::path file = dir_ / "show.sho";
+    std::ofstream(file) << "old contents";
+    struct Case {
+        const char* what;
+        ReplaceOptions options;
+        ReplaceError::Step step;
+        int error;
+    };
+    ReplaceOptions full;
+    full.writeSome = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    ReplaceOptions halfThenFull;
+    halfThenFull.writeSome = [calls = 0](int fd, const void* data, size_t size) mutable -> ssize_t {
+        if (calls++ == 0) return ::write(fd, data, size / 2);
+        errno = ENOSPC;
+        return -1;
+    };
+    ReplaceOptions nothingWritten;
+    nothingWritten.writeSome = [](int, const void*, size_t) -> ssize_t { return 0; };
+    ReplaceOptions refused;
+    refused.beforeRename = [] { return EINVAL; };
+    const Case cases[] = {
+        {"a full disk", full, ReplaceError::kWrite, ENOSPC},
+        {"a disk that fills half way", halfThenFull, ReplaceError::kWrite, ENOSPC},
+        {"a write that writes nothing", nothingWritten, ReplaceError::kWrite, ENOSPC},
+        {"refused before the rename", refused, ReplaceError::kRefused, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReplaceError failed = ReplaceFileAtomically(file, std::string_view("new contents"), c.options);
+        EXPECT_EQ(failed.step, c.step);
+        EXPECT_EQ(failed.error, c.error);
+        EXPECT_EQ(Read(file), "old contents");
+        EXPECT_EQ(Entries(), 1u);
+    }
+    // No folder, a folder of the name, no name at all.
+    EXPECT_EQ(ReplaceFileAtomically(dir_ / "missing/x", std::string_view("x")).step, ReplaceError::kFolder);
+    fs::create_directory(dir_ / "folder");
+    EXPECT_EQ(ReplaceFileAtomically(dir_ / "folder", std::string_view("x")).step, ReplaceError::kRename);
+    EXPECT_EQ(ReplaceFileAtomically(dir_.string() + "/", std::string_view("x")).step, ReplaceError::kFolder);
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(AtomicFileTest, TheTemporaryFileIsNamedAsAsked) {
+    const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ReplaceOptions options;
+    options.tempPrefix = ".ko-save-";
+    std::string seen;
+    options.beforeRename = [&] {
+        for (const auto& e : fs::directory_iterator(dir_)) seen = e.path().filename();
+        return 0;
+    };
+    EXPECT_FALSE(ReplaceFileAt(folder, "a.sho", std::span<const uint8_t>(), options));
+    ::close(folder);
+    EXPECT_EQ(seen.rfind(".ko-save-", 0), 0u) << seen;
+    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "a.sho"));
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_EQ(FolderOfPath("a"), ".");
+    EXPECT_EQ(FolderOfPath("/a"), "/");
+    EXPECT_EQ(FolderOfPath("/x/y/a"), "/x/y");
+    EXPECT_EQ(NameOfPath("/x/y/a"), "a");
+}
+
+}  // namespace
+}  // namespace ko
