@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/base/atomic_file.h"
+
 namespace ko {
 
 CFileException::CFileException(int cause, int osError, std::string fileName)
@@ -147,24 +149,16 @@ void RemoveLeftoverSaves(const std::string& folder, const std::string& prefix) {
     }
 }
 
-// The temporary file of a save, made and locked; its name goes to `temp`.
-int MakeLockedTemp(const std::string& folder, const std::string& prefix, std::string& temp,
-                   const std::string& path) {
-    for (int attempt = 0;; ++attempt) {
-        temp = folder + "/" + prefix + std::string(kRandomChars, 'X');
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) Fail(errno, path);
-        int locked;
-        do {
-            locked = ::flock(fd, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
-        // Without locks (a file system that has none) the save goes on unmarked.
-        struct stat st {};
-        if (locked != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0)) return fd;
-        // Another save took it for a leftover in the moment between its making and its lock.
-        ::close(fd);
-        if (attempt >= 8) Fail(EEXIST, path);
-    }
+// Locks the temporary file of a save as soon as it is made. False when another save removed it
+// for a leftover in the moment between its making and its lock: then another is made.
+bool LockSaveFile(int fd) {
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Without locks (a file system that has none) the save goes on unmarked.
+    struct stat st {};
+    return locked != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0);
 }
 
 PosixFileStore g_posixStore;
@@ -207,66 +201,31 @@ void PosixFileStore::ReplaceFile(const std::string& path, std::span<const uint8_
     // A short name of fixed length, so that it fits wherever the target's name fits. Earlier
     // saves of this show that were stopped midway leave theirs: they go first, which also gives
     // back their room on the disk.
-    const std::string folder = FolderOf(target.path);
     const std::string prefix = SaveTag(target.path);
-    RemoveLeftoverSaves(folder, prefix);
-    std::string temp;
-    FdGuard guard(MakeLockedTemp(folder, prefix, temp, path));
-    const int fd = guard.Get();
-    auto failAndClean = [&](int osError) {
-        ::close(guard.Release());
-        ::unlink(temp.c_str());
-        Fail(osError, path);
-    };
+    RemoveLeftoverSaves(FolderOf(target.path), prefix);
 
+    // Written by the program's one atomic replace, the temporary file locked while it runs.
+    ReplaceOptions options;
+    options.tempPrefix = prefix;
+    options.onCreated = LockSaveFile;
     // The new file keeps the old one's permissions and, where allowed, its owner; a new file
     // gets the usual permissions.
-    mode_t mode;
     if (target.exists) {
-        mode = target.st.st_mode & 07777;
-        if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
-            // Only the owner may give a file away; the saving user keeps it then.
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        options.mode = target.st.st_mode & 07777;
+        options.owner = target.st.st_uid;
+        options.group = target.st.st_gid;
     }
-    if (::fchmod(fd, mode) != 0) failAndClean(errno);
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failAndClean(errno);
-        }
-        if (n == 0) failAndClean(ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) failAndClean(errno);
-    if (::close(guard.Release()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        Fail(err, path);
-    }
+    options.writeSome = [this](int fd, const void* data, size_t size) {
+        return WriteSome(fd, static_cast<const uint8_t*>(data), size);
+    };
     // Whatever came to stand at the name while the file was written is not replaced either.
-    struct stat now {};
-    if (::lstat(target.path.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
-        ::unlink(temp.c_str());
-        Refuse(EINVAL, path);
-    }
-    if (::rename(temp.c_str(), target.path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        Fail(err, path);
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(FolderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    options.beforeRename = [&target] {
+        struct stat now {};
+        return ::lstat(target.path.c_str(), &now) == 0 && !S_ISREG(now.st_mode) ? EINVAL : 0;
+    };
+    const ReplaceError failed = ReplaceFileAtomically(target.path, bytes, options);
+    if (failed.step == ReplaceError::kRefused) Refuse(failed.error, path);
+    if (failed) Fail(failed.error, path);
 }
 
 IFileStore& FileStore() { return *g_store; }

@@ -38,10 +38,10 @@ public:
     virtual void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
 };
 
-// The file system. Replacement writes a temporary file in the target's folder, flushes it to the
-// disk and renames it over the target. The temporary file is locked while the save runs; one of
-// the same target whose lock is free was left by a save whose program is gone, and the next save
-// of that target removes it.
+// The file system. Replacement is the program's one atomic replace (platform/base/atomic_file.h):
+// a temporary file in the target's folder, flushed to the disk and renamed over the target. The
+// temporary file is locked while the save runs; one of the same target whose lock is free was
+// left by a save whose program is gone, and the next save of that target removes it.
 class PosixFileStore : public IFileStore {
 public:
     std::vector<uint8_t> ReadFile(const std::string& path) override;

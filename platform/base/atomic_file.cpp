@@ -61,15 +61,24 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
     const mode_t createMode = options.mode ? 0600 : 0666;
     std::string temp;
     int fd = -1;
+    int error = EEXIST;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = prefix + RandomSuffix();
         do {
             fd = ::openat(folderFd, temp.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno != EEXIST) break;
+        if (fd < 0) {
+            error = errno;
+            if (error != EEXIST) break;
+            continue;
+        }
+        if (options.onCreated && !options.onCreated(fd)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    if (fd < 0) return {ReplaceError::kCreate, errno};
+    if (fd < 0) return {ReplaceError::kCreate, error};
 
     auto fail = [&](ReplaceError::Step step, int error) {
         if (fd >= 0) ::close(fd);
@@ -98,15 +107,14 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) return fail(ReplaceError::kSync, errno);
-    const int closing = fd;
-    fd = -1;
-    if (::close(closing) != 0 && errno != EINTR) return fail(ReplaceError::kClose, errno);
     if (options.beforeRename) {
         if (const int refused = options.beforeRename()) return fail(ReplaceError::kRefused, refused);
     }
     if (::renameat(folderFd, temp.c_str(), folderFd, target.c_str()) != 0) {
         return fail(ReplaceError::kRename, errno);
     }
+    // The bytes reached the disk with the fsync, so closing can lose nothing more.
+    ::close(fd);
     // The rename itself reaches the disk with the folder.
     ::fsync(folderFd);
     return {};

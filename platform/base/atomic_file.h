@@ -1,7 +1,8 @@
 // Replacing a file all or nothing, as every file the programs write is replaced: an exclusive
 // temporary file beside it (never opened through a link), written whole and flushed to the disk,
-// renamed over the name, and the rename itself flushed with the folder. On any failure the
-// temporary file is removed and the old file is left as it was.
+// renamed over the name while it is still open (a lock on it holds through the rename), and the
+// rename itself flushed with the folder. On any failure the temporary file is removed and the
+// old file is left as it was.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +25,9 @@ struct ReplaceOptions {
     // The temporary file's name: this prefix and six random letters and digits. Without one,
     // "." + the file's name + ".".
     std::string tempPrefix;
+    // Runs on the temporary file as soon as it is made (to lock it, say): true keeps it; false
+    // gives it up without removing it (another process took it away) and another is made.
+    std::function<bool(int fd)> onCreated;
     // Checked once the temporary file is written, just before the rename: 0 goes on, an errno
     // value refuses the replacement with that error (the step kRefused).
     std::function<int()> beforeRename;
@@ -34,7 +38,7 @@ struct ReplaceOptions {
 
 // Where a replacement failed, with the errno value.
 struct ReplaceError {
-    enum Step { kNone, kFolder, kCreate, kMode, kWrite, kSync, kClose, kRefused, kRename };
+    enum Step { kNone, kFolder, kCreate, kMode, kWrite, kSync, kRefused, kRename };
     Step step = kNone;
     int error = 0;
     explicit operator bool() const { return step != kNone; }

@@ -326,7 +326,6 @@ void ThrowIfFailed(const ko::ReplaceError& failed, const ZString& path, size_t s
             return;
         case ko::ReplaceError::kWrite:
         case ko::ReplaceError::kSync:
-        case ko::ReplaceError::kClose:
             ThrowWriteFailure(failed.error, size, path);
         case ko::ReplaceError::kMode:
             ZTHROW(ZRareEx, Unexpected, "fchmod", failed.error, SystemErrorText(failed.error),

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/atomic_file.h"
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zexcept.h"
 #include "setup/payload.h"
@@ -61,16 +62,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) Fail("cannot write " + temp.string());
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) Fail("cannot write " + path.string() + ": " + ec.message());
+    const ko::ReplaceError failed = ko::ReplaceFileAtomically(path.string(), std::string_view(bytes));
+    if (failed) Fail("cannot write " + path.string() + ": " + std::strerror(failed.error));
 }
 
 void CheckName(const std::string& name, int line) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/tests/desktop_validator.h"
+#include "platform/base/tests/file_size_limit.h"
 #include "pm/pmutil/tests/pmutil_testing.h"
 #include "pm/pmutil/zexcept.h"
 #include "setup/install.h"
@@ -394,15 +393,12 @@ TEST_F(InstallTest, AFailedWriteKeepsTheOldFile) {
     test_.blocks[0] = setup_testing::Block(test_.contents[0]);
     test_.Rebuild();
     env_.boxes.clear();
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 65536;
-    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const InstallOutcome outcome = Install(dest.string()).outcome;
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldSignal);
+    InstallOutcome outcome = InstallOutcome::Completed;
+    {
+        ko::testing::FileSizeLimit limit(65536);
+        ASSERT_TRUE(limit.Active());
+        outcome = Install(dest.string()).outcome;
+    }
     EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
     ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
     ASSERT_FALSE(env_.boxes.empty());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace ko {
 namespace {
@@ -116,6 +117,30 @@ TEST_F(AtomicFileTest, AFailedReplacementKeepsTheOldFile) {
     EXPECT_EQ(ReplaceFileAtomically(dir_.string() + "/", std::string_view("x")).step, ReplaceError::kFolder);
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     EXPECT_EQ(Entries(), 2u);
+}
+
+// A temporary file given up as soon as it is made (another process took it away) is followed by
+// another; the file is renamed while still open, so a lock taken on it holds through the rename.
+TEST_F(AtomicFileTest, ATemporaryFileGivenUpIsMadeAgain) {
+    ReplaceOptions options;
+    int made = 0;
+    std::vector<int> seen;
+    options.onCreated = [&](int fd) {
+        seen.push_back(fd);
+        if (++made > 1) return true;
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        return false;
+    };
+    bool openAtRename = false;
+    options.beforeRename = [&] {
+        openAtRename = ::fcntl(seen.back(), F_GETFD) != -1;
+        return 0;
+    };
+    EXPECT_FALSE(ReplaceFileAtomically(dir_ / "a.sho", std::string_view("bytes"), options));
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(openAtRename);
+    EXPECT_EQ(Read(dir_ / "a.sho"), "bytes");
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, TheTemporaryFileIsNamedAsAsked) {

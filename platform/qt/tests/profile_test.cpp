@@ -1,9 +1,8 @@
 #include "platform/qt/profile.h"
 
-#include <gtest/gtest.h>
+#include "platform/base/tests/file_size_limit.h"
 
-#include <signal.h>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,15 +130,12 @@ TEST_F(ProfileFixture, AFailingWriteKeepsTheOldSettings) {
 
     CIniFile big(path);
     big.SetString("Recent File List", "File1", std::string(100000, 'x'));
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    struct rlimit small = limit;
-    small.rlim_cur = 4096;
-    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = big.Save();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, oldSignal);
+    bool saved = true;
+    {
+        testing::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        saved = big.Save();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(Read(path), before);

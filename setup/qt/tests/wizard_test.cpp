@@ -685,6 +685,9 @@ TEST_F(WizardTest, Screenshots) {
     const QString dir = QStringLiteral(SETUP_SCREENSHOT_DIR) + "/";
     Open();
     main_->grab().save(dir + "main.png");
+    main_->windowIcon().pixmap(48, 48).save(dir + "icon48.png");
+    // The whole screen, as a display (Xvfb) shows it.
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "screen.png");
     Wizard()->grab().save(dir + "page10.png");
     Wizard()->NextButton()->click();
     Settle();
