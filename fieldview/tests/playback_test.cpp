@@ -706,41 +706,35 @@ TEST_F(PlaybackFixture, TheTimeLineIsRepaintedAfterEachDialogCommand) {
     doc.m_bPlaySongs = 1;  // no question after the Song List
     doc.m_nCurrentStep = 8;
     size_t atDialog = 0;  // the Time Line's repaints when the dialog ran
-    auto seen = [this, &atDialog] { atDialog = host.timeLineWindow.invals.size(); };
+    // The command's dialog answered OK after `fill`, the repaints so far noted.
+    auto ok = [&](std::function<void(dlg::DialogBase&)> fill) {
+        return [&, fill] {
+            dialogs.Preset(
+                [&, fill](dlg::DialogBase& d) {
+                    atDialog = host.timeLineWindow.invals.size();
+                    fill(d);
+                },
+                IDOK);
+        };
+    };
     struct Case {
         const char* name;
         int id;
         std::function<void()> preset;
     } cases[] = {
-        {"song list", ID_ANIMATE_SONG_LIST,
-         [&] {
-             dialogs.PresetAs<dlg::CSongListDlg>(
-                 [&](dlg::CSongListDlg& d) {
-                     seen();
-                     d.m_songs = {"0 300 b.mid"};
-                     d.m_nMaxEndStep = 300;
-                 },
-                 IDOK);
-         }},
-        {"song at the step", ID_ANIMATE_SONG_AT_STEP,
-         [&] {
-             dialogs.PresetAs<dlg::CSongDlg>(
-                 [&](dlg::CSongDlg& d) {
-                     seen();
-                     d.m_strFile = "c.mid";
-                     d.m_nSteps = 40;
-                 },
-                 IDOK);
-         }},
-        {"comments", ID_VIEW_COMMENTS,
-         [&] {
-             dialogs.PresetAs<dlg::CCommentsDlg>(
-                 [&](dlg::CCommentsDlg& d) {
-                     seen();
-                     d.m_strText = "Halt";
-                 },
-                 IDOK);
-         }},
+        {"song list", ID_ANIMATE_SONG_LIST, ok([](dlg::DialogBase& d) {
+             auto& list = dynamic_cast<dlg::CSongListDlg&>(d);
+             list.m_songs = {"0 300 b.mid"};
+             list.m_nMaxEndStep = 300;
+         })},
+        {"song at the step", ID_ANIMATE_SONG_AT_STEP, ok([](dlg::DialogBase& d) {
+             auto& song = dynamic_cast<dlg::CSongDlg&>(d);
+             song.m_strFile = "c.mid";
+             song.m_nSteps = 40;
+         })},
+        {"comments", ID_VIEW_COMMENTS, ok([](dlg::DialogBase& d) {
+             dynamic_cast<dlg::CCommentsDlg&>(d).m_strText = "Halt";
+         })},
     };
     for (const Case& c : cases) {
         c.preset();
