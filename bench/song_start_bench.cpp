@@ -12,49 +12,14 @@
 #include <vector>
 
 #include "fieldview/koview.h"
+#include "fieldview/tests/view_fakes.h"
 #include "midi/demo_song.h"
 #include "midi/devices/system_devices.h"
 #include "model/document.h"
-#include "platform/base/ports.h"
+#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
-
-// A main frame with its MIDI objects and nothing else.
-class BenchHost : public IViewHost {
-public:
-    BenchHost() { SetViewHost(this); }
-    ~BenchHost() override { SetViewHost(nullptr); }
-    void PumpMessages() override {}
-    bool HasStatusBar() const override { return false; }
-    CTimeLineDlg* TimeLine() override { return nullptr; }
-    bool IsTimeLineShown() const override { return false; }
-    void CreateTimeLineBar() override {}
-    void DestroyTimeLineBar() override {}
-    void DockTimeLine() override {}
-    void RaiseTimeLine() override {}
-    int OtherDocumentCount(const CKoDoc*) const override { return 0; }
-    void StopSongSync() override {
-        if (midi.m_pSongSync) midi.m_pSongSync->Stop();
-    }
-    CMidiObjects* Midi() override { return &midi; }
-    void CancelCurrentTool(CKoView*) override {}
-    CMidiObjects midi;
-};
-
-class QuietMessages : public IMessagePort {
-public:
-    QuietMessages() { SetMessagePort(this); }
-    ~QuietMessages() override { SetMessagePort(nullptr); }
-    int MessageBox(const std::string&, const std::string&, int, int) override { return IDOK; }
-};
-
-class QuietLog : public ILogPort {
-public:
-    QuietLog() { SetLogPort(this); }
-    ~QuietLog() override { SetLogPort(nullptr); }
-    void Warning(const std::string&) override {}
-};
 
 std::string DemoSongFile() {
     const std::filesystem::path path =
@@ -68,14 +33,14 @@ std::string DemoSongFile() {
 // Start (the U key) on a show whose synthesizer has not been loaded: the window's thread waits
 // only for this.
 void BM_FirstStartWithTheSynthesizerNotLoaded(benchmark::State& state) {
-    QuietMessages messages;
-    QuietLog log;
+    testing::ScriptedMessages messages;  // "No audio output" on a machine without sound
+    testing::RecordingLog log;
     const std::string song = DemoSongFile();
     for (auto _ : state) {
         state.PauseTiming();
         auto devices = std::make_unique<CSystemMidiDevices>();
         SetMidiDevices(devices.get());
-        auto host = std::make_unique<BenchHost>();
+        auto host = std::make_unique<test::FakeViewHost>();
         CKoDoc doc;
         doc.m_nMidiDevice = 0;
         doc.m_songs = {"0 64 " + song};
@@ -99,7 +64,7 @@ BENCHMARK(BM_FirstStartWithTheSynthesizerNotLoaded)->Unit(benchmark::kMillisecon
 
 // The synthesizer's load, on its own thread (what the first Start used to wait for).
 void BM_SynthesizerLoad(benchmark::State& state) {
-    QuietLog log;
+    testing::RecordingLog log;
     for (auto _ : state) {
         CSystemMidiDevices devices;
         benchmark::DoNotOptimize(devices.Synthesizer());
