@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "listviews/card_view.h"
+#include "platform/base/command_ids.h"
 
 namespace ko {
-
-// The card menu's commands.
-constexpr int ID_FORMATION_CARD_PROPERTIES = 919;
-constexpr int ID_FORMATION_CARD_MARCH_MODE = 920;
-constexpr int ID_FORMATION_CARD_DELETE = 921;
 
 class CFormatView : public CCardGridView {
 public:

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "listviews/card_view.h"
+#include "platform/base/command_ids.h"
 
 namespace ko {
 
 class CPerson;
-
-// The card menu's commands.
-constexpr int ID_PERSON_CARD_PROPERTIES = 914;
-constexpr int ID_PERSON_CARD_MARCH_MODE = 915;
-constexpr int ID_PERSON_CARD_DELETE = 916;
-constexpr int ID_PERSON_CARD_STEP_VIEW = 917;
-constexpr int ID_PERSON_CARD_INSTRUCTIONS = 918;
 
 // The name of a section (PersonGroup); empty for a value outside them.
 std::string GetGroupName(int group);

@@ -10,6 +10,7 @@
 
 #include "listviews/card_view.h"
 #include "listviews/drill_sheet_print.h"
+#include "platform/base/command_ids.h"
 
 namespace ko {
 
@@ -19,12 +20,6 @@ class CStepInst;
 namespace dlg {
 class CStepInstructionDlg;
 }
-
-// The cell menus' commands.
-constexpr int ID_STEP_PLACE_PROPERTIES = 922;
-constexpr int ID_STEP_PLACE_DELETE = 923;
-constexpr int ID_STEP_INST_PROPERTIES = 924;
-constexpr int ID_STEP_INST_DELETE = 925;
 
 class CStepView : public CCardView, public IPrintable {
 public:

@@ -191,6 +191,22 @@ constexpr int ID_POPUP_PERSON_DELETE = 910;
 constexpr int ID_POPUP_PERSON_PROPERTIES = 911;
 constexpr int ID_POPUP_PERSON_STEP_VIEW = 912;
 constexpr int ID_POPUP_PERSON_SHOW_STEPS = 913;
+
+// The list views' card and cell menus: the people list's card, the formation list's card, and the
+// step view's place and instruction cells.
+constexpr int ID_PERSON_CARD_PROPERTIES = 914;
+constexpr int ID_PERSON_CARD_MARCH_MODE = 915;
+constexpr int ID_PERSON_CARD_DELETE = 916;
+constexpr int ID_PERSON_CARD_STEP_VIEW = 917;
+constexpr int ID_PERSON_CARD_INSTRUCTIONS = 918;
+constexpr int ID_FORMATION_CARD_PROPERTIES = 919;
+constexpr int ID_FORMATION_CARD_MARCH_MODE = 920;
+constexpr int ID_FORMATION_CARD_DELETE = 921;
+constexpr int ID_STEP_PLACE_PROPERTIES = 922;
+constexpr int ID_STEP_PLACE_DELETE = 923;
+constexpr int ID_STEP_INST_PROPERTIES = 924;
+constexpr int ID_STEP_INST_DELETE = 925;
+
 constexpr int ID_POPUP_VIEW_OPTIONS = 926;
 constexpr int ID_POPUP_PEOPLE_SELECT = 929;
 constexpr int ID_POPUP_FORMATION_SELECT = 930;
