@@ -59,13 +59,15 @@ public:
     ~CKoView() override;
     CKoView(const CKoView&) = delete;
     CKoView& operator=(const CKoView&) = delete;
-
-    void SetWindow(IViewWindow* window) { m_pWnd = window; }
     IViewWindow* GetWindow() const { return m_pWnd; }
     CKoDoc* GetDocument() const { return m_pDocument; }
 
+private:
+    void SetWindow(IViewWindow* window) { m_pWnd = window; }
+
     // ---- IDocView
 
+public:
     void OnUpdate(IDocView* sender, int hint, const HintObject& object) override;
     IFieldView* AsFieldView() override { return this; }
     void OnShowReplaced() override;
@@ -139,9 +141,6 @@ public:
 
     // Formation > Maneuver (M): the selected formations and their people to a later step.
     void OnManeuver();
-    // The full Maneuver dialog, pre-filled with the small dialog's values, and its maneuver.
-    void FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, BOOL clockwise,
-                      BOOL simple, int degrees, int quickMode);
     // Gives the people on the chosen slots of the source a new place at the end of the
     // target's slots, in slot order; returns how many. Modes: 0 every slot, 1 people in the
     // people selection, 2 people not in it, 3 slots start, start + n, ... (n at least 1), 4
@@ -151,6 +150,11 @@ public:
     void OnManeuverPeople();
     // The people selection in ascending, stable order of x (0), y (1), ID (2) or group (3).
     void SortSelectedPeople(int divideMode);
+
+private:
+    // The full Maneuver dialog, pre-filled with the small dialog's values, and its maneuver.
+    void FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, BOOL clockwise,
+                      BOOL simple, int degrees, int quickMode);
     // The shared update handler of the formation and people commands that edit on the field
     // (Formation Properties, People Properties, Maneuver, Assign, March Mode, People Maneuver,
     // Select By March Mode, Show Steps, Reassign): enabled unless in 3-D.
@@ -160,12 +164,15 @@ public:
 
     // ---- Whole-show checks (fieldview/commands/check_cmds.cpp)
 
+public:
     // Animate > Collision Detect: from the current step to the first step where two members'
     // markers meet; the first of them (in list order) becomes the people selection.
     void OnCollisionDetect();
     // Animate > Step Size Check: to the first step where a member's step is longer than the
     // maximum, with every such member selected; or Fix Long Steps.
     void OnStepSizeCheck();
+
+private:
     // Delays the first formation (from the current step on) that a member reaches with a step
     // longer than `maximum` inches, with every formation after it, one step at a time until no
     // such formation is left. False when that would move a formation past the last step a show
@@ -174,6 +181,7 @@ public:
 
     // ---- Whole-show edits (fieldview/commands/show_cmds.cpp)
 
+public:
     // Edit > Mirror Formations: a mirrored copy of each selected formation on the current step.
     void OnMirrorFormations();
     // The middle of the field rectangle, halves truncated: what the mirror commands mirror about.
@@ -182,8 +190,6 @@ public:
     void OnMirrorShow();
     // Edit > Unmirror Show: what Mirror Show made goes.
     void OnUnmirrorShow();
-    // Edit > Clear Mirror Status: copies and originals become ordinary formations and members.
-    void OnClearMirrorStatus();
     // The flagged formations and members go (copies), or the others go and the flags are
     // cleared (originals).
     void RemoveMirrorCopies();
@@ -198,10 +204,13 @@ public:
     // (added or merged by ID) and, when asked, their places.
     void OnPasteShow();
 
+private:
+    // Edit > Clear Mirror Status: copies and originals become ordinary formations and members.
+    void OnClearMirrorStatus();
+
     // ---- Selection, Delete and the clipboard (fieldview/commands/edit_cmds.cpp)
 
-    // Formation > Select All: every formation of the current step, and only those.
-    void OnEditSelectAll();
+public:
     // Edit > Delete: the selected formations of the current step, then the selected people,
     // each after its question; one undo snapshot once something is to go. Other commands
     // (Cut, Mirror's Delete Original, the list views) run it as well.
@@ -210,10 +219,14 @@ public:
     // Clones of the selected formations of the current step onto the formation clipboard,
     // without people; the next Paste here is one yard off.
     void OnEditCopy();
-    void OnEditCut();
     // Clones of the clipboard's formations at the current step, each moved the view's paste
     // count of yards right and down; they are not selected and carry no people.
     void OnEditPaste();
+
+private:
+    // Formation > Select All: every formation of the current step, and only those.
+    void OnEditSelectAll();
+    void OnEditCut();
     // Update handlers: the show has formations; something is selected (in 3-D too); the
     // formation clipboard has something; formations of the current step are selected.
     void OnUpdateNeedFormations(CCmdUI& ui) const;
@@ -223,9 +236,20 @@ public:
 
     // ---- People: selection, assignment and order (fieldview/commands/people_cmds.cpp)
 
-    void OnSelectAllPeople();
+public:
     // The people of every slot of the selected formations become the people selection.
     void OnSelectFormationPeople();
+    void OnAssign();
+    void OnSortByNextIndex();
+    void OnReverseToShortestDistance();
+    // The selected people of one formation in reverse order among themselves: the one in the
+    // highest slot goes before the one in the lowest, and so on; nobody stays selected.
+    void ReverseSelectedPeople();
+    // People > Reassign On Selected Formations: one of the rules above through its dialog.
+    void OnReassignOnSelectedFormations();
+
+private:
+    void OnSelectAllPeople();
     // Adds every member of the group (PersonGroup) to the people selection (not in 3-D).
     void SelectPeopleOfGroup(int group);
     void OnSelectGroupBaton() { SelectPeopleOfGroup(groupBaton); }
@@ -236,19 +260,16 @@ public:
     void OnSelectGroupHorns() { SelectPeopleOfGroup(groupHorns); }
     void OnSelectGroupRifles() { SelectPeopleOfGroup(groupRifles); }
     void OnSelectGroupWoodwinds() { SelectPeopleOfGroup(groupWoodwinds); }
-    void OnAssign();
     void OnDeassign();
     // The order rules on every selected formation of the current step that has people.
     void OnInterleavePeople();
     void OnShiftToShortestPath();
     void OnSortToShortestPath();
     void OnSortByPreviousIndex();
-    void OnSortByNextIndex();
     void OnSortByPreviousHorizontal();
     void OnSortByPreviousVertical();
     void OnSortByHeight();
     void OnSortById();
-    void OnReverseToShortestDistance();
     void OnFlipToMinimumPath();
     void OnRandomizePeople();
     // Everyone one slot on (slot 0 to the end), one slot back, m_nShiftCount slots on; the order
@@ -257,12 +278,7 @@ public:
     void OnUnshiftPeople();
     void OnShiftPeopleBy();
     void OnReversePeople();
-    // The selected people of one formation in reverse order among themselves: the one in the
-    // highest slot goes before the one in the lowest, and so on; nobody stays selected.
-    void ReverseSelectedPeople();
     void OnReverseSelectedPeople() { ReverseSelectedPeople(); }
-    // People > Reassign On Selected Formations: one of the rules above through its dialog.
-    void OnReassignOnSelectedFormations();
     void OnUpdateDeassign(CCmdUI& ui) const;
     void OnUpdateSelectAllPeople(CCmdUI& ui) const;
     void OnUpdateReverseSelectedPeople(CCmdUI& ui) const;
@@ -272,6 +288,14 @@ public:
     // assignment direction reversed, vertices thinned or doubled, pivots moved, rotation
     // removed, flips, and the keyboard's nudges and scrolling.
 
+public:
+    void OnFlipHorizontal();
+    void OnFlipVertical();
+    // A key (VirtualKey) goes down or comes up in this view; a held key comes up once.
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+
+private:
     // Edit > Align Selected Formations...: the dialog, then the handler of the choice made.
     void OnAlignSelectedFormations();
     // The handler of an AlignMode value (dialogs/align_formations_dlg.h); -1 does nothing.
@@ -299,14 +323,9 @@ public:
     void OnReverseAssignDirection();
     void OnThinPoints();
     void OnDoublePoints();
-    void OnFlipHorizontal();
-    void OnFlipVertical();
     void OnCenterPivot();
     void OnCornerPivot();
     void OnUnrotate();
-    // A key (VirtualKey) goes down or comes up in this view; a held key comes up once.
-    void OnKeyDown(int key);
-    void OnKeyUp(int key);
     // The shared update handler of the layout commands: enabled unless in 3-D, with
     // formations selected.
     void OnUpdateLayoutCommands(CCmdUI& ui) const;
@@ -314,6 +333,7 @@ public:
     // ---- Formation and people dialog commands (fieldview/commands/formation_dlg_cmds.cpp,
     // fieldview/commands/people_dlg_cmds.cpp)
 
+public:
     // Formation > Formation Properties: the dialog for every selected formation at once.
     void OnFormationProperties();
     // People > People Properties, Add People, March Mode, Step Mode, Show Steps, Select By
@@ -328,6 +348,8 @@ public:
     void OnMasterList();
     // The Master List's lines, the show's people sorted by number first.
     std::vector<std::string> MasterListLines();
+
+private:
     // A popup's clicked formation (person) becomes the only one selected; none selected when
     // the target is not one.
     void SelectPopupFormationAlone();
@@ -339,17 +361,22 @@ public:
     // people_cmds.cpp, Renumber Formations in formation_dlg_cmds.cpp, the Help menu in
     // help_cmds.cpp
 
+public:
     void OnViewOptions();
     void OnFieldOptions();
     void OnSetBitmaps();
     void OnDocumentInfo();
+    // Edit > Undo: enabled while undo is on and the show is modified.
+    bool CanUndo() const;
+    void OnEditUndo();
+    // The view's window was made: every other show stops animating.
+    void OnCreate();
+
+private:
     void OnIncrease3dHeight();
     void OnDecrease3dHeight();
     void OnIncrease3dDepth();
     void OnDecrease3dDepth();
-    // Edit > Undo: enabled while undo is on and the show is modified.
-    bool CanUndo() const;
-    void OnEditUndo();
     void OnUndoEnabled();
     void OnUndoToMemory();
     void OnRenumberPeople();
@@ -359,25 +386,27 @@ public:
     // Help > Web Site: the program's web address (http or https only) opened by the desktop.
     void OnWebSite();
     void OnReferralRebate();
-    // The view's window was made: every other show stops animating.
-    void OnCreate();
 
     // ---- Status bar
 
+public:
     // Pane 0 := text with the wait cursor; an empty text restores "Step: n" and ends it.
     void SetStatusText(const std::string& text, bool stopAnimation = false);
     void UpdateStepStatus();
 
     // ---- Time Line
 
-    void CreateTimeLine();
     void RefreshTimeLine();
     // The Time Line command: hides a shown bar, else creates it.
     void OnTimeLine();
     bool IsTimeLineChecked() const;
 
+private:
+    void CreateTimeLine();
+
     // ---- Window events
 
+public:
     void OnActivateView(bool activate);
     void OnSetFocus();
     // True when the view scrolled.
@@ -389,11 +418,14 @@ public:
     void OnShowIds();
     bool IsShowIdsChecked() const;
     void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
+
+private:
     // Comments: the current step's comment edited in the Comments dialog.
     void OnViewComments();
 
     // ---- The mouse (fieldview/tools/view_mouse.cpp); flags MK_*, points in window pixels
 
+public:
     void OnLButtonDown(unsigned flags, CPoint point);
     // Drops dragged people, then the current tool's button-up.
     void OnLButtonUp(unsigned flags, CPoint point);
@@ -401,9 +433,6 @@ public:
     void OnMouseMove(unsigned flags, CPoint point);
     void OnRButtonDown(unsigned flags, CPoint point);
     void OnRButtonUp(unsigned flags, CPoint point);
-    // The window lost the mouse (another window took it, or the view was deactivated): a drag
-    // in progress ends where it is.
-    void OnCaptureLost();
     // The window is shown: a show without formations starts with the Line tool.
     void OnShowWindow();
     // The status-bar text for the mouse at the field point.
@@ -423,6 +452,11 @@ public:
     void OnPopupAddPoint();
     void OnPopupDeletePoint();
     void AddPointAt(int handle, int x, int y);
+
+private:
+    // The window lost the mouse (another window took it, or the view was deactivated): a drag
+    // in progress ends where it is.
+    void OnCaptureLost();
     // The focus rectangle of a rubber band, drawn over the show while one is dragged.
     void DrawRubberBand(DrawContext* dc);
 
@@ -432,14 +466,22 @@ public:
 
     // ---- Playback: the animation timer and the songs that drive it (fieldview/playback.cpp)
 
+public:
     // Window timer 1.
     void OnTimer(int id);
     // The posted animation tick arrives (at most one is pending at a time).
     void OnPostedAnimationTick();
-    // One animation step (command 104).
-    void OnAnimationTick();
     // A beat of the playing song (from the song sync).
     void OnMidiBeat(int beatNumber) override;
+    // Measures a song without touching the one playing: its beats from `offset` steps in.
+    bool CountMidiBeats(const std::string& path, int offset, int* beats) const;
+    // The main frame's song sync and output (null before the first use of MIDI).
+    CSongSync* SongSync() const;
+    CMidiOut* MidiOut() const;
+
+private:
+    // One animation step (command 104).
+    void OnAnimationTick();
     bool PlaySong(const std::string& path, int begin);
     bool PlayMidiFile(const std::string& path, int offset);
     // Song times rescaled to at most 480 ticks a quarter note.
@@ -453,24 +495,17 @@ public:
     void SaySongIsSilent();
     // Has the show's output device made ready in the background when the show has songs.
     void PrepareSongDevice() const;
-    // Measures a song without touching the one playing: its beats from `offset` steps in.
-    bool CountMidiBeats(const std::string& path, int offset, int* beats) const;
     void FreeSongTracks();
-    // The main frame's song sync and output (null before the first use of MIDI).
-    CSongSync* SongSync() const;
-    CMidiOut* MidiOut() const;
 
     // ---- The Animate menu and the show's comments and songs (fieldview/commands/animate_cmds.cpp)
 
+public:
     void OnAnimateStart();
     void OnAnimateStop();
     void OnAnimateRewind();
     void OnAnimateNextStep();
-    void OnAnimatePreviousStep();
     void OnNextPicture();
     void OnPreviousPicture();
-    void OnGoToEnd();
-    void OnGoToStep();
     void OnNextSong();
     void OnPreviousSong();
     void OnNextComment();
@@ -483,59 +518,62 @@ public:
     bool CanAnimateStart() const;
     bool CanAnimatePreviousStep() const;
     bool CanNextPicture() const;
-    bool CanNextSong() const;
-    bool CanPreviousSong() const;
-    bool CanNextComment() const;
-    bool CanPreviousComment() const;
 
     std::string GetCommentAtStep(int step) const;
     void SetCommentAtStep(int step, const std::string& entry);
     void SetSongEntry(int step, const std::string& path, int steps, int begin);
 
+private:
+    void OnAnimatePreviousStep();
+    void OnGoToEnd();
+    void OnGoToStep();
+    bool CanNextSong() const;
+    bool CanPreviousSong() const;
+    bool CanNextComment() const;
+    bool CanPreviousComment() const;
+
     // ---- Painting and printing (fieldview/field_draw.h)
 
+public:
     // Paints the view on a context prepared by OnPrepareDC (a printing context: the page of
     // m_nPrintPage).
     void OnDraw(DrawContext* dc);
     void RecalcFieldRect();
     CPoint GetGridOrigin() const;
-    void DrawGrid(DrawContext* dc, const CRect& clip);
-    void DrawField(DrawContext* dc, const CRect& clip);
     // The number of pages a printout has (at least 1), set as the print dialog's maximum page.
     int OnPreparePrinting() const;
+
+private:
+    void DrawGrid(DrawContext* dc, const CRect& clip);
+    void DrawField(DrawContext* dc, const CRect& clip);
     // The step of the n-th picture (n from 1), 0 when there are fewer.
     int GetPictureStep(int n) const;
 
     // ---- IPrintable: the printout, one page per step or picture as the print mode says
 
+public:
     PrintoutKind PrintKind() const override { return PrintoutKind::kField; }
     int PrintPageCount() override { return OnPreparePrinting(); }
     // Prepares the printing context for the page (which may move the current step) and paints.
     void PrintPage(DrawContext* dc, int page) override;
+
+private:
     // File > Print and Print Preview: playback stops and the Time Line is refreshed first.
     void OnFilePrint();
     void OnFilePrintPreview();
 
     // ---- State (defaults as a new view has them)
 
+public:
     int m_nShiftCount = 1;       // slots Shift By moves on
-    int m_nInterleaveCount = 2;  // groups Interleave deals into
     int m_nPrintPage = 0;
     int m_nPasteCount = 1;
-    bool m_bInitialUpdateDone = false;
-    bool m_bAnimationStarted = false;
     bool m_bShiftDown = false;
-    CPoint m_ptLastClick;
-    CPoint m_ptDragOrigin;
     bool m_b3DMode = false;
     bool m_bDraggingPeople = false;
-    bool m_bButtonDown = false;
     FontSpec m_titleFont{144, 72, FW_NORMAL, false, "Arial"};
-    FontSpec m_yardFont{144, 72, FW_NORMAL, false, "Arial"};
     FontSpec m_idFont{96, 48, FW_NORMAL, false, "Arial"};
     FontSpec m_peopleFont{96, 48, FW_BOLD, false, "Arial"};
-    bool m_bPrinting = false;
-    int m_nTimerInterval = 0;
     int m_nZoomWidth = kZoomNormal;
     CRect m_rcField{720, 360, 7920, 4140};
     CRect m_rcTitle{720, 4500, 7920, 5220};
@@ -546,16 +584,26 @@ public:
     std::array<int, 40> m_yardOffsets{};
     int m_nPopupHandle = 0;
     CFormation* m_pPopupTarget = nullptr;
-    SavedScreenMapping m_savedMapping;  // of the last screen paint
     std::unique_ptr<CMidiFile> m_pMidiFile;
     std::vector<std::unique_ptr<CMidiTrack>> m_pSongTracks;
+
+private:
+    int m_nInterleaveCount = 2;  // groups Interleave deals into
+    bool m_bInitialUpdateDone = false;
+    bool m_bAnimationStarted = false;
+    CPoint m_ptLastClick;
+    CPoint m_ptDragOrigin;
+    bool m_bButtonDown = false;
+    FontSpec m_yardFont{144, 72, FW_NORMAL, false, "Arial"};
+    bool m_bPrinting = false;
+    int m_nTimerInterval = 0;
+    SavedScreenMapping m_savedMapping;  // of the last screen paint
     int m_nSongTracks = 0;
     bool m_bTickPending = false;  // an animation tick is posted and not yet handled
 
     // The view state painting reads and writes.
     FieldPaintState PaintState();
 
-private:
     // The command map, family by family; each Register...Commands lives in the family's file
     // under fieldview/commands/ and is called once, from the constructor.
     void RegisterCommands();
