@@ -1,6 +1,7 @@
 #include "model/demo_show.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,115 +15,227 @@ namespace ko {
 
 namespace {
 
-// One picture of the show: its formation and how the band marches into it.
+// The middle of the field, where every picture stands.
+constexpr int kMidX = 4320;
+constexpr int kMidY = 2250;
+// Two steps of 22.5 inches between neighbours: the band's interval.
+constexpr double kInterval = 90.0;
+// The step the builder allows a member at the most, in inches, a little under the 30 inches
+// of a six-to-five stride.
+constexpr double kLongestStep = 28.0;
+
+// One picture of the show: its formation for a band of n, how the band marches into it, and how
+// many slots the members move along when the picture is the last one's shape again (Follow
+// Leader around a shape).
 struct Picture {
     const char* name;
-    std::function<CFormation*(int shift)> make;
+    std::function<CFormation*(int n)> make;
     int mode;
     std::function<void(CPlace&, int member, int people)> settings;
+    int slotShift = 0;
 };
 
 CFormation* Rect(int kind, CRect rc) {
     CFormation* f = new CDrawRect(rc);
     f->m_nKind = kind;
+    f->m_ptPivot = f->m_rcPosition.CenterPoint();
     return f;
 }
 
-void Centre(CFormation* f) { f->m_ptPivot = f->m_rcPosition.CenterPoint(); }
+// Half the length of the band standing in line at its interval.
+int HalfLine(int n) { return TruncToInt(std::max(n - 1, 1) * kInterval / 2); }
+// Around a closed shape the band stands a little wider than its interval.
+constexpr double kLoopInterval = 1.4 * kInterval;
+// The radius of the band standing around a circle.
+int Radius(int n) { return std::max(TruncToInt(n * kLoopInterval / (2 * kPi)), 90); }
+
+std::vector<CPoint> Zigzag(int n, int amplitude) {
+    const int half = HalfLine(n);
+    std::vector<CPoint> v;
+    for (int k = 0; k <= 4; ++k)
+        v.push_back({kMidX - half + k * half / 2, kMidY + (k % 2 ? -amplitude : amplitude)});
+    return v;
+}
+
+CFormation* Hexagon(int n) {
+    // Six sides, each a sixth of the band.
+    const int side = std::max(TruncToInt(n * kLoopInterval / 6), 90);
+    std::vector<CPoint> v;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * kPi / 3;
+        v.push_back({kMidX + TruncToInt(side * std::cos(a)), kMidY + TruncToInt(side * std::sin(a))});
+    }
+    CFormation* f = NewPolyFormation(kindClosedPolygon, v);
+    f->m_ptPivot = {kMidX, kMidY};
+    return f;
+}
+
+CFormation* Box(int n, int dx, int dy) {
+    // Twice as wide as deep, the band around it.
+    const int h = std::max(TruncToInt(n * kLoopInterval / 6), 90);
+    return Rect(kindRectangle, {kMidX - h + dx, kMidY - h / 2 + dy, kMidX + h + dx, kMidY + h / 2 + dy});
+}
 
 std::vector<Picture> Pictures() {
     auto none = [](CPlace&, int, int) {};
     return {
-        {"Opening line", [](int s) { return Rect(kindLine, {1440 + s, 1440, 7200 + s, 1440}); },
+        {"Opening line",
+         [](int n) { return Rect(kindLine, {kMidX - HalfLine(n), kMidY, kMidX + HalfLine(n), kMidY}); },
          modeFloat, none},
-        {"Block", [](int s) {
-             CFormation* f = Rect(kindRectangle, {3240 + s, 1080, 5400 + s, 2520});
-             f->m_bBlock = 1;
-             return f;
-         },
-         modeFloat,
-         [](CPlace& p, int, int) {
-             p.m_nWaitBefore = 2;
-             p.m_nWaitAfter = 2;
+        {"Zigzag", [](int n) { return NewPolyFormation(kindPolygon, Zigzag(n, 180)); }, modeFloat,
+         [](CPlace& p, int member, int people) {
+             p.m_bFlex = true;
+             p.m_bAnchor = member == people / 2;
          }},
-        {"Block turned", [](int s) {
-             CFormation* f = Rect(kindRectangle, {3240 + s, 1080, 5400 + s, 2520});
-             f->m_bBlock = 1;
-             Centre(f);
-             f->m_dRotation = kPi / 2;
+        {"Zigzag skewed",
+         [](int n) {
+             CFormation* f = NewPolyFormation(kindPolygon, Zigzag(n, 180));
+             f->m_ptPivot = {kMidX, kMidY};
+             f->m_dSkew = 0.15;
              return f;
          },
-         modePivot, [](CPlace& p, int, int) { p.m_bClockwise = true; }},
-        {"Circle", [](int s) {
-             CFormation* f = Rect(kindEllipse, {2520 + s, 720, 6120 + s, 3600});
-             Centre(f);
-             return f;
+         modeSkew, none},
+        {"Wave",
+         [](int n) {
+             const int half = HalfLine(n);
+             return NewPolyFormation(kindCurve, {{kMidX - half, kMidY}, {kMidX - half / 3, kMidY - 270},
+                                                 {kMidX + half / 3, kMidY + 270}, {kMidX + half, kMidY}});
          },
-         modeFollowLeader, none},
-        {"Circle gate", [](int s) {
-             CFormation* f = Rect(kindEllipse, {2520 + s, 720, 6120 + s, 3600});
-             Centre(f);
-             f->m_dRotation = 0.02;  // below four degrees: a whole gate turn
-             return f;
-         },
-         modePivot,
-         [](CPlace& p, int, int) {
-             p.m_bClockwise = true;
-             p.m_bSimple = true;
-         }},
-        {"Field", [](int s) {
-             CFormation* f = Rect(kindRectangle, {2880 + s, 1440, 5760 + s, 3240});
-             f->m_bFillPeople = true;
-             return f;
-         },
-         modeXY, none},
-        {"Arc", [](int s) {
-             CFormation* f = Rect(kindArc, {2160 + s, 720, 6480 + s, 4320});
+         modeFloat, [](CPlace& p, int, int) { p.m_nWaitBefore = 4; }},
+        {"Arc",
+         [](int n) {
+             const int half = HalfLine(n);
+             CFormation* f = Rect(kindArc, {kMidX - half, kMidY - 600, kMidX + half, kMidY + 600});
              f->m_dArcStart = 3.5;
              f->m_dArcEnd = 5.9;
              return f;
          },
          modeYX, none},
-        {"Arc opened", [](int s) {
-             CFormation* f = Rect(kindArc, {2160 + s, 720, 6480 + s, 4320});
+        {"Arc opened",
+         [](int n) {
+             const int half = HalfLine(n);
+             CFormation* f = Rect(kindArc, {kMidX - half, kMidY - 600, kMidX + half, kMidY + 600});
              f->m_dArcStart = 2.6;
              f->m_dArcEnd = 6.2;
              return f;
          },
          modeArcExpand, [](CPlace& p, int, int) { p.m_bEndClockwise = true; }},
-        {"Zigzag", [](int s) {
-             return NewPolyFormation(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
-                                       {5760 + s, 1440}, {7200 + s, 3240}});
+        {"Circle",
+         [](int n) {
+             const int r = Radius(n);
+             return Rect(kindEllipse, {kMidX - r, kMidY - r, kMidX + r, kMidY + r});
          },
-         modeFloat,
-         [](CPlace& p, int member, int people) {
-             p.m_bFlex = true;
-             p.m_bAnchor = member == people / 2;
-         }},
-        {"Zigzag skewed", [](int s) {
-             CFormation* f = NewPolyFormation(kindPolygon, {{1440 + s, 3240}, {2880 + s, 1440}, {4320 + s, 3240},
-                                                {5760 + s, 1440}, {7200 + s, 3240}});
-             f->m_dSkew = 0.15;
+         modeFloat, none},
+        {"Circle turning",
+         [](int n) {
+             const int r = Radius(n);
+             return Rect(kindEllipse, {kMidX - r, kMidY - r, kMidX + r, kMidY + r});
+         },
+         modeFollowLeader, none, 2},
+        {"Hexagon", Hexagon, modeFloat, none},
+        {"Hexagon turned",
+         [](int n) {
+             CFormation* f = Hexagon(n);
+             f->m_dRotation = kPi / 6;
              return f;
          },
-         modeSkew, none},
-        {"Wave", [](int s) {
-             return NewPolyFormation(kindCurve, {{1440 + s, 2880}, {3240 + s, 720}, {5400 + s, 3960},
-                                     {7200 + s, 1440}});
-         },
-         modeFloat, [](CPlace& p, int, int) { p.m_nWaitBefore = 4; }},
-        {"Hexagon", [](int s) {
-             return NewPolyFormation(kindClosedPolygon, {{5720 + s, 2340}, {5020 + s, 3552}, {3620 + s, 3552},
-                                             {2920 + s, 2340}, {3620 + s, 1128}, {5020 + s, 1128}});
-         },
-         modeFollowLeader,
-         [](CPlace& p, int member, int) {
-             p.m_bReverse = true;
-             p.m_bAnchor = member == 0;
-         }},
-        {"Closing line", [](int s) { return Rect(kindLine, {1440 + s, 3600, 7200 + s, 3600}); },
-         modeFloat, none},
+         modePivot, [](CPlace& p, int, int) { p.m_bClockwise = true; }},
+        {"Box", [](int n) { return Box(n, 0, 0); }, modeFloat, none},
+        {"Box moved", [](int n) { return Box(n, 360, 180); }, modeXY, none},
+        {"Closing box", [](int n) { return Box(n, 0, 0); }, modeYX, none},
     };
+}
+
+// i brought into 0 .. n - 1, counting round.
+size_t Wrap(int i, int n) { return static_cast<size_t>((i % n + n) % n); }
+
+double Distance(CPoint a, CPoint b) {
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Gives every member a place on the picture's new formation at `step`, with its march (none for
+// the show's first picture). Slot j holds member j less `shift`: a band that has moved along a
+// shape stays where it moved to. A closed shape after another picture takes the shift that
+// brings each member nearest its place there, so that the band turns into it without crossing.
+void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& shift) {
+    const int people = static_cast<int>(doc.m_people.size());
+    CFormation* f = picture.make(people);
+    doc.AddFormationAtStep(f, step);
+    f->m_strName = picture.name;
+    f->m_dInterval = kInterval;
+    f->RecalcOutline();
+    auto place = [&](int by) {
+        for (int slot = 0; slot < people; ++slot) {
+            doc.m_people[Wrap(slot - by, people)]->AddPlace(nullptr, f, FALSE);
+        }
+    };
+    shift += picture.slotShift;
+    const bool loop = f->m_nKind == kindRectangle || f->m_nKind == kindEllipse ||
+                      f->m_nKind == kindClosedPolygon;
+    if (!first && picture.slotShift == 0 && loop && f->m_dRotation == 0.0) {
+        std::vector<CPoint> before;
+        for (const auto& p : doc.m_people)
+            before.push_back(p->m_places.empty() ? CPoint(kMidX, kMidY)
+                                                 : p->GetPosition(p->m_places.back()->m_nStep));
+        place(0);
+        std::vector<CPoint> slots;
+        for (int slot = 0; slot < people; ++slot)
+            slots.push_back(CPerson::CalcSlotPosition(f, slot));
+        double best = -1.0;
+        for (int by = 0; by < people; ++by) {
+            double sum = 0.0;
+            for (int slot = 0; slot < people; ++slot) {
+                const double d =
+                    Distance(before[Wrap(slot - by, people)], slots[static_cast<size_t>(slot)]);
+                sum += d * d;
+            }
+            if (best < 0.0 || sum < best) {
+                best = sum;
+                shift = by;
+            }
+        }
+        for (const auto& p : doc.m_people) p->RemovePlace(step);
+    }
+    place(shift);
+    if (first) return;
+    for (const auto& p : doc.m_people) {
+        CPlace* at = p->GetPlace(step);
+        if (!at) continue;
+        at->m_nMode = picture.mode;
+        picture.settings(*at, static_cast<int>(p->m_nIdNumber) - 1, people);
+    }
+}
+
+
+// How many steps each transition of a round needs, so that no member's step (the transition's
+// step size, and each step it takes between its waits) is longer than kLongestStep: the
+// pictures stand `spacing` steps apart on a scratch show and the moves are measured.
+std::vector<int> NeededSteps(int people, int spacing) {
+    const std::vector<Picture> pictures = Pictures();
+    CKoDoc scratch;
+    AddBandMembers(scratch, people);
+    int shift = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        AddPicture(scratch, pictures[i], static_cast<int>(i) * spacing, i == 0, shift);
+        scratch.InvalidateAllPositions();
+    }
+    scratch.RecalcLastStep();
+    scratch.InvalidateAllPositions();
+    std::vector<int> needed;
+    for (size_t t = 1; t < pictures.size(); ++t) {
+        const int to = static_cast<int>(t) * spacing;
+        double size = 0.0;
+        int waits = 0;
+        for (const auto& p : scratch.m_people) {
+            size = std::max(size, p->GetStepSize(to));
+            if (const CPlace* place = p->GetPlace(to))
+                waits = std::max(waits, place->m_nWaitBefore + place->m_nWaitAfter);
+        }
+        // The march is the transition's length over its steps; the waits come on top.
+        needed.push_back(std::max(1, static_cast<int>(std::ceil(size * spacing / kLongestStep)) + waits));
+    }
+    return needed;
 }
 
 }  // namespace
@@ -155,6 +268,20 @@ void AddBandMembers(CKoDoc& doc, int count) {
     }
 }
 
+std::vector<int> DemoTransitionSteps(int people, int spacing) {
+    std::vector<int> steps = NeededSteps(people, spacing);
+    // The round keeps its length, the pictures a step apart `spacing` on average: the steps to
+    // spare go to every transition alike, the first ones taking what does not divide.
+    const int round = spacing * static_cast<int>(steps.size());
+    int spare = round;
+    for (int s : steps) spare -= s;
+    if (spare <= 0) return steps;
+    const int each = spare / static_cast<int>(steps.size());
+    const int rest = spare % static_cast<int>(steps.size());
+    for (size_t t = 0; t < steps.size(); ++t) steps[t] += each + (static_cast<int>(t) < rest ? 1 : 0);
+    return steps;
+}
+
 void BuildDemoShow(CKoDoc& doc, const DemoShowOptions& options) {
     const int people = std::max(options.people, 1);
     const int spacing = std::max(options.spacing, 1);
@@ -164,37 +291,32 @@ void BuildDemoShow(CKoDoc& doc, const DemoShowOptions& options) {
     AddBandMembers(doc, people);
 
     const std::vector<Picture> pictures = Pictures();
-    const int count = std::max(options.steps / spacing + 1, 2);
-    for (int i = 0; i < count; ++i) {
-        // The opening picture once, then the others over and over, shifted by a step to the
-        // right on every other round.
-        const int round = i == 0 ? 0 : (i - 1) / (static_cast<int>(pictures.size()) - 1);
-        const Picture& picture =
-            i == 0 ? pictures[0] : pictures[1 + (i - 1) % (pictures.size() - 1)];
-        const int shift = (round % 2) * 45;
-        CFormation* f = picture.make(shift);
-        const int step = i * spacing;
-        doc.AddFormationAtStep(f, step);
-        f->m_strName = picture.name;
-        // People spaced along outlines; a Fill grid a little wider for a small band.
-        f->m_dInterval = f->m_bFillPeople && people <= 100 ? 180.0 : 90.0;
-        f->m_nRows = std::max(2, people / 8);
-        f->RecalcOutline();
-        for (int m = 0; m < people; ++m) {
-            CPlace* place = doc.m_people[m]->AddPlace(nullptr, f, FALSE);
-            if (!place || i == 0) continue;
-            place->m_nMode = picture.mode;
-            picture.settings(*place, m, people);
-        }
-        // A few members mark time in the closing line's approach with step instructions.
-        if (std::string(picture.name) == "Closing line" && i > 0) {
-            for (int m = 0; m < std::min(4, people); ++m) {
-                CStepInst* si = doc.m_people[m]->AddStepInst(step - spacing + 4);
-                si->m_nCount = step - spacing + 4;
-                si->m_nSteps = 4;
-                si->m_bTowardStands = m % 2 == 0;
-                si->m_bLeft = m % 2 == 1;
-                si->m_dStepSize = 45.0;
+    const std::vector<int> gaps = DemoTransitionSteps(people, spacing);
+    // The opening picture once, then the others over and over while the show lasts.
+    int shift = 0;
+    AddPicture(doc, pictures[0], 0, true, shift);
+    int step = 0;
+    for (size_t i = 1;; ++i) {
+        const size_t t = 1 + (i - 1) % (pictures.size() - 1);
+        const int next = step + gaps[t - 1];
+        if (next > options.steps && i > 1) break;
+        step = next;
+        if (t == 1) shift = 0;  // a round starts in line
+        AddPicture(doc, pictures[t], step, false, shift);
+        doc.InvalidateAllPositions();
+        // Two members step forward and back while the band waits before the wave: step
+        // instructions that leave them where they started.
+        if (std::string(pictures[t].name) == "Wave") {
+            for (int m = 0; m < std::min(2, people); ++m) {
+                const int first = step - gaps[t - 1] + 1;
+                for (int run = 0; run < 2; ++run) {
+                    CStepInst* si = doc.m_people[static_cast<size_t>(m)]->AddStepInst(first + 2 * run);
+                    si->m_nCount = first + 2 * run;
+                    si->m_nSteps = 2;
+                    si->m_bAwayFromStands = run == 0;
+                    si->m_bTowardStands = run == 1;
+                    si->m_dStepSize = 45.0;
+                }
             }
         }
     }

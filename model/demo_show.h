@@ -1,7 +1,9 @@
-// A demonstration show built with the model: a band on formations of every kind over a series
-// of pictures, marching into each with a different march mode (Float with waits, Pivot, Follow
-// Leader, a full gate turn, X-Y, Y-X, Arc Expand, Flex, Skew, Float with step instructions).
-// Used for the demo show file, tests and benchmarks.
+// A demonstration show built with the model: a band in the middle of the field on formations of
+// every kind over a series of pictures, marching into each with a different march mode (Float
+// with Flex, Skew, Float with waits and step instructions, Y-X, Arc Expand, Follow Leader around
+// a circle, Pivot, X-Y), sized for the band so that neighbours stand two steps apart or more,
+// nobody's markers meet, and each transition lasts as many steps as its marching needs for no
+// step over 28 inches. Used for the demo show files, tests and benchmarks.
 #pragma once
 
 #include <vector>
@@ -10,9 +12,13 @@
 
 namespace ko {
 
+// The bands of the installer's six demo shows, the first to the sixth.
+inline constexpr int kInstallerDemoBands[6] = {8, 12, 16, 24, 32, 48};
+
 struct DemoShowOptions {
     int people = 24;
-    // Pictures follow each other every `spacing` steps until `steps` is reached.
+    // Pictures follow each other every `spacing` steps on average (each transition as long as
+    // its marching needs) until `steps` is reached.
     int steps = 192;
     int spacing = 16;
 };
@@ -24,6 +30,10 @@ CFormation* NewPolyFormation(int kind, std::vector<CPoint> vertices);
 // Adds count members to the show's people, numbered on from the last, named "Member n", in the
 // groups in turn.
 void AddBandMembers(CKoDoc& doc, int count);
+
+// The steps of each transition of one round of the pictures for a band of `people`: together
+// `spacing` steps a picture, each as long as its marching needs for no step over 28 inches.
+std::vector<int> DemoTransitionSteps(int people, int spacing);
 
 // Builds the show into an empty document (formations, people, places and settings); positions
 // are left to be computed.

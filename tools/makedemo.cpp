@@ -1,7 +1,9 @@
 // makedemo: writes the demo show, built with the model, as a show file; with --song, also the
-// demo song beside it, named by the show so that it plays from step 0.
+// demo song beside it, as long as the show and named by it so that it plays from step 0; with
+// --song-entry, only the show's entry for such a song (another show writes the song). --band N
+// builds the installer's N-th demo show (1 to 6), with its band.
 //
-//   makedemo OUT [--people N] [--steps S] [--song NAME]
+//   makedemo OUT [--people N | --band N] [--steps S] [--song NAME | --song-entry NAME]
 //
 // Exit status 0 on success; 1 when the file cannot be written (the reason on standard error);
 // 2 for a wrong command line.
@@ -19,7 +21,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: makedemo OUT [--people N] [--steps S] [--song NAME]\n");
+    std::fprintf(stderr,
+                 "usage: makedemo OUT [--people N | --band N] [--steps S] "
+                 "[--song NAME | --song-entry NAME]\n");
     return 2;
 }
 
@@ -37,14 +41,20 @@ bool ReadCount(const std::string& text, int max, int& out) {
 int main(int argc, char** argv) {
     std::string out;
     std::string song;
+    bool writeSong = false;
     ko::DemoShowOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--people" || arg == "--steps") && i + 1 < argc) {
             int& target = arg == "--people" ? options.people : options.steps;
             if (!ReadCount(argv[++i], arg == "--people" ? 2000 : 30000, target)) return Usage();
-        } else if (arg == "--song" && i + 1 < argc) {
+        } else if (arg == "--band" && i + 1 < argc) {
+            int band = 0;
+            if (!ReadCount(argv[++i], 6, band)) return Usage();
+            options.people = ko::kInstallerDemoBands[band - 1];
+        } else if ((arg == "--song" || arg == "--song-entry") && i + 1 < argc && song.empty()) {
             song = argv[++i];
+            writeSong = arg == "--song";
             if (song.empty() || song.find('/') != std::string::npos) return Usage();
         } else if (out.empty() && arg.compare(0, 2, "--") != 0) {
             out = arg;
@@ -55,10 +65,12 @@ int main(int argc, char** argv) {
     if (out.empty()) return Usage();
     ko::CKoDoc doc;
     ko::BuildDemoShow(doc, options);
-    if (!song.empty()) {
+    // The song lasts the show: a beat for every step from the first picture to the last.
+    const int beats = doc.m_nLastStep;
+    if (writeSong) {
         // The show names the song by its file name alone: it is looked for beside the show.
         const std::filesystem::path songPath = std::filesystem::path(out).parent_path() / song;
-        const std::vector<uint8_t> bytes = ko::BuildDemoSong(options.steps);
+        const std::vector<uint8_t> bytes = ko::BuildDemoSong(beats);
         std::ofstream file(songPath, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -66,7 +78,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "makedemo: %s cannot be written\n", songPath.c_str());
             return 1;
         }
-        doc.m_songs = {ko::FormatSongEntry(0, options.steps, song)};
     }
+    if (!song.empty()) doc.m_songs = {ko::FormatSongEntry(0, beats, song)};
     return doc.OnSaveDocument(out) ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/clipboards.h"
+#include "model/demo_show.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
@@ -1097,6 +1098,36 @@ const UndoCase kUndoCases[] = {
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(0); }},
 };
+
+// The demo shows, the installer's six and the build's own, pass both checks: Step Size Check
+// at 30 inches finds no long step and Collision Detect no meeting, each walking the show to its
+// last picture.
+TEST_F(WholeShowFixture, EveryDemoShowPassesStepSizeCheckAndCollisionDetect) {
+    std::vector<int> bands(std::begin(kInstallerDemoBands), std::end(kInstallerDemoBands));
+    bands.push_back(DemoShowOptions{}.people);
+    for (int people : bands) {
+        SCOPED_TRACE(people);
+        CKoDoc show;
+        FakeViewWindow w;
+        CKoView v(&show, &w);
+        BuildDemoShow(show, DemoShowOptions{people, DemoShowOptions{}.steps, 16});
+        const int lastPicture = show.m_formations.back()->m_nStep;
+        dialogHost.PresetAs<dlg::CStepSizeCheckDlg>(
+            [](dlg::CStepSizeCheckDlg& d) {
+                d.m_strMaxLength = "30";
+                d.m_bFixLongSteps = false;
+            },
+            IDOK);
+        messages.Answer(IDYES);  // a long check: go on
+        v.OnStepSizeCheck();
+        EXPECT_TRUE(v.m_peopleSelection.empty());
+        EXPECT_EQ(show.m_nCurrentStep, lastPicture);
+        show.SetCurrentStep(0);
+        v.OnCollisionDetect();
+        EXPECT_TRUE(v.m_peopleSelection.empty());
+        EXPECT_EQ(show.m_nCurrentStep, lastPicture);
+    }
+}
 
 class UndoCases : public WholeShowFixture, public ::testing::WithParamInterface<UndoCase> {};
 

@@ -86,7 +86,7 @@ TEST_F(RenderShow, BlackAndWhitePageOfTheSecondPicture) {
     doc.m_crLines8 = RGB(255, 255, 255);
     const QImage image = Render(doc, view, QSize(2200, 1100), true);
     image.save("show_print.png");
-    EXPECT_EQ(doc.m_nCurrentStep, 16);
+    EXPECT_EQ(doc.m_nCurrentStep, doc.m_formations[1]->m_nStep);  // the second picture's step
     // Only black and white: no surround, no borders, no green field.
     int other = 0;
     for (int y = 0; y < image.height(); y += 3)
