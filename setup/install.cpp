@@ -233,7 +233,6 @@ InstallResult InstallSequence::Run(const std::string& destination) {
             const PayloadEntry* main = payload_.MainProgram();
             ZASSERT( main != nullptr );
             ZProgramGroup group(kGroupName, env_.Folders(), env_.IsAdmin());
-            group.SetMainCategory(kMainCategory);
             group.SetIcon(ko::kAppIconName);
             group.Create();
             for (size_t i = 0; i < payload_.iconCount; ++i) InstallIcon(group, payload_.icons[i]);

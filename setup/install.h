@@ -16,10 +16,8 @@ inline constexpr const char* kProductName = "Korvell";
 inline constexpr const char* kMakerName = "Vendrix";
 inline constexpr const char* kGroupName = "Korvell 2";
 inline constexpr const char* kShortcutName = "Korvell";
-// The shortcut's comment (the program's own description) and the desktop's main category that
-// it names beside the submenu's.
+// The shortcut's comment: the program's own description.
 inline constexpr const char* kShortcutComment = "Korvell Marching Show Design Tool";
-inline constexpr const char* kMainCategory = "Education";
 
 // The maker's web address named in error messages (a build setting).
 std::string MakerAddress();

@@ -1,9 +1,11 @@
 #include "pm/pmutil/zdesktop.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -188,9 +190,11 @@ ZString ZShortcut::Text(const std::vector<ZString>& categories) const {
     }
     if (icon) text += "Icon=" + DesktopEscapeString(iconFile_) + "\n";
     text += "Terminal=false\n";
-    text += "Categories=";
-    for (const ZString& category : categories) text += DesktopEscapeString(category) + ";";
-    text += "\n";
+    if (!categories.empty()) {
+        text += "Categories=";
+        for (const ZString& category : categories) text += DesktopEscapeString(category) + ";";
+        text += "\n";
+    }
     return text;
 }
 
@@ -229,18 +233,8 @@ ZString ZProgramGroup::ShortcutFile(const ZString& description) const {
     return ZOS::Host().JoinPath(GroupFolder(), ZString(DesktopFileId(description) + ".desktop"));
 }
 
-ZString ZProgramGroup::Category() const {
-    ZString out = "X-";
-    for (char c : groupName_) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        out += alnum ? c : '-';
-    }
-    return out;
-}
-
-std::vector<ZString> ZProgramGroup::Categories() const {
-    if (mainCategory_.empty()) return {Category()};
-    return {mainCategory_, Category()};
+ZString ZProgramGroup::ShortcutId(const ZString& description) const {
+    return id_ + "-" + DesktopFileId(description) + ".desktop";
 }
 
 ZString ZProgramGroup::IconFile(const ZString& size, const ZString& file) const {
@@ -260,26 +254,44 @@ ZString ZProgramGroup::MenuText() const {
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
         "<Menu>\n"
-        "  <Name>Applications</Name>\n";
-    if (!mainCategory_.empty()) {
-        // The entries carry the main category for the desktop's sake; they show in the submenu.
-        text += "  <Menu>\n"
-                "    <Name>" + ZString(ko::XmlEscape(mainCategory_)) + "</Name>\n"
-                "    <Exclude>\n"
-                "      <Category>" + Category() + "</Category>\n"
-                "    </Exclude>\n"
-                "  </Menu>\n";
+        "  <Name>Applications</Name>\n"
+        "  <Menu>\n"
+        "    <Name>" + ZString(ko::XmlEscape(groupName_)) + "</Name>\n"
+        "    <Directory>" + id_ + ".directory</Directory>\n"
+        "    <Include>\n";
+    for (const ZString& entry : entryIds_) {
+        text += "      <Filename>" + ZString(ko::XmlEscape(entry)) + "</Filename>\n";
     }
-    text += "  <Menu>\n"
-            "    <Name>" + ZString(ko::XmlEscape(groupName_)) + "</Name>\n"
-            "    <Directory>" + id_ + ".directory</Directory>\n"
-            "    <Include>\n"
-            "      <Category>" + Category() + "</Category>\n"
-            "    </Include>\n"
+    text += "    </Include>\n"
             "  </Menu>\n"
             "</Menu>\n";
     return text;
 }
+
+namespace {
+
+// The entries in a group's folder, by their desktop ids, in order of their names.
+std::vector<ZString> EntriesOf(const FolderBelow& folder, const ZString& groupId) {
+    std::vector<ZString> ids;
+    const int fd = ::dup(folder.Fd());
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return ids;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const ZString name(e->d_name);
+        if (name.size() > 8 && name[0] != '.' && name.compare(name.size() - 8, 8, ".desktop") == 0 &&
+            ko::IsDesktopEntryText(name)) {
+            ids.push_back(groupId + "-" + name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+}  // namespace
 
 void ZProgramGroup::Create() {
     // The user's own base folders are private when they have to be made; the system's are not.
@@ -289,6 +301,7 @@ void ZProgramGroup::Create() {
     CreateDirsAsNeeded(data, basePermission, false);
     CreateDirsAsNeeded(config, basePermission, false);
     FolderBelow group(data, ZString("applications/" + id_), "*PROTECTED*");
+    entryIds_ = EntriesOf(group, id_);
     FolderBelow directories(data, ZString("desktop-directories"), "*PROTECTED*");
     WriteText(directories, ZString(id_ + ".directory"), DirectoryText());
     FolderBelow menus(config, ZString("menus/applications-merged"), "*PROTECTED*");
@@ -306,7 +319,14 @@ void ZProgramGroup::AddShortcut(const ZString& description, const ZString& targe
     ZShortcut shortcut(description, target, arguments, workingFolder, iconFile, iconIndex);
     shortcut.SetComment(comment);
     FolderBelow group(dirs_.Data(admin_), ZString("applications/" + id_), "*PROTECTED*");
-    WriteText(group, ZString(DesktopFileId(description) + ".desktop"), shortcut.Text(Categories()));
+    WriteText(group, ZString(DesktopFileId(description) + ".desktop"), shortcut.Text({}));
+    // The menu file names the new entry too.
+    const std::vector<ZString> entries = EntriesOf(group, id_);
+    if (entries != entryIds_) {
+        entryIds_ = entries;
+        FolderBelow menus(dirs_.Config(admin_), ZString("menus/applications-merged"), "*PROTECTED*");
+        WriteText(menus, ZString(id_ + ".menu"), MenuText());
+    }
 }
 
 void ZProgramGroup::AddIcon(const ZString& size, const ZString& file, const ZBuffer& image) {

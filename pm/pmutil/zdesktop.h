@@ -4,7 +4,7 @@
 //     as hyphens: "Korvell 2" -> "korvell-2"), a directory entry
 //     <data>/desktop-directories/<id>.directory naming it, and a menu file
 //     <config>/menus/applications-merged/<id>.menu that makes it a submenu of the applications
-//     menu holding the entries of category "X-<Group-Name>";
+//     menu holding the entries of the group's folder;
 //   - a shortcut is a desktop entry <group>/<description id>.desktop.
 // For an administrator <data> and <config> are the system's folders, otherwise the user's.
 // Every file is written to a temporary file beside it first and then renamed over it. Below
@@ -42,8 +42,8 @@ public:
     // A Comment key for the entry; none when it is empty or the same as the name.
     void SetComment(const ZString& comment) { comment_ = comment; }
 
-    // The entry's text, with the given categories (each followed by ';'). An Icon key is
-    // written when the icon file is an image (".png", ".svg", ".svgz", ".xpm") or the name of
+    // The entry's text, with the given categories (each followed by ';'; no Categories key
+    // without one). An Icon key is written when the icon file is an image (".png", ".svg", ".svgz", ".xpm") or the name of
     // an icon of the desktop's theme (no '/' and no '.'), not for a program.
     ZString Text(const std::vector<ZString>& categories) const;
     // Writes the entry to path (atomically, mode 0644).
@@ -66,15 +66,13 @@ public:
     explicit ZProgramGroup(const ZString& groupName);
     ZProgramGroup(const ZString& groupName, const XdgDirs& dirs, bool admin);
 
-    // The look of the submenu, set before Create: the icon of the directory entry (an icon
-    // name of the theme), and a registered main category ("Education") that every shortcut
-    // names before the group's own, so the desktop knows where the program belongs. The menu
-    // file keeps the group's entries out of that category's menu, so they show once.
+    // The icon of the directory entry (an icon name of the theme), set before Create.
     void SetIcon(const ZString& icon) { icon_ = icon; }
-    void SetMainCategory(const ZString& category) { mainCategory_ = category; }
 
     // Makes the group folder (with the missing folders above it) when nothing of that name
-    // exists, and writes the directory entry and the menu file.
+    // exists, and writes the directory entry and the menu file. The menu file names the
+    // group's entries by their ids, so they show in the submenu alone: they carry no category,
+    // since a desktop's menu shows an entry in the menu of each main category it names.
     void Create();
     // Writes the shortcut <group>/<id of description>.desktop. The description names a menu
     // entry: it may not be empty, hold '/' or be ".."; such a description is a BadParam. The
@@ -92,10 +90,8 @@ public:
     ZString MenuFile() const;
     ZString ShortcutFile(const ZString& description) const;
     ZString IconFile(const ZString& size, const ZString& file) const;
-    // "X-" and the group name with hyphens for blanks: the category its entries carry.
-    ZString Category() const;
-    // The categories of a shortcut: the main category when set, then Category().
-    std::vector<ZString> Categories() const;
+    // The desktop's id of a shortcut's entry: "<group id>-<description id>.desktop".
+    ZString ShortcutId(const ZString& description) const;
 
     // The texts of the directory entry and the menu file.
     ZString DirectoryText() const;
@@ -105,7 +101,7 @@ private:
     ZString groupName_;
     ZString id_;
     ZString icon_;
-    ZString mainCategory_;
+    std::vector<ZString> entryIds_;  // the entries the menu file names, in order
     bool admin_;
     XdgDirs dirs_;
     ZString programsFolder_;

@@ -115,7 +115,7 @@ TEST_F(InstallTest, AFullInstallation) {
     EXPECT_EQ(ReadAll(entry), "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
                               "Comment=Korvell Marching Show Design Tool\nExec=" +
                                   (Dest() / "korvell").string() + "\nPath=" + Dest().string() +
-                                  "\nIcon=korvell\nTerminal=false\nCategories=Education;X-Korvell-2;\n");
+                                  "\nIcon=korvell\nTerminal=false\n");
     const fs::path directory = root_ / "home/.local/share/desktop-directories/korvell-2.directory";
     EXPECT_TRUE(fs::is_regular_file(directory));
     EXPECT_TRUE(fs::is_regular_file(root_ / "home/.config/menus/applications-merged/korvell-2.menu"));

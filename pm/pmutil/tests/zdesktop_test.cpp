@@ -163,6 +163,7 @@ TEST(Shortcut, WorkingFolderAndIcon) {
     EXPECT_EQ(plain.Text({"X"}).find("Comment="), ZString::npos);
     plain.SetComment("Marching shows");
     EXPECT_NE(plain.Text({"X"}).find("\nName=Korvell\nComment=Marching shows\n"), ZString::npos);
+    EXPECT_EQ(plain.Text({}).find("Categories="), ZString::npos);
     EXPECT_EQ(ZShortcut("K", "/Ko", {}, "", "", 0).WorkingFolder(), "/");
     // An image file or an icon of the theme is named; the program itself is not an icon.
     struct Icon {
@@ -204,7 +205,6 @@ TEST_F(ProgramGroupTest, TheGroupsThreeFilesForAUserAndForAnAdministrator) {
         SCOPED_TRACE(admin ? "admin" : "user");
         ZProgramGroup group("Korvell 2", Dirs(), admin);
         group.SetIcon("korvell");
-        group.SetMainCategory("Education");
         const fs::path data = admin ? root_ / "usr/share" : root_ / "home/.local/share";
         const fs::path config = admin ? root_ / "etc/xdg" : root_ / "home/.config";
         EXPECT_EQ(group.ProgramsFolder(), (data / "applications").string());
@@ -221,20 +221,21 @@ TEST_F(ProgramGroupTest, TheGroupsThreeFilesForAUserAndForAnAdministrator) {
                   "[Desktop Entry]\nVersion=1.4\nType=Directory\nName=Korvell 2\nIcon=korvell\n");
         const std::string menu = ReadAll(config / "menus/applications-merged/korvell-2.menu");
         EXPECT_EQ(menu.rfind("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"", 0), 0u);
-        // The entries' main category keeps them out of its own menu: they show in the submenu.
+        // The submenu holds the group's entries by their ids: they name no category, so no
+        // category's menu shows them a second time.
         EXPECT_NE(menu.find("<Menu>\n  <Name>Applications</Name>\n"
-                            "  <Menu>\n    <Name>Education</Name>\n    <Exclude>\n"
-                            "      <Category>X-Korvell-2</Category>\n    </Exclude>\n  </Menu>\n"
                             "  <Menu>\n    <Name>Korvell 2</Name>\n"
                             "    <Directory>korvell-2.directory</Directory>\n    <Include>\n"
-                            "      <Category>X-Korvell-2</Category>\n    </Include>\n  </Menu>\n</Menu>\n"),
-                  std::string::npos);
+                            "      <Filename>korvell-2-korvell.desktop</Filename>\n"
+                            "    </Include>\n  </Menu>\n</Menu>\n"),
+                  std::string::npos)
+            << menu;
+        EXPECT_EQ(group.ShortcutId("Korvell"), "korvell-2-korvell.desktop");
         const fs::path entry = data / "applications/korvell-2/korvell.desktop";
         EXPECT_EQ(ReadAll(entry),
                   "[Desktop Entry]\nVersion=1.4\nType=Application\nName=Korvell\n"
                   "Comment=Korvell Marching Show Design Tool\n"
-                  "Exec=/opt/Korvell2/Ko\nPath=/opt/Korvell2\nIcon=korvell\nTerminal=false\n"
-                  "Categories=Education;X-Korvell-2;\n");
+                  "Exec=/opt/Korvell2/Ko\nPath=/opt/Korvell2\nIcon=korvell\nTerminal=false\n");
         EXPECT_EQ(ModeOf(entry), 0644u);
         // The desktop's own checker finds nothing to say of either file.
         for (const fs::path& file : {entry, directory}) {

@@ -543,7 +543,7 @@ TEST_F(WizardTest, TheBuiltInPayloadInstallsKo) {
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(names, (QStringList{"Applications", "Education", "Korvell 2"}));
+    EXPECT_EQ(names, (QStringList{"Applications", "Korvell 2"}));
     const std::string entry = ReadAll(root_ / "home/.local/share/applications/korvell-2/korvell.desktop");
     EXPECT_NE(entry.find("\nExec=" + (dest / "Ko").string() + "\n"), std::string::npos);
     EXPECT_NE(entry.find("\nName=Korvell\n"), std::string::npos);
@@ -649,6 +649,11 @@ TEST_F(WizardTest, OneKorvellInTheMenuInEitherOrder) {
         }
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(handlers, 1);
+        // The submenu holds the installer's entry by its id; no category puts it elsewhere.
+        const std::string menu = ReadAll(root_ / "home/.config/menus/applications-merged/korvell-2.menu");
+        EXPECT_NE(menu.find("<Include>\n      <Filename>korvell-2-korvell.desktop</Filename>\n    </Include>"),
+                  std::string::npos)
+            << menu;
         const fs::path directory = root_ / "home/.local/share/desktop-directories/korvell-2.directory";
         if (auto said = ko::testing::ValidateDesktopFile(directory.string())) {
             EXPECT_EQ(*said, "");
