@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/document.h"
-#include "model/tests/show_generator.h"
+#include "model/testing/show_generator.h"
 
 namespace ko::bench {
 

@@ -13,7 +13,7 @@
 
 #include "model/demo_show.h"
 #include "model/document.h"
-#include "model/tests/show_generator.h"
+#include "model/testing/show_generator.h"
 
 namespace ko {
 namespace {

@@ -28,7 +28,7 @@
 #include "model/formation.h"
 #include "model/geometry.h"
 #include "model/person.h"
-#include "model/tests/show_generator.h"
+#include "model/testing/show_generator.h"
 #include "platform/base/numbers.h"
 
 namespace ko::tools {

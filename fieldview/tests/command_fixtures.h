@@ -1,5 +1,6 @@
 // Small shows for the command tests of the field view: formations of a kind on a rectangle,
-// members on them in order, what stands in each slot, and the show file at a step.
+// members on them in order, what stands in each slot, and the show file at a step (as the members
+// stand, or parked as the view parks them).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,15 @@ inline std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
     doc.SetCurrentStep(step);
     doc.InvalidateAllPositions();
     for (const auto& p : doc.m_people) p->GetPosition(step);
+    return doc.SaveShow();
+}
+
+// The show file at `step` with every member placed as the view places them after a command: the
+// positions worked out afresh, and members without a place there parked.
+inline std::vector<uint8_t> ParkedShowAtStep(CKoDoc& doc, int step) {
+    doc.SetCurrentStep(step);
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(nullptr);
     return doc.SaveShow();
 }
 

@@ -20,6 +20,7 @@
 #include "dialogs/step_instruction_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
@@ -77,16 +78,7 @@ CFormation* AddLine(CKoDoc& doc, int step, CRect rect) {
     return f;
 }
 
-struct DialogCommandFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogs;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-
+struct DialogCommandFixture : ::testing::Test, test::ViewHarness {
     void SelectPeople(std::initializer_list<CPerson*> people) {
         view->m_peopleSelection.assign(people.begin(), people.end());
     }
@@ -127,7 +119,7 @@ TEST_P(RefusalTest, RefusesWithItsBoxAndChangesNothing) {
     EXPECT_EQ(messages.shown[0].text, c.text);
     EXPECT_EQ(messages.shown[0].caption, c.caption);
     EXPECT_EQ(messages.shown[0].icon, kIconNone);
-    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(dialogHost.opened.empty());
     EXPECT_EQ(ShowText(doc), before);
     EXPECT_FALSE(doc.IsModified());
 }
@@ -218,7 +210,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesMovesEverySelectedFormationToThe
     doc.m_selection = {a, b, c};  // as the formation list selects across steps
     doc.SetCurrentStep(0);
     const std::string before = ShowText(doc);
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         EXPECT_EQ(d.Text(dlg::CFormationPropsDlg::kIdStep), "32");  // the last one's values
         d.ClickOk();
     });
@@ -243,7 +235,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesAnsweredNoChangesNothing) {
     const std::string before = ShowText(doc);
     doc.SetModifiedFlag(false);
     messages.Answer(IDNO);
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Type(dlg::CFormationPropsDlg::kIdName, "Moved");
         d.ClickOk();
     });
@@ -258,7 +250,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesWithSidesMakesANewPolygonCarryin
     for (int id = 1; id <= 4; ++id) AddMember(doc, id, {rect});
     const std::string before = ShowText(doc);
     // The show's only formation is chosen by the command itself.
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Type(dlg::CFormationPropsDlg::kIdSides, "6");
         d.ClickOk();
     });
@@ -277,7 +269,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesWithSidesMakesANewPolygonCarryin
 TEST_F(DialogCommandFixture, FormationPropertiesCancelledChangesNothing) {
     CFormation* a = AddRect(doc, 0);
     const std::string before = ShowText(doc);
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Type(dlg::CFormationPropsDlg::kIdName, "Gone");
         d.ClickCancel();
     });
@@ -300,7 +292,7 @@ TEST_F(DialogCommandFixture, PeoplePropertiesForSeveralAppliesToEach) {
     const std::string before = ShowText(doc);
     std::string caption;
     int groupShown = -1;
-    dialogs.PresetAs<dlg::CPeoplePropsDlg>(
+    dialogHost.PresetAs<dlg::CPeoplePropsDlg>(
         [&](dlg::CPeoplePropsDlg& d) {
             caption = d.m_strCaption;
             groupShown = d.m_nGroup;
@@ -324,7 +316,7 @@ TEST_F(DialogCommandFixture, PeoplePropertiesForOneOpensThatPersonsOwnDialog) {
     SelectPeople({one});
     const std::string before = ShowText(doc);
     std::string caption;
-    dialogs.PresetAs<dlg::CPeoplePropsDlg>(
+    dialogHost.PresetAs<dlg::CPeoplePropsDlg>(
         [&](dlg::CPeoplePropsDlg& d) {
             caption = d.m_strCaption;
             d.m_strName = "Drum major";
@@ -366,7 +358,7 @@ TEST_P(AddPeoplePresetTest, ProposesWhatStillFits) {
     int proposed = -1, space = -1, fill = -1;
     std::string interval;
     double path = 0.0;
-    dialogs.PresetAs<dlg::CAddPeopleDlg>(
+    dialogHost.PresetAs<dlg::CAddPeopleDlg>(
         [&](dlg::CAddPeopleDlg& d) {
             proposed = d.m_nPeople;
             space = d.m_bSpacePeopleToFit;
@@ -398,7 +390,7 @@ TEST_F(DialogCommandFixture, AddPeopleWithNothingSelectedParksTenAtTheLeftEdge) 
     const std::string before = ShowText(doc);
     std::string interval;
     int proposed = 0;
-    dialogs.Script([&](DialogDriver& d) {
+    dialogHost.Script([&](DialogDriver& d) {
         interval = d.Text(dlg::CAddPeopleDlg::kIdInterval);
         proposed = std::stoi(d.Text(dlg::CAddPeopleDlg::kIdPeople));
         d.ClickOk();  // the preset interval is below the least one
@@ -426,7 +418,7 @@ TEST_F(DialogCommandFixture, AddPeopleOnAFormationPlacesThemAtTheIntervalTyped) 
     AddMember(doc, 1, {line});
     doc.m_selection = {line};
     const std::string before = ShowText(doc);
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Type(dlg::CAddPeopleDlg::kIdInterval, "22.5");
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "3");
         d.ClickOk();
@@ -441,7 +433,7 @@ TEST_F(DialogCommandFixture, AddPeopleOnAFormationPlacesThemAtTheIntervalTyped) 
 TEST_F(DialogCommandFixture, AddPeopleKeepsTheExactIntervalWhenItsTextIsLeftAsShown) {
     CFormation* line = AddLine(doc, 0, CRect(1000, 1000, 3880, 1000));
     line->m_dInterval = 90.017;  // shown as 45.01
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
         d.ClickOk();
     });
@@ -464,7 +456,7 @@ TEST_F(DialogCommandFixture, AddPeopleInsertedIntoTheShowStandBesideTheNearPerso
     SelectPeople({people[6]});
     const std::string before = ShowText(doc);
     int nearShown = 0;
-    dialogs.Script([&](DialogDriver& d) {
+    dialogHost.Script([&](DialogDriver& d) {
         nearShown = std::stoi(d.Text(dlg::CAddPeopleDlg::kIdNearId));
         d.Click(dlg::CAddPeopleDlg::kIdInsertIntoShow);
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
@@ -492,14 +484,14 @@ TEST_F(DialogCommandFixture, AddPeopleNearAMissingIdAddsNobody) {
     CFormation* a = AddRect(doc, 0);
     AddMember(doc, 1, {a});
     const std::string before = ShowText(doc);
-    dialogs.Script([](DialogDriver& d) {
+    dialogHost.Script([](DialogDriver& d) {
         d.Click(dlg::CAddPeopleDlg::kIdInsertIntoShow);
         d.Type(dlg::CAddPeopleDlg::kIdNearId, "42");
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
         d.ClickOk();
     });
     view->OnAddPeople();
-    EXPECT_TRUE(dialogs.BoxTexts().empty());
+    EXPECT_TRUE(dialogHost.BoxTexts().empty());
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Invalid person ID."});
     EXPECT_EQ(messages.shown[0].caption, "Add People");
     EXPECT_EQ(ShowText(doc), before);
@@ -534,7 +526,7 @@ TEST_F(DialogCommandFixture, AddPeopleRefusedOrDeclinedLeavesTheFormationAsItIs)
         const std::string before = ShowText(show);
         messages.shown.clear();
         messages.Answer(c.answer);
-        dialogs.Script([&](DialogDriver& d) {
+        dialogHost.Script([&](DialogDriver& d) {
             d.Click(dlg::CAddPeopleDlg::kIdInsertIntoShow);
             d.Type(dlg::CAddPeopleDlg::kIdNearId, c.nearId);
             d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
@@ -565,7 +557,7 @@ TEST_F(DialogCommandFixture, MarchModeStaggersWaitsInFormationAndSlotOrder) {
     SelectPeople({p1, p3, p2});  // the selection's order does not count
     const std::string before = ShowText(doc);
     int anchorEnabled = -1, personId = 0;
-    dialogs.PresetAs<dlg::CMarchingModeDlg>(
+    dialogHost.PresetAs<dlg::CMarchingModeDlg>(
         [&](dlg::CMarchingModeDlg& d) {
             anchorEnabled = d.m_bAnchorEnabled;
             personId = d.m_nPersonId;
@@ -595,7 +587,7 @@ TEST_F(DialogCommandFixture, MarchModeForOnePersonNamesItAndCancelChangesNothing
     SelectPeople({p});
     const std::string before = ShowText(doc);
     int anchorEnabled = -1, personId = 0;
-    dialogs.PresetAs<dlg::CMarchingModeDlg>(
+    dialogHost.PresetAs<dlg::CMarchingModeDlg>(
         [&](dlg::CMarchingModeDlg& d) {
             anchorEnabled = d.m_bAnchorEnabled;
             personId = d.m_nPersonId;
@@ -625,7 +617,7 @@ TEST_F(DialogCommandFixture, StepModeAddsTheInstructionToEverySelectedPersonAndM
     SelectPeople({one, two});
     std::string sizeShown;
     int stepsShown = 0, countShown = 0;
-    dialogs.PresetAs<dlg::CStepInstructionDlg>(
+    dialogHost.PresetAs<dlg::CStepInstructionDlg>(
         [&](dlg::CStepInstructionDlg& d) {
             sizeShown = d.m_strStepSize;
             stepsShown = d.m_nSteps;
@@ -650,7 +642,7 @@ TEST_F(DialogCommandFixture, StepModeUndoesAsOneStep) {
     CPerson* one = AddMember(doc, 1, {AddRect(doc, 0)});
     SelectPeople({one});
     const std::string before = ShowText(doc);
-    dialogs.PresetAs<dlg::CStepInstructionDlg>([](dlg::CStepInstructionDlg& d) { d.m_bLeft = 1; },
+    dialogHost.PresetAs<dlg::CStepInstructionDlg>([](dlg::CStepInstructionDlg& d) { d.m_bLeft = 1; },
                                                IDOK);
     view->OnStepMode();
     ASSERT_EQ(one->m_stepInsts.size(), 1u);
@@ -663,7 +655,7 @@ TEST_F(DialogCommandFixture, ShowStepsListsTheDrillSheetUnderThePersonsName) {
     p->m_strName = "Ann";
     SelectPeople({p});
     std::string caption, text;
-    dialogs.PresetAs<dlg::CCommentsDlg>(
+    dialogHost.PresetAs<dlg::CCommentsDlg>(
         [&](dlg::CCommentsDlg& d) {
             caption = d.m_strCaption;
             text = d.m_strText;
@@ -708,7 +700,7 @@ TEST_P(SelectByMarchModeTest, SelectsThePeopleWhoseMarchMatches) {
     doc.SetCurrentStep(8);
     SelectPeople({doc.FindPerson(4)});
     const std::string before = ShowText(doc);
-    dialogs.PresetAs<dlg::CSelectByMarchModeDlg>(GetParam().ask, IDOK);
+    dialogHost.PresetAs<dlg::CSelectByMarchModeDlg>(GetParam().ask, IDOK);
     view->OnSelectByMarchMode();
     EXPECT_EQ(SelectedIds(*view), GetParam().selected);
     EXPECT_EQ(ShowText(doc), before);
@@ -765,7 +757,7 @@ TEST_P(AdvancedSelectTest, WalksFormationsThenTheUnplaced) {
     doc.FindPerson(8)->m_nGroup = groupDrums;
     doc.m_selection = {a};
     const std::string before = ShowText(doc);
-    dialogs.PresetAs<dlg::CSelectPeopleDlg>(GetParam().ask, IDOK);
+    dialogHost.PresetAs<dlg::CSelectPeopleDlg>(GetParam().ask, IDOK);
     view->OnAdvancedSelect();
     EXPECT_EQ(SelectedIds(*view), GetParam().selected);
     EXPECT_EQ(ShowText(doc), before);
@@ -825,7 +817,7 @@ TEST_F(DialogCommandFixture, AdvancedSelectPassesOverEmptySlots) {
     AddMember(doc, 2, {a});
     CPlace* held = a->m_places[0];
     a->m_places[0] = nullptr;  // a damaged slot
-    dialogs.PresetAs<dlg::CSelectPeopleDlg>([](auto&) {}, IDOK);
+    dialogHost.PresetAs<dlg::CSelectPeopleDlg>([](auto&) {}, IDOK);
     view->OnAdvancedSelect();
     a->m_places[0] = held;
     // 1 is not seen on the formation, and it is not one of the unplaced either.
@@ -864,7 +856,7 @@ TEST_F(DialogCommandFixture, MasterListListsFormationsThenPeopleSortedByNumber) 
     std::vector<std::string> shown;
     int blit = -1;
     view->m_bDoubleBuffer = false;
-    dialogs.PresetAs<dlg::CMasterListDlg>(
+    dialogHost.PresetAs<dlg::CMasterListDlg>(
         [&](dlg::CMasterListDlg& d) {
             shown.assign(d.m_pList->begin(), d.m_pList->end());
             blit = d.m_bBlit;
@@ -937,7 +929,7 @@ TEST_F(DialogCommandFixture, FormationPopupSelectsItsTargetAloneBeforeTheCommand
     doc.m_selection = {a};
     view->m_pPopupTarget = b;
     std::string nameShown;
-    dialogs.PresetAs<dlg::CFormationPropsDlg>(
+    dialogHost.PresetAs<dlg::CFormationPropsDlg>(
         [&](dlg::CFormationPropsDlg& d) {
             nameShown = d.m_strName;
             d.m_strName = "Target";
@@ -960,7 +952,7 @@ TEST_F(DialogCommandFixture, PersonPopupSelectsItsTargetAloneBeforeTheCommand) {
     SelectPeople({one});
     view->m_pPopupTarget = two;
     int personId = 0;
-    dialogs.PresetAs<dlg::CMarchingModeDlg>(
+    dialogHost.PresetAs<dlg::CMarchingModeDlg>(
         [&](dlg::CMarchingModeDlg& d) {
             personId = d.m_nPersonId;
             d.m_nMode = modeYX;

@@ -13,6 +13,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/tests/docops_fixtures.h"
@@ -54,16 +55,7 @@ std::vector<CPoint> Zigzag(int n) {
     return pts;
 }
 
-struct LayoutFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-
+struct LayoutFixture : ::testing::Test, test::ViewHarness {
     // The shapes at their steps with two members on each, the ones in `selected` (indexes, in
     // that order) selected; the current step 0.
     std::vector<CFormation*> Build(const std::vector<Shape>& shapes,

@@ -13,6 +13,7 @@
 #include "dialogs/view_options_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
@@ -27,21 +28,7 @@ using test::AddRect;
 using test::FakeViewHost;
 using test::FakeViewWindow;
 
-struct OptionFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogs;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view->RunUpdate(ui);
-        return ui.m_bEnabled;
-    }
+struct OptionFixture : ::testing::Test, test::ViewHarness {
     int Checked(int id) {
         CCmdUI ui(id);
         view->RunUpdate(ui);
@@ -112,7 +99,7 @@ TEST_P(FieldOptionsTest, StoresWhatTheDialogSays) {
     doc.m_dFieldWidth = 7200.123;  // shown as 3600.06
     doc.m_bUndoEnabled = 0;       // marking the show does not wait for an undo snapshot
     doc.SetModifiedFlag(false);
-    dialogs.PresetAs<dlg::CGridPropsDlg>(c.answer, IDOK);
+    dialogHost.PresetAs<dlg::CGridPropsDlg>(c.answer, IDOK);
     view->OnFieldOptions();
     c.expect(doc);
     EXPECT_EQ(doc.IsModified(), c.modified);
@@ -175,7 +162,7 @@ TEST_F(OptionFixture, FieldOptionsShowTheStoredField) {
     doc.m_nFieldPreset = 2;
     std::string width, hash2;
     int preset = -1;
-    dialogs.PresetAs<dlg::CGridPropsDlg>(
+    dialogHost.PresetAs<dlg::CGridPropsDlg>(
         [&](dlg::CGridPropsDlg& d) {
             width = d.m_strFieldWidth;
             hash2 = d.m_strHash2;
@@ -197,7 +184,7 @@ TEST_F(OptionFixture, SetBitmapsMarksTheShowOnlyWhenAPathChanges) {
     doc.m_strPicturePath[groupDrums] = "drum.bmp";
     doc.SetModifiedFlag(false);
     std::string shown;
-    dialogs.PresetAs<dlg::CSetBitmapsDlg>(
+    dialogHost.PresetAs<dlg::CSetBitmapsDlg>(
         [&](dlg::CSetBitmapsDlg& d) { shown = d.m_strPath[groupDrums]; }, IDOK);
     view->OnSetBitmaps();
     EXPECT_EQ(shown, "drum.bmp");
@@ -205,7 +192,7 @@ TEST_F(OptionFixture, SetBitmapsMarksTheShowOnlyWhenAPathChanges) {
     EXPECT_FALSE(doc.HasUndoSnapshot());
 
     doc.m_bUndoEnabled = 0;
-    dialogs.PresetAs<dlg::CSetBitmapsDlg>(
+    dialogHost.PresetAs<dlg::CSetBitmapsDlg>(
         [&](dlg::CSetBitmapsDlg& d) { d.m_strPath[groupBrass] = "horn.bmp"; }, IDOK);
     view->OnSetBitmaps();
     EXPECT_EQ(doc.m_strPicturePath[groupBrass], "horn.bmp");
@@ -221,7 +208,7 @@ TEST_F(OptionFixture, DocumentInfoCopiesEveryTextToItsFieldAndBack) {
     // Other Information, Title.
     const int fields[] = {D::kIdClient, D::kIdClientContact, D::kIdCompany, D::kIdDate,
                           D::kIdDesigner, D::kIdContact, D::kIdOther, D::kIdTitle};
-    dialogs.Script([&](DialogDriver& d) {
+    dialogHost.Script([&](DialogDriver& d) {
         for (size_t i = 0; i < std::size(fields); ++i)
             EXPECT_EQ(d.Text(fields[i]), "info " + std::to_string(i)) << i;
         d.ClickOk();
@@ -229,7 +216,7 @@ TEST_F(OptionFixture, DocumentInfoCopiesEveryTextToItsFieldAndBack) {
     view->OnDocumentInfo();
     EXPECT_FALSE(doc.IsModified());  // nothing changed
 
-    dialogs.Script([&](DialogDriver& d) {
+    dialogHost.Script([&](DialogDriver& d) {
         d.Type(D::kIdTitle, "Autumn show");
         d.ClickOk();
     });
@@ -245,10 +232,10 @@ TEST_F(OptionFixture, DocumentInfoCopiesEveryTextToItsFieldAndBack) {
 TEST_F(OptionFixture, ViewOptionsLaysTheViewOutAgainEvenWhenCancelled) {
     window.scrollSizes.clear();
     view->OnViewOptions();  // nothing queued: cancelled
-    EXPECT_EQ(dialogs.opened, std::vector<int>{dlg::CViewOptionsDlg::IDD});
+    EXPECT_EQ(dialogHost.opened, std::vector<int>{dlg::CViewOptionsDlg::IDD});
     EXPECT_EQ(window.scrollSizes.size(), 1u);
     EXPECT_TRUE(view->RunCommand(ID_POPUP_VIEW_OPTIONS));
-    EXPECT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_EQ(dialogHost.opened.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------

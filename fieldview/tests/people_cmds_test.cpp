@@ -15,6 +15,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
@@ -32,26 +33,12 @@ using test::ShowAtStep;
 using test::SlotArraysConsistent;
 using test::SlotIds;
 
-struct PeopleFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-
+struct PeopleFixture : ::testing::Test, test::ViewHarness {
     CPerson* Person(int id) const { return doc.FindPerson(id); }
     std::vector<int> SelectedIds() const {
         std::vector<int> ids;
         for (const CPerson* p : view->m_peopleSelection) ids.push_back(p->m_nIdNumber);
         return ids;
-    }
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view->RunUpdate(ui);
-        return ui.m_bEnabled;
     }
     // Reorders the formation's members to the IDs given (all of its members).
     void Arrange(CFormation* f, const std::vector<int>& ids) {

@@ -17,13 +17,15 @@
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/commands/whole_show.h"
 #include "fieldview/koview.h"
+#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/clipboards.h"
 #include "model/demo_show.h"
 #include "model/document.h"
+#include "model/testing/show_generator.h"
 #include "model/tests/docops_fixtures.h"
 #include "model/tests/invariants.h"
-#include "model/tests/show_generator.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
@@ -68,24 +70,7 @@ std::vector<int> SelectedIds(const CKoView& view) {
     return test::SlotArraysConsistent(doc);
 }
 
-// The show file of the show with every member placed at `step`.
-std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
-    doc.SetCurrentStep(step);
-    doc.InvalidateAllPositions();
-    doc.ParkPeople(nullptr);
-    return doc.SaveShow();
-}
-
-struct WholeShowFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-
+struct WholeShowFixture : ::testing::Test, test::ViewHarness {
     ~WholeShowFixture() override {
         FormationClipboard().RemoveAll();
         PeopleClipboard().clear();
@@ -251,11 +236,11 @@ const EdgeCase kEdgeCases[] = {
      [](WholeShowFixture& t) {
          AddMember(t.doc, 1, {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1200, 1000)});
          t.doc.SetModifiedFlag(false);
-         const std::vector<uint8_t> before = ShowAtStep(t.doc, 0);
+         const std::vector<uint8_t> before = test::ParkedShowAtStep(t.doc, 0);
          t.doc.SetModifiedFlag(false);
          t.AnswerStepCheck("22.5", true);
          t.view->OnStepSizeCheck();
-         EXPECT_EQ(ShowAtStep(t.doc, 0), before);
+         EXPECT_EQ(test::ParkedShowAtStep(t.doc, 0), before);
          EXPECT_FALSE(t.doc.HasUndoSnapshot());
          EXPECT_FALSE(t.doc.IsModified());
      }},
@@ -639,7 +624,7 @@ TEST_F(WholeShowFixture, MirrorShowGivesWhatAddingOneCopyAtATimeGives) {
             ASSERT_TRUE(ShowIsWhole(doc));
             EXPECT_EQ(doc.m_nLastStep, plain.m_nLastStep);
             const int step = doc.m_nCurrentStep;
-            EXPECT_EQ(ShowAtStep(doc, step), ShowAtStep(plain, step));
+            EXPECT_EQ(test::ParkedShowAtStep(doc, step), test::ParkedShowAtStep(plain, step));
         }
     }
 }
@@ -669,7 +654,7 @@ TEST_F(WholeShowFixture, TheMirrorRemovalsGiveWhatRemovingOneAtATimeGives) {
         EXPECT_EQ(doc.m_selection.size(), plain.m_selection.size());
         EXPECT_EQ(doc.m_nLastStep, plain.m_nLastStep);
         const int step = doc.m_nCurrentStep;
-        EXPECT_EQ(ShowAtStep(doc, step), ShowAtStep(plain, step));
+        EXPECT_EQ(test::ParkedShowAtStep(doc, step), test::ParkedShowAtStep(plain, step));
     }
 }
 
@@ -1140,13 +1125,13 @@ TEST_P(UndoCases, RestoresTheShowByteForByte) {
         d.m_bUndoToMemory = toMemory;
         if (GetParam().prepare) GetParam().prepare(d);
         const int step = d.m_nCurrentStep;
-        const std::vector<uint8_t> before = ShowAtStep(d, step);
+        const std::vector<uint8_t> before = test::ParkedShowAtStep(d, step);
         GetParam().run(*this);
-        ASSERT_NE(ShowAtStep(d, step), before) << "the command changed nothing";
+        ASSERT_NE(test::ParkedShowAtStep(d, step), before) << "the command changed nothing";
         d.Undo();
         // The current step is not what undo keeps, and the members' positions it stores are
         // those of the current step.
-        EXPECT_EQ(ShowAtStep(d, step), before);
+        EXPECT_EQ(test::ParkedShowAtStep(d, step), before);
         d.LoadShow({});
     }
 }

@@ -17,9 +17,9 @@
 
 #include "model/document.h"
 #include "model/filestore.h"
+#include "model/testing/show_generator.h"
 #include "model/tests/bytes.h"
 #include "model/tests/invariants.h"
-#include "model/tests/show_generator.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

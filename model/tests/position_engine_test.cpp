@@ -19,7 +19,7 @@
 #include "model/person.h"
 #include "model/geometry.h"
 #include "model/position_engine.h"
-#include "model/tests/show_generator.h"
+#include "model/testing/show_generator.h"
 #include "platform/base/region.h"
 
 namespace ko {
