@@ -626,22 +626,9 @@ private:
 
     void RegisterLayoutCommands();   // fieldview/commands/layout_cmds.cpp
 
-    // Layout helpers (fieldview/commands/layout_cmds.cpp). Edges: 0 left, 1 right, 2 top,
-    // 3 bottom.
-    void AlignToEachOther(int edge);
-    void AlignToField(int edge);
-    void Center(bool horizontally, bool saveUndo);
-    void StraightenLines(bool vertical);
-    void ChangeVertices(bool thin);
-    void MovePivots(bool toCenter);
-    void FlipSelection(bool horizontal);
-    void NudgeSelection(CSize by);
-    // Moves the drawn shape by `by` keeping its pivot, rotation and skew; then positions are
-    // recomputed, people parked and every view repainted.
-    void ShiftDrawnShape(CFormation& formation, CSize by, bool clamp);
-    // Shifts the drawn shape by what `offset` measures, again while rounding leaves a rest.
-    void ShiftToTarget(CFormation& formation, bool clamp,
-                       const std::function<CSize(const CFormation&)>& offset);
+    // A family's own helpers, defined in the family's file, where a new command of the family
+    // can be added without touching this header: the layout family (commands/layout_cmds.cpp).
+    struct LayoutCommands;
 
     // Playback helpers (fieldview/playback.cpp).
     void PostAnimationTick();

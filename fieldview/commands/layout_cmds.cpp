@@ -92,6 +92,24 @@ CPoint Moved(CPoint p, CSize by) {
 
 }  // namespace
 
+// The layout family's helpers. Edges: 0 left, 1 right, 2 top, 3 bottom.
+struct CKoView::LayoutCommands {
+    static void AlignToEachOther(CKoView& view, int edge);
+    static void AlignToField(CKoView& view, int edge);
+    static void Center(CKoView& view, bool horizontally, bool saveUndo);
+    static void StraightenLines(CKoView& view, bool vertical);
+    static void ChangeVertices(CKoView& view, bool thin);
+    static void MovePivots(CKoView& view, bool toCenter);
+    static void FlipSelection(CKoView& view, bool horizontal);
+    static void NudgeSelection(CKoView& view, CSize by);
+    // Moves the drawn shape by `by` keeping its pivot, rotation and skew; then positions are
+    // recomputed, people parked and every view repainted.
+    static void ShiftDrawnShape(CKoView& view, CFormation& formation, CSize by, bool clamp);
+    // Shifts the drawn shape by what `offset` measures, again while rounding leaves a rest.
+    static void ShiftToTarget(CKoView& view, CFormation& formation, bool clamp,
+                              const std::function<CSize(const CFormation&)>& offset);
+};
+
 void CKoView::RegisterLayoutCommands() {
     auto selectionCount = [this] { return CommandFormations().size(); };
     auto atLeast = [this, selectionCount](size_t n) {
@@ -186,39 +204,40 @@ void CKoView::AlignByMode(int mode) {
 // ---------------------------------------------------------------------------------------------
 // Shifting and aligning
 
-void CKoView::ShiftDrawnShape(CFormation& f, CSize by, bool clamp) {
+void CKoView::LayoutCommands::ShiftDrawnShape(CKoView& view, CFormation& f, CSize by, bool clamp) {
     const CRect& r = f.m_rcPosition;
     const CPoint a = f.TransformPoint(r.TopLeft());
     const CPoint b = f.TransformPoint(r.BottomRight());
     const CRect moved(f.UntransformPoint(Moved(a, by)), f.UntransformPoint(Moved(b, by)));
-    f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, this, FALSE);
+    f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, &view, FALSE);
     f.RecalcOutline();
-    if (!m_pDocument) return;
-    m_pDocument->RepositionPeople(this);
+    if (!view.m_pDocument) return;
+    view.m_pDocument->RepositionPeople(&view);
 }
 
-void CKoView::ShiftToTarget(CFormation& f, bool clamp,
-                            const std::function<CSize(const CFormation&)>& offset) {
+void CKoView::LayoutCommands::ShiftToTarget(
+    CKoView& view, CFormation& f, bool clamp,
+    const std::function<CSize(const CFormation&)>& offset) {
     // The transform rounds: a turned shape can land a unit or two short, and a further shift
     // by what is left brings it there. A shape that the field's limits stop stays where it is.
     for (int pass = 0; pass < kShiftPasses; ++pass) {
         const CSize d = offset(f);
         if (IsZero(d)) return;
         const CRect before = f.m_rcPosition;
-        ShiftDrawnShape(f, d, clamp);
+        ShiftDrawnShape(view, f, d, clamp);
         if (f.m_rcPosition == before) return;
     }
 }
 
-void CKoView::OnAlignLeft() { AlignToEachOther(kLeft); }
-void CKoView::OnAlignRight() { AlignToEachOther(kRight); }
-void CKoView::OnAlignTop() { AlignToEachOther(kTop); }
-void CKoView::OnAlignBottom() { AlignToEachOther(kBottom); }
+void CKoView::OnAlignLeft() { LayoutCommands::AlignToEachOther(*this, kLeft); }
+void CKoView::OnAlignRight() { LayoutCommands::AlignToEachOther(*this, kRight); }
+void CKoView::OnAlignTop() { LayoutCommands::AlignToEachOther(*this, kTop); }
+void CKoView::OnAlignBottom() { LayoutCommands::AlignToEachOther(*this, kBottom); }
 
-void CKoView::AlignToEachOther(int edge) {
-    if (!m_pDocument) return;
-    CViewCommand cmd(*this, EachOtherCaption(edge));
-    const std::vector<CFormation*> selected = CommandFormations();
+void CKoView::LayoutCommands::AlignToEachOther(CKoView& view, int edge) {
+    if (!view.m_pDocument) return;
+    CViewCommand cmd(view, EachOtherCaption(edge));
+    const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.size() < 2) return cmd.Refuse(kRefuseTwoFormations);
     cmd.BeginChange(kAligning);
     // Start values that any real outline replaces.
@@ -228,48 +247,51 @@ void CKoView::AlignToEachOther(int edge) {
         target = edge == kLeft || edge == kTop ? std::min(target, e) : std::max(target, e);
     }
     for (CFormation* f : selected)
-        ShiftToTarget(*f, false,
-                      [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); });
-    m_pDocument->SetModifiedFlag();
+        ShiftToTarget(view, *f, false, [&](const CFormation& g) {
+            return OffsetAlong(edge, Extreme(g, edge), target);
+        });
+    view.m_pDocument->SetModifiedFlag();
 }
 
-void CKoView::OnAlignToFieldLeft() { AlignToField(kLeft); }
-void CKoView::OnAlignToFieldRight() { AlignToField(kRight); }
-void CKoView::OnAlignToFieldTop() { AlignToField(kTop); }
-void CKoView::OnAlignToFieldBottom() { AlignToField(kBottom); }
+void CKoView::OnAlignToFieldLeft() { LayoutCommands::AlignToField(*this, kLeft); }
+void CKoView::OnAlignToFieldRight() { LayoutCommands::AlignToField(*this, kRight); }
+void CKoView::OnAlignToFieldTop() { LayoutCommands::AlignToField(*this, kTop); }
+void CKoView::OnAlignToFieldBottom() { LayoutCommands::AlignToField(*this, kBottom); }
 
-void CKoView::AlignToField(int edge) {
-    if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = CommandFormations();
-    SetStatusText(kAligning);
-    if (!selected.empty()) m_pDocument->SaveUndo();
-    const int target = FieldEdge(m_rcField, edge);
+void CKoView::LayoutCommands::AlignToField(CKoView& view, int edge) {
+    if (!view.m_pDocument) return;
+    const std::vector<CFormation*> selected = view.CommandFormations();
+    view.SetStatusText(kAligning);
+    if (!selected.empty()) view.m_pDocument->SaveUndo();
+    const int target = FieldEdge(view.m_rcField, edge);
     for (CFormation* f : selected)
-        ShiftToTarget(*f, false,
-                      [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); });
-    if (!selected.empty()) m_pDocument->SetModifiedFlag();
-    SetStatusText("");
+        ShiftToTarget(view, *f, false, [&](const CFormation& g) {
+            return OffsetAlong(edge, Extreme(g, edge), target);
+        });
+    if (!selected.empty()) view.m_pDocument->SetModifiedFlag();
+    view.SetStatusText("");
 }
 
-void CKoView::OnCenterHorizontal() { Center(true, true); }
-void CKoView::OnCenterVertical() { Center(false, true); }
+void CKoView::OnCenterHorizontal() { LayoutCommands::Center(*this, true, true); }
+void CKoView::OnCenterVertical() { LayoutCommands::Center(*this, false, true); }
 
 void CKoView::OnCenterBoth() {
     // One undo step for both: Undo gives back the show as it was before the command.
-    Center(true, true);
-    Center(false, false);
+    LayoutCommands::Center(*this, true, true);
+    LayoutCommands::Center(*this, false, false);
 }
 
-void CKoView::Center(bool horizontally, bool saveUndo) {
-    if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = CommandFormations();
-    SetStatusText(kCentering);
-    if (saveUndo && !selected.empty()) m_pDocument->SaveUndo();
+void CKoView::LayoutCommands::Center(CKoView& view, bool horizontally, bool saveUndo) {
+    if (!view.m_pDocument) return;
+    const std::vector<CFormation*> selected = view.CommandFormations();
+    view.SetStatusText(kCentering);
+    if (saveUndo && !selected.empty()) view.m_pDocument->SaveUndo();
     // Across: on the 50-yard line; up and down: the middle of the field rectangle.
     const long long middle =
         horizontally
             ? kFiftyYardLine
-            : m_rcField.top + (static_cast<long long>(m_rcField.bottom) - m_rcField.top) / 2;
+            : view.m_rcField.top +
+                  (static_cast<long long>(view.m_rcField.bottom) - view.m_rcField.top) / 2;
     // The smaller coordinate of the drawn corners goes to the middle less half the extent.
     auto offset = [&](const CFormation& f) {
         const CPoint a = f.TransformPoint(f.m_rcPosition.TopLeft());
@@ -279,9 +301,9 @@ void CKoView::Center(bool horizontally, bool saveUndo) {
         const int d = SaturateToInt(middle - (hi - lo) / 2 - lo);
         return horizontally ? CSize(d, 0) : CSize(0, d);
     };
-    for (CFormation* f : selected) ShiftToTarget(*f, true, offset);
-    if (!selected.empty()) m_pDocument->SetModifiedFlag();
-    SetStatusText("");
+    for (CFormation* f : selected) ShiftToTarget(view, *f, true, offset);
+    if (!selected.empty()) view.m_pDocument->SetModifiedFlag();
+    view.SetStatusText("");
 }
 
 void CKoView::OnAlignPivotPoints() {
@@ -302,19 +324,19 @@ void CKoView::OnAlignPivotPoints() {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-void CKoView::OnMakeVertical() { StraightenLines(true); }
-void CKoView::OnMakeHorizontal() { StraightenLines(false); }
+void CKoView::OnMakeVertical() { LayoutCommands::StraightenLines(*this, true); }
+void CKoView::OnMakeHorizontal() { LayoutCommands::StraightenLines(*this, false); }
 
-void CKoView::StraightenLines(bool vertical) {
-    if (!m_pDocument) return;
-    CKoDoc& doc = *m_pDocument;
+void CKoView::LayoutCommands::StraightenLines(CKoView& view, bool vertical) {
+    if (!view.m_pDocument) return;
+    CKoDoc& doc = *view.m_pDocument;
     // Only lines are straightened; the other shapes are passed over.
-    std::vector<CFormation*> lines = CommandFormations();
+    std::vector<CFormation*> lines = view.CommandFormations();
     std::erase_if(lines, [](const CFormation* f) { return f->m_nKind != kindLine; });
-    SetStatusText(kAligning);
+    view.SetStatusText(kAligning);
     if (!lines.empty()) doc.SaveUndo();
     for (CFormation* f : lines) {
-        f->CornerPivot(this);
+        f->CornerPivot(&view);
         const CPoint p1 = f->TransformPoint(f->m_rcPosition.TopLeft());
         const CPoint p2 = f->TransformPoint(f->m_rcPosition.BottomRight());
         f->m_dRotation = 0.0;
@@ -326,15 +348,15 @@ void CKoView::StraightenLines(bool vertical) {
             r.top = SaturateToInt(static_cast<long long>(p1.y) + kStubLength);
         if (!vertical && p1.x == p2.x)
             r.right = SaturateToInt(static_cast<long long>(p2.x) + kStubLength);
-        f->MoveTo(TRUE, r, FALSE, this, FALSE);
+        f->MoveTo(TRUE, r, FALSE, &view, FALSE);
         f->RecalcOutline();
-        f->CornerPivot(this);
+        f->CornerPivot(&view);
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
-            f->ScaleToFitPeople(this, f->m_bScaleToInterval ? TRUE : FALSE);
+            f->ScaleToFitPeople(&view, f->m_bScaleToInterval ? TRUE : FALSE);
         doc.SetModifiedFlag();
-        doc.RepositionPeople(this);
+        doc.RepositionPeople(&view);
     }
-    SetStatusText("");
+    view.SetStatusText("");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,13 +383,13 @@ void CKoView::OnReverseAssignDirection() {
     SetStatusText("");
 }
 
-void CKoView::OnThinPoints() { ChangeVertices(true); }
-void CKoView::OnDoublePoints() { ChangeVertices(false); }
+void CKoView::OnThinPoints() { LayoutCommands::ChangeVertices(*this, true); }
+void CKoView::OnDoublePoints() { LayoutCommands::ChangeVertices(*this, false); }
 
-void CKoView::ChangeVertices(bool thin) {
-    if (!m_pDocument) return;
-    CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = CommandFormations();
+void CKoView::LayoutCommands::ChangeVertices(CKoView& view, bool thin) {
+    if (!view.m_pDocument) return;
+    CKoDoc& doc = *view.m_pDocument;
+    const std::vector<CFormation*> selected = view.CommandFormations();
     std::vector<CFormation*> shapes;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(shapes), IsVertexShape);
     if (shapes.empty()) {
@@ -375,7 +397,7 @@ void CKoView::ChangeVertices(bool thin) {
         ShowMessage(kNotPolygons, kIconNone, kButtonsOk, thin ? "Thin Points" : "Double Points");
         return;
     }
-    SetStatusText(thin ? kThinning : kDoubling);
+    view.SetStatusText(thin ? kThinning : kDoubling);
     doc.SaveUndo();
     for (CFormation* f : shapes) {
         if (thin)
@@ -383,38 +405,38 @@ void CKoView::ChangeVertices(bool thin) {
         else
             f->DoublePoints();
         f->RecalcOutline();
-        f->RecalcBounds(this);
+        f->RecalcBounds(&view);
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
-            f->ScaleToFitPeople(this, f->m_bScaleToInterval ? TRUE : FALSE);
+            f->ScaleToFitPeople(&view, f->m_bScaleToInterval ? TRUE : FALSE);
         doc.SetModifiedFlag();
         f->PlacePeople(TRUE);
     }
-    doc.ParkPeople(this);
-    InvalidateAll(true);
+    doc.ParkPeople(&view);
+    view.InvalidateAll(true);
     doc.SetModifiedFlag();
-    SetStatusText("");
-    InvalidateAll(true);
+    view.SetStatusText("");
+    view.InvalidateAll(true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pivots, rotation and flips
 
-void CKoView::OnCenterPivot() { MovePivots(true); }
-void CKoView::OnCornerPivot() { MovePivots(false); }
+void CKoView::OnCenterPivot() { LayoutCommands::MovePivots(*this, true); }
+void CKoView::OnCornerPivot() { LayoutCommands::MovePivots(*this, false); }
 
-void CKoView::MovePivots(bool toCenter) {
-    if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = CommandFormations();
+void CKoView::LayoutCommands::MovePivots(CKoView& view, bool toCenter) {
+    if (!view.m_pDocument) return;
+    const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
-    m_pDocument->SaveUndo();
+    view.m_pDocument->SaveUndo();
     for (CFormation* f : selected) {
         if (toCenter)
-            f->CenterPivot(this);
+            f->CenterPivot(&view);
         else
-            f->CornerPivot(this);
+            f->CornerPivot(&view);
     }
-    m_pDocument->SetModifiedFlag();
+    view.m_pDocument->SetModifiedFlag();
 }
 
 void CKoView::OnUnrotate() {
@@ -431,20 +453,20 @@ void CKoView::OnUnrotate() {
     doc.RepositionPeople(this);
 }
 
-void CKoView::OnFlipHorizontal() { FlipSelection(true); }
-void CKoView::OnFlipVertical() { FlipSelection(false); }
+void CKoView::OnFlipHorizontal() { LayoutCommands::FlipSelection(*this, true); }
+void CKoView::OnFlipVertical() { LayoutCommands::FlipSelection(*this, false); }
 
-void CKoView::FlipSelection(bool horizontal) {
-    if (!m_pDocument) return;
-    CKoDoc& doc = *m_pDocument;
-    const std::vector<CFormation*> selected = CommandFormations();
+void CKoView::LayoutCommands::FlipSelection(CKoView& view, bool horizontal) {
+    if (!view.m_pDocument) return;
+    CKoDoc& doc = *view.m_pDocument;
+    const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
     doc.SaveUndo();
     for (CFormation* f : selected) {
         if (horizontal)
-            f->FlipHorizontal(this);
+            f->FlipHorizontal(&view);
         else
-            f->FlipVertical(this);
+            f->FlipVertical(&view);
     }
     doc.SetModifiedFlag();
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
@@ -477,21 +499,21 @@ void CKoView::OnKeyUp(int key) {
     default: return;
     }
     if (m_bShiftDown)
-        NudgeSelection(by);
+        LayoutCommands::NudgeSelection(*this, by);
     else
         OnScrollBy(CSize(by.cx * kKeyScrollStep, by.cy * kKeyScrollStep));
 }
 
-void CKoView::NudgeSelection(CSize by) {
-    if (!m_pDocument) return;
-    const std::vector<CFormation*> selected = CommandFormations();
+void CKoView::LayoutCommands::NudgeSelection(CKoView& view, CSize by) {
+    if (!view.m_pDocument) return;
+    const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
     // One undo step for the whole nudge.
-    m_pDocument->SaveUndo();
+    view.m_pDocument->SaveUndo();
     for (CFormation* f : selected) {
         CRect r = f->m_rcPosition;
         r.OffsetRect(by.cx, by.cy);
-        f->MoveTo(TRUE, r, TRUE, this, FALSE);
+        f->MoveTo(TRUE, r, TRUE, &view, FALSE);
     }
 }
 
