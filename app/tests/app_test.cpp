@@ -265,7 +265,7 @@ TEST(CommandTables, MenuItemTextsAndMnemonics) {
         return amp != std::string::npos && amp + 1 < s.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(s[amp + 1])))
                                   : '\0';
     };
-    auto check = [&](const MenuSpec& spec, const std::vector<Item>& expected) {
+    auto check = [&](const MenuSpec& table, const std::vector<Item>& expected) {
         // Per popup (by its path; "" is the menu bar): each mnemonic with whether it was given.
         std::map<std::string, std::multimap<char, std::pair<std::string, bool>>> mnemonics;
         std::vector<std::string> popups;
@@ -275,7 +275,7 @@ TEST(CommandTables, MenuItemTextsAndMnemonics) {
             return out;
         };
         size_t next = 0;
-        for (const MenuEntry& e : spec.entries) {
+        for (const MenuEntry& e : table.entries) {
             popups.resize(static_cast<size_t>(e.level));
             if (e.id == kMenuSeparator) continue;
             const std::string path = join(popups);
