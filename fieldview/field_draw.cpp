@@ -69,13 +69,18 @@ void DrawGrid(DrawContext& dc, const CKoDoc& doc, const CRect& field, const CRec
     const double s = SnapDistance(doc);
     if (!(s > 12.0)) return;
     const CPoint o = GetGridOrigin(doc, field);
+    // The grid's lines are found in double: a damaged show's grid size may lie beyond int.
+    const double left = static_cast<double>(field.left) + o.x;
+    const double top = static_cast<double>(field.top) + o.y;
     for (int i = 0;; ++i) {
-        const int x = field.left + o.x + TruncToInt(i * s);
-        if (x >= field.right || x > clip.right) break;
+        const double fx = left + std::trunc(i * s);
+        if (fx >= field.right || fx > clip.right) break;
+        const int x = static_cast<int>(fx);
         if (x <= clip.left) continue;
         for (int j = 0;; ++j) {
-            const int y = field.top + o.y + TruncToInt(j * s);
-            if (y >= field.bottom || y > clip.bottom) break;
+            const double fy = top + std::trunc(j * s);
+            if (fy >= field.bottom || fy > clip.bottom) break;
+            const int y = static_cast<int>(fy);
             if (y > clip.top) dc.SetPixel(x, y, doc.m_crLines8);
         }
     }

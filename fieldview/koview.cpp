@@ -7,6 +7,7 @@
 #include "fieldview/tools/edit_tool.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "model/geometry.h"
 #include "model/person.h"
 #include "model/tool_kind.h"
 #include "platform/base/numbers.h"
@@ -225,8 +226,9 @@ CPoint CKoView::ProjectPoint(CPoint point) const {
     // divide by zero or turn the picture over: they are kept at one unit in front of it.
     if (!(s >= 1.0)) s = 1.0;
     CPoint out = point;
-    out.y = TruncToInt(bottom - std::trunc(height / s * dy));
-    if (point.x != cx) out.x = TruncToInt((point.x - cx) / s * depth + cx);
+    // A point that the picture takes very far away stops at the program's coordinate limit.
+    out.y = ClampCoordinate(bottom - std::trunc(height / s * dy));
+    if (point.x != cx) out.x = ClampCoordinate((static_cast<double>(point.x) - cx) / s * depth + cx);
     return out;
 }
 

@@ -177,6 +177,12 @@ void CFormation::Serialize(CArchive& ar) {
     ar.ChargeAllocation(uint64_t{sizeof(CPlace*)} * static_cast<uint64_t>(people));
     m_nPeople = people;
     m_places = NewPointerArray(people);
+    // A damaged file's coordinates are brought within what the program works with.
+    m_rcPosition = ClampCoordinates(m_rcPosition);
+    m_ptPivot = m_ptPivotMarker = ClampCoordinates(m_ptPivot);
+    m_ptArcStart = ClampCoordinates(m_ptArcStart);
+    m_ptArcEnd = ClampCoordinates(m_ptArcEnd);
+    for (int i = 0; i < n; ++i) m_points[i] = ClampCoordinates(m_points[i]);
     RecalcOutline();
 }
 

@@ -215,7 +215,7 @@ Rotation RotationOf(double angle) {
 }
 
 int Skewed(int x, int y, int left, double skew) {
-    return TruncToInt(std::fabs(static_cast<double>(x) - left) * skew + y);
+    return ClampCoordinate(std::fabs(static_cast<double>(x) - left) * skew + y);
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ POINT Rotated(int x, int y, POINT pivot, const Rotation& r) {
     const double c = r.c, s = r.s;
     const double u = RoundRotated(c * dx - s * dy);
     const double v = RoundRotated(s * dx + c * dy);
-    return {TruncToInt(pivot.x + u), TruncToInt(pivot.y + v)};
+    return {ClampCoordinate(pivot.x + u), ClampCoordinate(pivot.y + v)};
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ constexpr int kCurveSampleCount = 61;
 // An arc handle whose x is this has not been placed yet.
 constexpr int kUnsetHandle = -999;
 
+// Every coordinate the program works with lies within +-kMaxCoordinate (the field is 0..8640):
+// what a show file holds beyond is brought to it on loading, and a skew, rotation or projection
+// that would take a point beyond stops there, so that sums, differences, margins and scalings of
+// coordinates stay well within int.
+constexpr int kMaxCoordinate = 1 << 26;
+// Truncated toward zero and brought within +-kMaxCoordinate (NaN to -kMaxCoordinate).
+inline int ClampCoordinate(double v) {
+    if (!(v > -kMaxCoordinate)) return -kMaxCoordinate;
+    if (v >= kMaxCoordinate) return kMaxCoordinate;
+    return static_cast<int>(v);
+}
+inline CPoint ClampCoordinates(CPoint p) {
+    return {ClampCoordinate(static_cast<double>(p.x)), ClampCoordinate(static_cast<double>(p.y))};
+}
+inline CRect ClampCoordinates(const CRect& r) {
+    return {ClampCoordinates(r.TopLeft()), ClampCoordinates(r.BottomRight())};
+}
+
 // A handle closer than this to the arc's end sample pulls the sample onto itself.
 constexpr double kArcHandleSnap = 48.0;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/document.h"
+#include "model/geometry.h"
 #include "model/position_engine.h"
 #include "platform/base/numbers.h"
 
@@ -49,6 +50,7 @@ void CPlace::Serialize(CArchive& ar) {
     } else {
         ar >> m_ptPos;
     }
+    m_ptPos = ClampCoordinates(m_ptPos);
     m_bFlex = m_wVersion >= 2 ? ar.ReadWordBool() : false;
     m_bSimple = m_wVersion >= 3 ? ar.ReadWordBool() : true;
 }
@@ -149,6 +151,7 @@ void CPerson::Serialize(CArchive& ar) {
     } else {
         ar >> m_ptPos;
     }
+    m_ptPos = ClampCoordinates(m_ptPos);
     const size_t firstNew = m_places.size();
     SerializeObjectList(ar, m_places, {RUNTIME_CLASS(CPlace)});
     for (size_t i = firstNew; i < m_places.size(); ++i) m_places[i]->m_pPerson = this;

@@ -6,6 +6,7 @@
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
+#include "model/geometry.h"
 #include "model/doc_dialogs.h"
 #include "model/formation_props.h"
 #include "model/tool_kind.h"
@@ -238,9 +239,11 @@ TEST_F(ViewFixture, ProjectionOfPointsAtTheEyeStaysDefined) {
     EXPECT_EQ(view->ProjectPoint(CPoint(100, b)), CPoint(4320, b));
     doc.m_n3DDepth = 1700;
     doc.m_n3DHeight = 1200;
-    // Far off the field x saturates rather than overflowing.
+    // Far off the field x saturates at the coordinate limit, on its own side, rather than
+    // overflowing there or in what draws it.
     const CPoint far = view->ProjectPoint(CPoint(2000000000, b + 20000));
-    EXPECT_EQ(far.x, INT_MIN);
+    EXPECT_EQ(far.x, kMaxCoordinate);
+    EXPECT_EQ(view->ProjectPoint(CPoint(-2000000000, b + 20000)).x, -kMaxCoordinate);
 }
 
 TEST_F(ViewFixture, Toggling3DEmptiesBothSelectionsAndParks) {

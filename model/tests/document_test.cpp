@@ -17,6 +17,7 @@
 
 #include "model/document.h"
 #include "model/filestore.h"
+#include "model/geometry.h"
 #include "model/testing/show_generator.h"
 #include "model/tests/bytes.h"
 #include "model/tests/invariants.h"
@@ -620,6 +621,48 @@ TEST_F(DocumentFiles, ASaveRemovesTheLeftoversOfKilledSavesOfTheSameShowOnly) {
     ASSERT_TRUE(doc.OnSaveDocument(Path("show.sho")));
     EXPECT_EQ(leftovers(), Sorted({".ko-save-a1B2c3", ofShow + "x", ofOther}));
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST(DamagedCoordinates, WhatAShowFileHoldsBeyondTheLimitLoadsWithinIt) {
+    CKoDoc doc;
+    GenerateShow(doc, 7, 14, 6, 3);
+    int i = 0;
+    for (auto& f : doc.m_formations) {
+        f->m_dSkew = i % 2 ? 2.7e154 : -1e300;
+        f->m_rcPosition = CRect(INT_MIN, -400000000, INT_MAX, 400000000);
+        f->m_ptPivot = {INT_MAX, INT_MIN};
+        f->m_ptArcStart = {INT_MIN + 1, 5};
+        for (int v = 0; v < f->m_nPoints; ++v) f->m_points[v] = {400000000, -400000000 - v};
+        ++i;
+    }
+    for (auto& p : doc.m_people) {
+        p->m_rcPosition = CRect(INT_MAX - 600, INT_MIN, INT_MAX, INT_MIN + 600);
+        p->m_ptPos = {INT_MIN, INT_MAX};
+        for (auto& place : p->m_places) place->m_ptPos = {INT_MAX, 3};
+    }
+    CKoDoc loaded;
+    loaded.LoadShow(doc.SaveShow());
+    auto within = [](CPoint p) {
+        return std::abs(p.x) <= kMaxCoordinate && std::abs(p.y) <= kMaxCoordinate;
+    };
+    for (const auto& f : loaded.m_formations) {
+        EXPECT_TRUE(within(f->m_rcPosition.TopLeft()) && within(f->m_rcPosition.BottomRight()));
+        EXPECT_TRUE(within(f->m_ptPivot) && within(f->m_ptArcStart) && within(f->m_ptArcEnd));
+        for (int v = 0; v < f->m_nPoints; ++v) EXPECT_TRUE(within(f->m_points[v]));
+        for (int s = 0; s < f->m_nSamples; ++s) EXPECT_TRUE(within(f->m_samples[s]));
+        for (int h = 1; h <= f->GetHandleCount(); ++h) EXPECT_TRUE(within(f->GetHandle(h)));
+        EXPECT_LE(f->GetMaxY(), kMaxCoordinate);
+        EXPECT_GE(f->GetMinY(), -kMaxCoordinate);
+    }
+    for (const auto& p : loaded.m_people) {
+        EXPECT_TRUE(within(p->m_rcPosition.TopLeft()) && within(p->m_rcPosition.BottomRight()));
+        EXPECT_TRUE(within(p->m_ptPos));
+        for (const auto& place : p->m_places) EXPECT_TRUE(within(place->m_ptPos));
+    }
+    // What loaded so stores and loads again as it is.
+    CKoDoc again;
+    again.LoadShow(loaded.SaveShow());
+    EXPECT_EQ(again.SaveShow(), loaded.SaveShow());
 }
 
 TEST_F(DocumentFiles, ATruncatedFileIsAnUnexpectedFormatAndChangesNothing) {

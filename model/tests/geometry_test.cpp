@@ -93,9 +93,11 @@ TEST(TransformPoint, ForwardSkewsFirstAndInverseRotatesFirst) {
     POINT p(10, 0);
     TransformPointInPlace(p, {0, 0}, kPi, 0.5, rect);
     EXPECT_EQ(p, POINT(-10, -4));
-    // Damaged numbers give INT_MIN rather than undefined behaviour.
-    EXPECT_EQ(TransformPoint(10, 0, {0, 0}, std::nan(""), 0.0, rect, false).x, INT_MIN);
-    EXPECT_EQ(TransformPoint(INT_MAX, 0, {0, 0}, 0.0, 1e300, rect, false).y, INT_MIN);
+    // Damaged numbers stop at the coordinate limit (NaN at its low end) rather than reaching
+    // undefined behaviour, there or in the arithmetic of what draws the point.
+    EXPECT_EQ(TransformPoint(10, 0, {0, 0}, std::nan(""), 0.0, rect, false).x, -kMaxCoordinate);
+    EXPECT_EQ(TransformPoint(INT_MAX, 0, {0, 0}, 0.0, 1e300, rect, false).y, kMaxCoordinate);
+    EXPECT_EQ(TransformPoint(INT_MAX, 0, {0, 0}, 0.0, -1e300, rect, false).y, -kMaxCoordinate);
 }
 
 TEST(EllipsePoints, QuarterIsMirroredTwice) {
