@@ -132,6 +132,8 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::PumpMessages() { ko::PumpMessages(); }
 
+bool CMainFrame::EscapePressed() { return ko::PumpMessagesWatchingEscape(); }
+
 // The strip's height: a tick ruler with its arrowheads and marks.
 constexpr int kTimeLineBarHeight = 44;
 

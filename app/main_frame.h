@@ -36,6 +36,7 @@ public:
 
     // ---- IViewHost: what the field views ask of the frame
     void PumpMessages() override;
+    bool EscapePressed() override;
     bool HasStatusBar() const override { return CMDIFrameWnd::HasStatusBar(); }
     CTimeLineDlg* TimeLine() override { return m_pTimeLine.get(); }
     bool IsTimeLineShown() const override { return m_bTimeLineShown; }

@@ -8,6 +8,9 @@
 //   MirrorShow/400/1/0: with the undo snapshot in memory
 //   MirrorShow/400/0/1: with Delete Original, without the snapshot
 //   UnmirrorShow/400: Unmirror Show after a Mirror Show, without the undo snapshot
+//   FixLongSteps/600: Step Size Check with Fix Long Steps and a maximum of 10 inches, which
+//     delays every picture several times (each move of 480 units in 16 steps is 15 inches a
+//     step): goal a few seconds
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -137,6 +140,25 @@ void UnmirrorShow(benchmark::State& state) {
     }
 }
 
+void FixLongSteps(benchmark::State& state) {
+    Fixture t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Load(static_cast<int>(state.range(0)), false);
+        t.dialogs.PresetAs<dlg::CStepSizeCheckDlg>(
+            [](dlg::CStepSizeCheckDlg& d) {
+                d.m_strMaxLength = "10";
+                d.m_bFixLongSteps = TRUE;
+            },
+            IDOK);
+        state.ResumeTiming();
+        t.view->OnStepSizeCheck();
+        benchmark::DoNotOptimize(t.doc->m_nLastStep);
+    }
+    if (t.doc->m_nLastStep <= kSteps) state.SkipWithError("nothing was delayed");
+    state.counters["last step"] = t.doc->m_nLastStep;
+}
+
 BENCHMARK(CollisionDetect)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepSizeCheck)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(MirrorShow)
@@ -145,6 +167,7 @@ BENCHMARK(MirrorShow)
     ->Args({400, 0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(UnmirrorShow)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(FixLongSteps)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace ko

@@ -22,6 +22,7 @@ namespace {
 class NoViewHost : public IViewHost {
 public:
     void PumpMessages() override {}
+    bool EscapePressed() override { return false; }
     bool HasStatusBar() const override { return false; }
     CTimeLineDlg* TimeLine() override { return nullptr; }
     bool IsTimeLineShown() const override { return false; }

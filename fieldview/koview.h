@@ -177,7 +177,8 @@ private:
     // longer than `maximum` inches, with every formation after it, one step at a time until no
     // such formation is left. False when that would move a formation past the last step a show
     // can have (the delays made so far stay, and a box says so).
-    bool FixLongSteps(double maximum);
+    // With `stopped`, whether Esc stopped it (the show then as it was before).
+    bool FixLongSteps(double maximum, bool* stopped = nullptr);
 
     // ---- Whole-show edits (fieldview/commands/show_cmds.cpp)
 

@@ -79,6 +79,10 @@ public:
     virtual ~IViewHost() = default;
     // Dispatches pending window messages except user input (paint, timers, posted messages).
     virtual void PumpMessages() = 0;
+    // Dispatches pending window messages as PumpMessages does and tells whether Esc was pressed
+    // meanwhile; other mouse and key input that came is dropped (a long command that can be
+    // stopped asks between its steps).
+    virtual bool EscapePressed() = 0;
     // The main frame has its status bar (the texts go to StatusBar()).
     virtual bool HasStatusBar() const = 0;
 

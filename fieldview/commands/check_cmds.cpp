@@ -8,6 +8,8 @@
 // and who is selected, is the answer.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/step_size_check_dlg.h"
@@ -29,6 +31,34 @@ constexpr const char* kStepCheckCaption = "Step Size Check";
 constexpr const char* kStepCheckProgress = "Checking steps...";
 constexpr const char* kStepCheckQuestion =
     "This can be a very time consuming operation.  Do you wish to continue?";
+
+// The earliest step whose positions a delay of the formations from `threshold` on can change:
+// the step of each member's last place before the threshold (where its march into the delayed
+// formations starts), the earliest of them; 0 for a member with no place before it.
+int DelayReachesFrom(const CKoDoc& doc, int threshold) {
+    int from = threshold;
+    for (const auto& p : doc.m_people) {
+        int start = 0;
+        for (const auto& place : p->m_places)
+            if (place->m_nStep < threshold) start = std::max(start, place->m_nStep);
+        from = std::min(from, start);
+        if (from == 0) break;
+    }
+    return std::max(from, 0);
+}
+
+// The progress of Fix Long Steps: the step it has reached and the show's last formation step.
+std::string FixProgressText(int step, int last) {
+    return std::string(kStepCheckProgress) + " step " + IntToStr(step) + " of " + IntToStr(last);
+}
+
+// The progress text in the status bar while the wait cursor stays as the command set it.
+void ShowFixProgress(const std::string& text) {
+    IViewHost& host = ViewHost();
+    if (!host.HasStatusBar()) return;
+    StatusBar().SetPaneText(0, text);
+    host.PumpMessages();
+}
 
 bool Meet(const CRect& a, const CRect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
@@ -228,8 +258,9 @@ void CKoView::OnStepSizeCheck() {
     SetStatusText(kStepCheckProgress, true);
     const double maximum = ParseDouble(dialog.m_strMaxLength);
     if (dialog.m_bFixLongSteps) {
-        FixLongSteps(maximum);
-        doc.SetCurrentStep(0);
+        bool stopped = false;
+        FixLongSteps(maximum, &stopped);
+        if (!stopped) doc.SetCurrentStep(0);  // stopped with Esc, the show stays where it was
         doc.ParkPeople(this);
         doc.UpdateAllViews(nullptr, hintAll, nullptr);
         SetStatusText("");
@@ -257,7 +288,8 @@ void CKoView::OnStepSizeCheck() {
     EndShowCheck();
 }
 
-bool CKoView::FixLongSteps(double maximum) {
+bool CKoView::FixLongSteps(double maximum, bool* stopped) {
+    if (stopped) *stopped = false;
     if (!m_pDocument) return true;
     CKoDoc& doc = *m_pDocument;
     doc.SetAnimate(FALSE);
@@ -269,6 +301,10 @@ bool CKoView::FixLongSteps(double maximum) {
     // The formations stay in (step, number) order: every delay moves all of them from one step
     // on, and so every member's later places, by the same one step.
     bool withinLimit = true;
+    int shownStep = -1;
+    // Esc puts every formation back on its step: the show is as it was before the command.
+    std::vector<std::pair<CFormation*, int>> original;
+    const bool wasModified = doc.IsModified();
     for (;;) {
         CFormation* late = nullptr;
         for (const auto& f : doc.m_formations) {
@@ -287,6 +323,7 @@ bool CKoView::FixLongSteps(double maximum) {
             break;
         }
         if (!delayed) {
+            for (const auto& f : doc.m_formations) original.emplace_back(f.get(), f->m_nStep);
             doc.SaveUndo();
             doc.SetModifiedFlag();
             delayed = true;
@@ -297,8 +334,27 @@ bool CKoView::FixLongSteps(double maximum) {
             for (int i = 0; i < f->m_nPeople; ++i)
                 if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
         }
-        doc.InvalidateAllPositions();
+        // Only what the delay moved is worked out again: the positions from the earliest step
+        // at which a member's march into the delayed formations begins. Those before it, and
+        // the places they start from, stay as they were computed.
+        const int from = DelayReachesFrom(doc, threshold);
+        for (const auto& p : doc.m_people) p->InvalidatePositions(from);
         doc.ParkPeople(nullptr);
+        if (threshold != shownStep) {
+            shownStep = threshold;
+            ShowFixProgress(FixProgressText(threshold, LastFormationStep(doc)));
+        }
+        if (ViewHost().EscapePressed()) {
+            for (const auto& [f, step] : original) {
+                f->m_nStep = step;
+                for (int i = 0; i < f->m_nPeople; ++i)
+                    if (CPlace* place = f->m_places[i]) place->m_nStep = step;
+            }
+            doc.InvalidateAllPositions();
+            doc.SetModifiedFlag(wasModified);
+            if (stopped) *stopped = true;
+            break;
+        }
     }
     doc.RecalcLastStep();
     doc.UpdateAllViews(nullptr, hintAll, nullptr);

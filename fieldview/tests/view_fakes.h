@@ -138,6 +138,8 @@ public:
     FakeViewHost& operator=(const FakeViewHost&) = delete;
 
     void PumpMessages() override { ++pumps; }
+    // Esc comes at the escapeAt-th ask (counting from 1); never with 0.
+    bool EscapePressed() override { return ++escapeAsks == escapeAt; }
     bool HasStatusBar() const override { return statusBar; }
     CTimeLineDlg* TimeLine() override { return &timeLine; }
     bool IsTimeLineShown() const override { return shown; }
@@ -173,6 +175,8 @@ public:
     int documents = 1;
     std::vector<CKoDoc*> shows;  // the shows open in field views, for OtherFieldViewDocuments
     int pumps = 0;
+    int escapeAsks = 0;
+    int escapeAt = 0;
     int created = 0;
     int destroyed = 0;
     int docked = 0;

@@ -232,6 +232,27 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_TRUE(ShowIsWhole(t.doc));
          EXPECT_TRUE(t.doc.IsModified());
      }},
+    {"EscStopsFixLongStepsWithTheShowAsItWasBefore",
+     [](WholeShowFixture& t) {
+         // As above, three delays to make; Esc comes after the second.
+         AddMember(t.doc, 1,
+                   {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 1000),
+                    AddSpot(t.doc, 16, 1480, 1000), AddSpot(t.doc, 24, 1480, 1000),
+                    AddSpot(t.doc, 32, 1500, 1000)});
+         AddMember(t.doc, 2, {AddSpot(t.doc, 4, 3000, 3000), AddSpot(t.doc, 12, 3000, 3000)});
+         const std::vector<uint8_t> before = ShowAtStep(t.doc, 4);
+         t.doc.SetModifiedFlag(false);
+         t.host.escapeAt = 2;
+         t.AnswerStepCheck("22.5", true);
+         t.view->OnStepSizeCheck();
+         EXPECT_EQ(t.host.escapeAsks, 2);
+         EXPECT_EQ(Steps(t.doc), (std::vector<int>{0, 4, 8, 12, 16, 24, 32}));
+         EXPECT_EQ(t.doc.m_nLastStep, 32);
+         EXPECT_EQ(t.doc.m_nCurrentStep, 4);
+         EXPECT_TRUE(ShowIsWhole(t.doc));
+         EXPECT_FALSE(t.doc.IsModified());
+         EXPECT_EQ(ShowAtStep(t.doc, 4), before);
+     }},
     {"FixLongStepsWithNoLongStepChangesNothingAndTakesNoUndoStep",
      [](WholeShowFixture& t) {
          AddMember(t.doc, 1, {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1200, 1000)});
@@ -1138,6 +1159,72 @@ TEST_P(UndoCases, RestoresTheShowByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(WholeShow, UndoCases, ::testing::ValuesIn(kUndoCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Fix Long Steps as the command was first written: every delay works out every position again.
+void FixLongStepsReworkingEverything(CKoDoc& doc, double maximum) {
+    int threshold = doc.m_nCurrentStep;
+    if (doc.m_formations.size() < 2) return;
+    for (;;) {
+        CFormation* late = nullptr;
+        for (const auto& f : doc.m_formations) {
+            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
+            for (int i = 0; i < f->m_nPeople && !late; ++i) {
+                CPlace* place = f->m_places[i];
+                if (place && place->m_pPerson && place->m_pPerson->GetStepSize(f->m_nStep) > maximum)
+                    late = f.get();
+            }
+            if (late) break;
+        }
+        if (!late) break;
+        threshold = late->m_nStep;
+        int last = -1;
+        for (const auto& f : doc.m_formations) last = std::max(last, f->m_nStep);
+        if (last >= kLastMovableStep) break;
+        for (const auto& f : doc.m_formations) {
+            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
+            ++f->m_nStep;
+            for (int i = 0; i < f->m_nPeople; ++i)
+                if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
+        }
+        doc.InvalidateAllPositions();
+        doc.ParkPeople(nullptr);
+    }
+    doc.RecalcLastStep();
+}
+
+TEST_F(WholeShowFixture, FixLongStepsReworkingWhatADelayMovedGivesWhatReworkingEverythingGives) {
+    int delayed = 0;
+    for (uint32_t seed : {3u, 8u, 21u, 34u}) {
+        SCOPED_TRACE(seed);
+        test::GenerateShow(doc, seed, 10, 12, 4);
+        const std::vector<uint8_t> before = doc.SaveShow();
+        CKoDoc reference;
+        reference.LoadShow(before);
+        const int start = doc.m_nCurrentStep;
+        reference.SetCurrentStep(start);
+        doc.SetCurrentStep(start);
+        const std::vector<int> stepsBefore = Steps(doc);
+        AnswerStepCheck("60", true);
+        view->OnStepSizeCheck();
+        FixLongStepsReworkingEverything(reference, 60.0);
+        reference.SetCurrentStep(0);
+        reference.ParkPeople(nullptr);
+        ASSERT_EQ(doc.m_formations.size(), reference.m_formations.size());
+        for (size_t i = 0; i < doc.m_formations.size(); ++i)
+            EXPECT_EQ(doc.m_formations[i]->m_nStep, reference.m_formations[i]->m_nStep) << i;
+        EXPECT_EQ(doc.m_nLastStep, reference.m_nLastStep);
+        for (size_t i = 0; i < doc.m_formations.size(); ++i)
+            if (doc.m_formations[i]->m_nStep != stepsBefore[i]) ++delayed;
+        // Every position as the command left them, against positions worked out afresh.
+        reference.InvalidateAllPositions();
+        for (size_t i = 0; i < doc.m_people.size(); ++i)
+            for (int step = 0; step <= doc.m_nLastStep; ++step)
+                ASSERT_EQ(doc.m_people[i]->GetPosition(step),
+                          reference.m_people[i]->GetPosition(step))
+                    << "member " << doc.m_people[i]->m_nIdNumber << ", step " << step;
+    }
+    EXPECT_GT(delayed, 0) << "no show had a step too long";
+}
 
 }  // namespace
 }  // namespace ko

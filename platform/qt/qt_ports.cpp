@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -129,6 +130,45 @@ void FrameStatusPort::SetPaneText(int pane, const std::string& text) {
 }
 
 void PumpMessages() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+namespace {
+
+// Takes every mouse and key event off its way while a long command runs, noting an Esc.
+class EscapeWatch : public QObject {
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) pressed = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+bool PumpMessagesWatchingEscape() {
+    EscapeWatch watch;
+    qApp->installEventFilter(&watch);  // the last filter installed sees the events first
+    QApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&watch);
+    return watch.pressed;
+}
 
 bool QtDesktopPort::OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) return false;

@@ -73,6 +73,9 @@ private:
 // Dispatches the pending paint, timer and other non-input events (what a long command does
 // between its steps); mouse and key input waits.
 void PumpMessages();
+// The same with every event dispatched, except that mouse and key input is dropped on its way;
+// true when Esc was among the keys pressed.
+bool PumpMessagesWatchingEscape();
 
 // The window a message box or dialog belongs to and is centred on: the active modal dialog, else
 // the active window, else the main frame.

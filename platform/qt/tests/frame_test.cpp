@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QStatusBar>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <QToolBar>
 
 #include "platform/qt/child_frame.h"
+#include "platform/qt/qt_ports.h"
 #include "platform/qt/tests/qt_app.h"
 #include "platform/qt/view.h"
 
@@ -261,6 +264,43 @@ TEST_F(FrameFixture, CloseRequestCanRefuse) {
     EXPECT_FALSE(frame.close());
     allow = true;
     EXPECT_TRUE(frame.close());
+}
+
+// A widget that counts the keys and clicks it is given.
+class InputCounter : public QWidget {
+public:
+    int keys = 0, clicks = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+TEST(LongCommandInput, EscIsNotedAndOtherInputDroppedWhileALongCommandRuns) {
+    testing::TestApp();
+    InputCounter widget;
+    widget.show();
+    auto key = [&](int k) {
+        QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+    };
+    auto click = [&] {
+        QCoreApplication::postEvent(
+            &widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    key(Qt::Key_A);
+    click();
+    EXPECT_FALSE(PumpMessagesWatchingEscape());
+    key(Qt::Key_A);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(PumpMessagesWatchingEscape());
+    EXPECT_FALSE(PumpMessagesWatchingEscape());  // each Esc is told once
+    EXPECT_EQ(widget.keys, 0);
+    EXPECT_EQ(widget.clicks, 0);
+    // After the command, input goes where it always goes.
+    key(Qt::Key_B);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.keys, 1);
 }
 
 }  // namespace
