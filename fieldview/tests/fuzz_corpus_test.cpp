@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "fuzz/corpus_replay.h"
 #include "fuzz/view_input.h"
 
 namespace ko {
@@ -21,17 +19,8 @@ class ViewFuzzCorpus : public ::testing::TestWithParam<Corpus> {};
 
 TEST_P(ViewFuzzCorpus, EveryInputIsHandledSoundly) {
     const std::filesystem::path folder = std::filesystem::path(KO_FUZZ_CORPUS_DIR) / GetParam().folder;
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        const char* problem = GetParam().check(bytes.data(), bytes.size());
-        EXPECT_EQ(problem, nullptr) << entry.path() << ": " << (problem ? problem : "");
-        ++files;
-    }
-    EXPECT_GE(files, 3) << "the seed corpus in " << folder << " is missing";
+    EXPECT_GE(fuzz::ReplayCorpus(folder, GetParam().check), 3)
+        << "the seed corpus in " << folder << " is missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ViewFuzzCorpus,

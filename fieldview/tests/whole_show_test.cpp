@@ -70,6 +70,17 @@ std::vector<int> SelectedIds(const CKoView& view) {
     return test::SlotArraysConsistent(doc);
 }
 
+// A show whose steps are too long at 22.5 inches once: member 1 needs 480 units from step 8 to
+// step 16, 30 inches a step (11 steps make it 21.8); member 2 stands still on formations at
+// steps 0 and 4.
+void AddThreeDelaysShow(CKoDoc& doc) {
+    AddMember(doc, 1,
+              {AddSpot(doc, 0, 1000, 1000), AddSpot(doc, 8, 1000, 1000),
+               AddSpot(doc, 16, 1480, 1000), AddSpot(doc, 24, 1480, 1000),
+               AddSpot(doc, 32, 1500, 1000)});
+    AddMember(doc, 2, {AddSpot(doc, 4, 3000, 3000), AddSpot(doc, 12, 3000, 3000)});
+}
+
 struct WholeShowFixture : ::testing::Test, test::ViewHarness {
     ~WholeShowFixture() override {
         FormationClipboard().RemoveAll();
@@ -215,13 +226,7 @@ const EdgeCase kEdgeCases[] = {
      }},
     {"FixLongStepsDelaysTheLateFormationAndEveryLaterOneOneStepAPass",
      [](WholeShowFixture& t) {
-         // Member 1 needs 480 units from step 8 to step 16: 30 inches a step; 11 steps make it
-         // 21.8. Member 2 stands still on formations at steps 0 and 4.
-         AddMember(t.doc, 1,
-                   {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 1000),
-                    AddSpot(t.doc, 16, 1480, 1000), AddSpot(t.doc, 24, 1480, 1000),
-                    AddSpot(t.doc, 32, 1500, 1000)});
-         AddMember(t.doc, 2, {AddSpot(t.doc, 4, 3000, 3000), AddSpot(t.doc, 12, 3000, 3000)});
+         AddThreeDelaysShow(t.doc);
          ASSERT_EQ(Steps(t.doc), (std::vector<int>{0, 4, 8, 12, 16, 24, 32}));
          t.doc.SetCurrentStep(4);
          t.AnswerStepCheck("22.5", true);
@@ -234,13 +239,9 @@ const EdgeCase kEdgeCases[] = {
      }},
     {"EscStopsFixLongStepsWithTheShowAsItWasBefore",
      [](WholeShowFixture& t) {
-         // As above, three delays to make; Esc comes after the second.
-         AddMember(t.doc, 1,
-                   {AddSpot(t.doc, 0, 1000, 1000), AddSpot(t.doc, 8, 1000, 1000),
-                    AddSpot(t.doc, 16, 1480, 1000), AddSpot(t.doc, 24, 1480, 1000),
-                    AddSpot(t.doc, 32, 1500, 1000)});
-         AddMember(t.doc, 2, {AddSpot(t.doc, 4, 3000, 3000), AddSpot(t.doc, 12, 3000, 3000)});
-         const std::vector<uint8_t> before = ShowAtStep(t.doc, 4);
+         // Esc comes after the second of the three delays.
+         AddThreeDelaysShow(t.doc);
+         const std::vector<uint8_t> before = test::ParkedShowAtStep(t.doc, 4);
          t.doc.SetModifiedFlag(false);
          t.host.escapeAt = 2;
          t.AnswerStepCheck("22.5", true);
@@ -251,7 +252,7 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(t.doc.m_nCurrentStep, 4);
          EXPECT_TRUE(ShowIsWhole(t.doc));
          EXPECT_FALSE(t.doc.IsModified());
-         EXPECT_EQ(ShowAtStep(t.doc, 4), before);
+         EXPECT_EQ(test::ParkedShowAtStep(t.doc, 4), before);
      }},
     {"FixLongStepsWithNoLongStepChangesNothingAndTakesNoUndoStep",
      [](WholeShowFixture& t) {
