@@ -11,6 +11,9 @@
 //   FixLongSteps/600: Step Size Check with Fix Long Steps and a maximum of 10 inches, which
 //     delays every picture several times (each move of 480 units in 16 steps is 15 inches a
 //     step): goal a few seconds
+//   FixLongStepsGenerated: the same at 60 inches on a generated show of 600 members on 250
+//     formations over 1,000 steps, whose far-apart pictures take it to the last step a show can
+//     have (tens of thousands of delays)
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -22,6 +25,7 @@
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/koview.h"
 #include "model/document.h"
+#include "model/testing/show_generator.h"
 #include "platform/base/ports.h"
 #include "platform/base/testing_ports.h"
 
@@ -159,6 +163,39 @@ void FixLongSteps(benchmark::State& state) {
     state.counters["last step"] = t.doc->m_nLastStep;
 }
 
+// A generated show of 600 members with places on 250 formations over 1,000 steps, every march
+// mode, waits and step instructions among them.
+void FixLongStepsGenerated(benchmark::State& state) {
+    static const std::vector<uint8_t> bytes = [] {
+        CKoDoc doc;
+        test::GenerateShow(doc, 2024, 250, 600, 250);
+        return doc.SaveShow();
+    }();
+    dlg::testing::FakeDialogHost dialogs;
+    testing::ScriptedMessages messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CKoDoc>();
+        doc->LoadShow(bytes);
+        doc->m_bUndoEnabled = false;
+        doc->SetCurrentStep(0);
+        auto view = std::make_unique<CKoView>(doc.get());
+        dialogs.PresetAs<dlg::CStepSizeCheckDlg>(
+            [](dlg::CStepSizeCheckDlg& d) {
+                d.m_strMaxLength = "60";
+                d.m_bFixLongSteps = TRUE;
+            },
+            IDOK);
+        state.ResumeTiming();
+        view->OnStepSizeCheck();
+        state.counters["last step"] = doc->m_nLastStep;
+        state.PauseTiming();
+        view.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(CollisionDetect)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepSizeCheck)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(MirrorShow)
@@ -167,6 +204,7 @@ BENCHMARK(MirrorShow)
     ->Args({400, 0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(UnmirrorShow)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(FixLongStepsGenerated)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FixLongSteps)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
