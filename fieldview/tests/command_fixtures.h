@@ -9,7 +9,7 @@
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
-#include "model/tests/docops_fixtures.h"  // SlotIds
+#include "model/testing/docops_fixtures.h"  // SlotIds
 
 namespace ko::test {
 

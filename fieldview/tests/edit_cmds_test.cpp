@@ -10,7 +10,7 @@
 #include "fieldview/tests/view_fakes.h"
 #include "model/clipboards.h"
 #include "model/document.h"
-#include "model/tests/invariants.h"
+#include "model/testing/invariants.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

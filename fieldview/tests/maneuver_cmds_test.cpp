@@ -15,7 +15,7 @@
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
 #include "model/geometry.h"
-#include "model/tests/invariants.h"
+#include "model/testing/invariants.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

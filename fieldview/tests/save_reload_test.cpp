@@ -16,8 +16,8 @@
 #include "fieldview/tools/tools.h"
 #include "model/clipboards.h"
 #include "model/document.h"
+#include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
-#include "model/tests/invariants.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

@@ -23,9 +23,9 @@
 #include "model/clipboards.h"
 #include "model/demo_show.h"
 #include "model/document.h"
+#include "model/testing/docops_fixtures.h"
+#include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
-#include "model/tests/docops_fixtures.h"
-#include "model/tests/invariants.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

@@ -6,7 +6,7 @@
 
 #include "model/doc_dialogs.h"
 #include "model/document.h"
-#include "model/tests/docops_fixtures.h"
+#include "model/testing/docops_fixtures.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

@@ -18,9 +18,9 @@
 #include "model/document.h"
 #include "model/filestore.h"
 #include "model/geometry.h"
+#include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
 #include "model/tests/bytes.h"
-#include "model/tests/invariants.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

@@ -6,7 +6,7 @@
 
 #include "model/document.h"
 #include "model/drill_sheet.h"
-#include "model/tests/docops_fixtures.h"
+#include "model/testing/docops_fixtures.h"
 
 namespace ko {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "model/document.h"
 #include "model/people_order.h"
-#include "model/tests/docops_fixtures.h"
-#include "model/tests/invariants.h"
+#include "model/testing/docops_fixtures.h"
+#include "model/testing/invariants.h"
 #include "platform/base/random.h"
 
 namespace ko {

@@ -7,7 +7,7 @@
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
-#include "model/tests/invariants.h"
+#include "model/testing/invariants.h"
 
 namespace ko {
 namespace {

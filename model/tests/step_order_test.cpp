@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/document.h"
-#include "model/tests/docops_fixtures.h"
-#include "model/tests/invariants.h"
+#include "model/testing/docops_fixtures.h"
+#include "model/testing/invariants.h"
 
 namespace ko {
 namespace {

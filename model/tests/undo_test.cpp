@@ -12,8 +12,8 @@
 
 #include "model/document.h"
 #include "model/filestore.h"
-#include "model/tests/docops_fixtures.h"
-#include "model/tests/invariants.h"
+#include "model/testing/docops_fixtures.h"
+#include "model/testing/invariants.h"
 #include "model/undo_file.h"
 #include "platform/base/testing_ports.h"
 

@@ -1,4 +1,4 @@
-// Small shows and a recording field view for the document-operation and undo tests.
+// Small shows and a recording field view, for the tests of the model and of the views above it.
 #pragma once
 
 #include <algorithm>
