@@ -9,22 +9,17 @@
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/paste_show_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/recording_dc.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko::fuzz {
 namespace {
 
-// The ports a view and its commands talk to, installed while it lives.
-struct ViewPorts {
-    test::FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
+// The ports a view and its commands talk to, installed while it lives, and its window.
+struct ViewPortsAndWindow : test::ViewPorts {
     dlg::testing::FakeDialogHost dialogs;
     test::FakeViewWindow window;
 };
@@ -81,7 +76,7 @@ const char* SavesAndReads(CKoDoc& doc) {
 const char* CheckViewInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CKoDoc> doc = Load(data, size);
     if (!doc) return nullptr;
-    ViewPorts ports;
+    ViewPortsAndWindow ports;
     CKoView view(doc.get(), &ports.window);
     view.m_bActive = true;
     const int last = std::clamp(doc->m_nLastStep, 0, 30000);
@@ -107,7 +102,7 @@ const char* CheckClipboardInput(const uint8_t* data, size_t size) {
     if (!doc) return nullptr;
     const char* problem = nullptr;
     {
-        ViewPorts ports;
+        ViewPortsAndWindow ports;
         CKoView view(doc.get(), &ports.window);
         view.m_bActive = true;
         view.RunCommand(ID_EDIT_SELECT_ALL);

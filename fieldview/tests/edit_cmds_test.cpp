@@ -7,18 +7,16 @@
 
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
 
 using test::AddPeople;
 using test::AddShape;
-using test::FakeViewHost;
 using test::FakeViewWindow;
 using test::ShowAtStep;
 using test::SlotArraysConsistent;
@@ -26,22 +24,15 @@ using test::SlotArraysConsistent;
 constexpr CRect kRectA{720, 720, 1440, 1080};
 constexpr CRect kRectB{2160, 1440, 2880, 1800};
 
-struct EditFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
+// The show is held by a pointer so that a test can close it while its copy is on the clipboard.
+struct EditFixture : ::testing::Test, test::ViewPorts {
     std::unique_ptr<CKoDoc> doc = std::make_unique<CKoDoc>();
     FakeViewWindow window;
     std::unique_ptr<CKoView> view = std::make_unique<CKoView>(doc.get(), &window);
 
     ~EditFixture() override { FormationClipboard().RemoveAll(); }
 
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view->RunUpdate(ui);
-        return ui.m_bEnabled;
-    }
+    bool Enabled(int id) { return test::Enabled(*view, id); }
     std::vector<CRect> Rects(int step) const {
         std::vector<CRect> out;
         for (const auto& f : doc->m_formations)

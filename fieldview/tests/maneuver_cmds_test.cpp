@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,19 +11,16 @@
 #include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/command_fixtures.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
 
 using test::AddPeople;
 using test::AddShape;
-using test::FakeViewHost;
-using test::FakeViewWindow;
 using test::ShowAtStep;
 using test::SlotIds;
 
@@ -36,19 +32,11 @@ std::vector<CFormation*> FormationsAfter(const CKoDoc& doc, int after) {
     return out;
 }
 
-struct ManeuverFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
+struct ManeuverFixture : ::testing::Test, test::ViewHarness {
     // What the command preset in each dialog it ran.
     std::optional<ManeuverQuickMembers> quickPreset;
     std::optional<ManeuverMembers> fullPreset;
     std::optional<ManeuverPeopleMembers> peoplePreset;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
 
     void Select(std::initializer_list<CFormation*> formations) {
         for (CFormation* f : formations) doc.m_selection.push_back(f);

@@ -18,7 +18,7 @@
 #include "dialogs/song_dlg.h"
 #include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "midi/devices/recording_device.h"
 #include "midi/devices/system_devices.h"
 #include "midi/output/sync_timer.h"
@@ -61,7 +61,11 @@ ByteVec Song(int beats, uint16_t division = 480, int tracks = 1, uint32_t tempo 
     return bytes;
 }
 
-struct PlaybackFixture : ::testing::Test {
+struct PlaybackFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
+    // The view is made once the timers and the devices below are installed.
+    PlaybackFixture() : test::ViewHarnessWithoutDialogs(test::ViewMade::kByBuildView) {
+        BuildView();
+    }
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("ko-playback-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -106,15 +110,8 @@ struct PlaybackFixture : ::testing::Test {
         }
     }
 
-    FakeViewHost host;
-    testing::ScriptedMessages messages;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
     CManualTimerService timers;
     testing::RecordingCatalog devices{1};
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
     fs::path dir;
     int delivered = 0;
 };

@@ -3,7 +3,6 @@
 // every outline and every member's position on every step.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,18 +11,16 @@
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/mirror_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "fieldview/tools/tools.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
 
-using test::FakeViewHost;
 using test::FakeViewWindow;
 
 // The first difference between the show in memory and the show its file gives, or nothing.
@@ -70,21 +67,14 @@ std::string FirstDifference(CKoDoc& memory, CKoDoc& file) {
     return "";
 }
 
-struct SaveReload : ::testing::TestWithParam<uint32_t> {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view;
+struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
     std::mt19937 rng{GetParam()};
 
+    SaveReload() : test::ViewHarness(test::ViewMade::kByBuildView) {}
     void SetUp() override {
         CEditTool::ResetTools();
         test::GenerateShow(doc, GetParam(), 16, 10, 4);
-        view = std::make_unique<CKoView>(&doc, &window);
+        BuildView();
         view->m_bActive = true;
     }
     void TearDown() override {
@@ -272,10 +262,7 @@ TEST(SaveReloadArcs, FlipMirrorMirrorShowAndCloneOfAnArcReopenAsTheyStand) {
         for (const CRect& rect : rects)
             for (const auto& angle : angles) {
                 SCOPED_TRACE(command.name);
-                FakeViewHost host;
-                testing::RecordingWaitCursor wait;
-                testing::RecordingStatus status;
-                testing::ScriptedMessages messages;
+                test::ViewPorts ports;
                 dlg::testing::FakeDialogHost dialogs;
                 CKoDoc doc;
                 FakeViewWindow window;
@@ -307,10 +294,7 @@ TEST(SaveReloadArcs, FlipMirrorMirrorShowAndCloneOfAnArcReopenAsTheyStand) {
 }
 
 TEST(SaveReloadPolygons, AMemberOnAPolygonStillBeingDrawnStandsWhereTheFilePutsIt) {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
+    test::ViewPorts ports;
     CKoDoc doc;
     FakeViewWindow window;
     CEditTool::ResetTools();

@@ -10,34 +10,25 @@
 #include "dialogs/view_options_dlg.h"
 #include "fieldview/commands/tool_cmds.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "fieldview/tools/popup_menus.h"
 #include "fieldview/tools/tools.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"
 #include "platform/base/command_ids.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
 
-using test::FakeViewHost;
 using test::FakeViewWindow;
 using test::SlotArraysConsistent;
 
-struct ToolFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingStatus status;
-    testing::ScriptedMessages messages;
-    testing::RecordingWaitCursor wait;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view;
-
+struct ToolFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
+    ToolFixture() : test::ViewHarnessWithoutDialogs(test::ViewMade::kByBuildView) {}
     void SetUp() override {
         CEditTool::ResetTools();
-        view = std::make_unique<CKoView>(&doc, &window);
+        BuildView();
         view->m_bActive = true;
     }
     void TearDown() override {

@@ -1,7 +1,9 @@
-// The field view as the command tests drive it: the recording host and window, the scripted
-// message, status, wait-cursor and dialog ports, a show and its view. A fixture derives from it
-// (after ::testing::Test) and adds its own builders; the ports are installed in this order and
-// the view goes first.
+// The field view as the tests drive it. `ViewPorts` is the recording host with the scripted
+// wait-cursor, status and message ports, installed while it lives. `ViewHarness` adds the scripted
+// dialog host, a show and its view with the recording window: a command test's fixture derives
+// from it (after ::testing::Test) and adds its own builders. `ViewHarnessWithoutDialogs` installs
+// no dialog host, so every dialog is cancelled unopened as in a program without one. The members
+// are made in the order they are declared, and the view goes first.
 #pragma once
 
 #include <memory>
@@ -15,22 +17,43 @@
 
 namespace ko::test {
 
-struct ViewHarness {
+struct ViewPorts {
     FakeViewHost host;
     testing::RecordingWaitCursor wait;
     testing::RecordingStatus status;
     testing::ScriptedMessages messages;
-    dlg::testing::FakeDialogHost dialogHost;
+};
+
+// The command's state as a menu would show it.
+inline bool Enabled(CKoView& view, int id) {
+    CCmdUI ui(id);
+    view.RunUpdate(ui);
+    return ui.m_bEnabled;
+}
+
+// When the harness makes its view: at once, or when the fixture has readied the show or the
+// tools and calls BuildView().
+enum class ViewMade { kAtOnce, kByBuildView };
+
+struct NoDialogHost {};
+
+template <class DialogHost>
+struct BasicViewHarness : ViewPorts {
+    [[no_unique_address]] DialogHost dialogHost;
     CKoDoc doc;
     FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
+    std::unique_ptr<CKoView> view;
 
-    // The command's state as a menu would show it.
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view->RunUpdate(ui);
-        return ui.m_bEnabled;
+    explicit BasicViewHarness(ViewMade made = ViewMade::kAtOnce) {
+        if (made == ViewMade::kAtOnce) BuildView();
     }
+
+    void BuildView() { view = std::make_unique<CKoView>(&doc, &window); }
+
+    bool Enabled(int id) { return test::Enabled(*view, id); }
 };
+
+using ViewHarness = BasicViewHarness<dlg::testing::FakeDialogHost>;
+using ViewHarnessWithoutDialogs = BasicViewHarness<NoDialogHost>;
 
 }  // namespace ko::test
