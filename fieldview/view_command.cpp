@@ -28,8 +28,10 @@ const char* RefusalText(CommandRefusal refusal) {
 
 CViewCommand::CViewCommand(CKoView& view, std::string caption, int options)
     : CCommandQuestions(std::move(caption)), m_view(view) {
-    if (CKoDoc* doc = view.GetDocument()) doc->SetAnimate(FALSE);
-    view.RefreshTimeLine();
+    if (!(options & kKeepPlayback)) {
+        if (CKoDoc* doc = view.GetDocument()) doc->SetAnimate(FALSE);
+        view.RefreshTimeLine();
+    }
     if (options & kAutoSelect) view.AutoSelectSingleFormation();
 }
 
@@ -46,9 +48,17 @@ std::vector<CFormation*> CViewCommand::SelectedFormations() const {
 size_t CViewCommand::SelectedPeopleCount() const { return m_view.m_peopleSelection.size(); }
 
 void CViewCommand::BeginChange(const std::string& progressText, bool saveUndo) {
-    m_view.SetStatusText(progressText);
-    m_bProgressShown = !progressText.empty();
-    if (saveUndo && m_view.GetDocument()) Doc().SaveUndo();
+    if (!progressText.empty()) ShowProgress(progressText);
+    if (saveUndo) SaveUndo();
+}
+
+void CViewCommand::ShowProgress(const std::string& text, bool stopAnimation) {
+    m_view.SetStatusText(text, stopAnimation);
+    m_bProgressShown = true;
+}
+
+void CViewCommand::SaveUndo() {
+    if (CKoDoc* doc = m_view.GetDocument()) doc->SaveUndo();
 }
 
 void CViewCommand::Finish(int hint) {
@@ -59,8 +69,21 @@ void CViewCommand::Finish(int hint) {
     EndProgress();
 }
 
+void CViewCommand::FinishRedraw(int hint, IDocView* except) {
+    if (CKoDoc* doc = m_view.GetDocument()) {
+        doc->SetModifiedFlag();
+        doc->UpdateAllViews(except, hint, nullptr);
+    }
+    EndProgress();
+}
+
+void CViewCommand::FinishModifiedOnly() {
+    if (CKoDoc* doc = m_view.GetDocument()) doc->SetModifiedFlag();
+    EndProgress();
+}
+
 void CViewCommand::EndProgress() {
-    m_view.SetStatusText("");
+    if (m_bProgressShown) m_view.SetStatusText("");
     m_bProgressShown = false;
 }
 

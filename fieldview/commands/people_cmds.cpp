@@ -334,7 +334,7 @@ void CKoView::ReverseSelectedPeople() {
     for (const CPerson* p : m_peopleSelection)
         if (!p->GetPlace(step)) return;
     CViewCommand cmd(*this, "Reverse Selected People");
-    doc.SaveUndo();
+    cmd.BeginChange();
     auto slotOf = [step](const CPerson* p) { return p->GetPlace(step)->m_nSlot; };
     while (m_peopleSelection.size() > 1) {
         CPerson* lowest = m_peopleSelection.front();
@@ -362,6 +362,8 @@ void CKoView::ReverseSelectedPeople() {
         InvalObj(last);
     }
     cmd.Finish(hintAll);
+    // The step text, as the Reassign dialog's other rules leave it.
+    SetStatusText("");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,10 +407,10 @@ void CKoView::OnReassignOnSelectedFormations() {
 
 void CKoView::OnRenumberPeople() {
     if (!m_pDocument) return;
-    m_pDocument->SaveUndo();
+    CViewCommand cmd(*this, "Renumber People", CViewCommand::kKeepPlayback);
+    cmd.BeginChange();
     m_pDocument->RenumberPeople();
-    m_pDocument->SetModifiedFlag();
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    cmd.FinishRedraw();
 }
 
 void CKoView::OnResetPeople() {

@@ -173,12 +173,12 @@ void CKoView::OnPeopleProperties() {
     for (const CPerson* p : people) dialog.LoadFromPerson(*p);
     dialog.m_strCaption = kMultipleCaption;
     if (dialog.DoModal() != IDOK) return;
-    m_pDocument->SaveUndo();
+    cmd.BeginChange();
     for (CPerson* p : people) {
         dialog.ApplyToPerson(*p);
         p->Invalidate();
-        m_pDocument->SetModifiedFlag();
     }
+    cmd.FinishModifiedOnly();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,7 +234,7 @@ void CKoView::OnAddPeople() {
             return;
         }
     }
-    doc.SaveUndo();
+    cmd.SaveUndo();
     if (near) {
         // The near person's places as they stand before anyone is inserted beside it.
         std::vector<CPlace*> places;
@@ -279,10 +279,9 @@ void CKoView::OnAddPeople() {
             f->Invalidate();
         }
     }
-    doc.SetModifiedFlag();
     doc.ParkPeople(this);
     InvalidateAll(true);
-    SetStatusText("");
+    cmd.FinishModifiedOnly();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,7 +303,7 @@ void CKoView::OnMarchMode() {
     dialog.m_nPersonId = people.size() == 1 ? people.front()->m_nIdNumber : -1;
     for (const CPerson* p : people) dialog.LoadFromPlace(p->GetPlace(step));
     if (dialog.DoModal() == IDOK) {
-        doc.SaveUndo();
+        cmd.BeginChange();
         // The waits stagger by the order the people stand in: formation by formation, slot by
         // slot.
         int index = 0;
@@ -324,8 +323,8 @@ void CKoView::OnMarchMode() {
         }
         doc.InvalidateAllPositions();
         doc.ParkPeople(this);
-        doc.SetModifiedFlag();
         InvalidateAll(true);
+        cmd.FinishModifiedOnly();
     }
     doc.InvalidateAllPositions();
     doc.ParkPeople(this);
@@ -344,7 +343,7 @@ void CKoView::OnStepMode() {
         if (const CStepInst* inst = p->GetStepInst(doc.m_nCurrentStep)) dialog.LoadFromStepInst(inst);
     if (dialog.DoModal() != IDOK) return;
 
-    doc.SaveUndo();
+    cmd.BeginChange();
     const int count = dialog.m_nCount;
     for (CPerson* p : people) {
         CStepInst* inst = p->AddStepInst(count);
@@ -357,8 +356,7 @@ void CKoView::OnStepMode() {
         }
         p->TrimStepInsts();
     }
-    doc.SetModifiedFlag();
-    doc.RepositionPeople(this);
+    cmd.Finish();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "fieldview/koview.h"
@@ -747,6 +748,86 @@ TEST_F(ViewFixture, CommandAutoSelectsThenChanges) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(other.hints.back(), hintAll);
     EXPECT_EQ(messages.shown.at(0).caption, "Align");
+}
+
+TEST_F(ViewFixture, CommandThatKeepsPlaybackLeavesTheAnimationAndTheTimeLine) {
+    host.shown = true;
+    for (const int options : {CViewCommand::kNone, CViewCommand::kKeepPlayback}) {
+        SCOPED_TRACE(options);
+        const bool keeps = options == CViewCommand::kKeepPlayback;
+        doc.m_bAnimating = 1;
+        host.timeLineWindow.invals.clear();
+        CViewCommand cmd(*view, "Nudge", options);
+        EXPECT_EQ(doc.m_bAnimating, keeps ? 1 : 0);
+        EXPECT_EQ(host.timeLineWindow.invals.empty(), keeps);
+    }
+}
+
+TEST_F(ViewFixture, CommandFinishesDifferInWhatTheyRedoAndTell) {
+    // Which finish, whether a member without a place is parked (positions re-worked), and
+    // whether the other view is told the command's hint.
+    enum Variant { kFinish, kRedraw, kRedrawOthers, kModifiedOnly };
+    struct Case {
+        const char* name;
+        Variant variant;
+        bool parks;
+        bool tellsOther;
+    };
+    const Case cases[] = {
+        {"Finish", kFinish, true, true},
+        {"FinishRedraw", kRedraw, false, true},
+        {"FinishRedraw but one view", kRedrawOthers, false, false},
+        {"FinishModifiedOnly", kModifiedOnly, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKoDoc show;
+        CKoView fieldView(&show, &window);
+        RecordingView other;
+        show.AddView(&other);
+        CPerson* loose = AddMember(show, 1);
+        loose->m_ptPos = CPoint(5, 5);
+        {
+            CViewCommand cmd(fieldView, c.name);
+            cmd.BeginChange();
+            other.hints.clear();
+            switch (c.variant) {
+            case kFinish: cmd.Finish(hintRepaint); break;
+            case kRedraw: cmd.FinishRedraw(hintRepaint); break;
+            case kRedrawOthers: cmd.FinishRedraw(hintRepaint, &other); break;
+            case kModifiedOnly: cmd.FinishModifiedOnly(); break;
+            }
+        }
+        EXPECT_TRUE(show.IsModified());
+        EXPECT_EQ(loose->m_ptPos != CPoint(5, 5), c.parks);
+        EXPECT_EQ(std::count(other.hints.begin(), other.hints.end(), hintRepaint),
+                  c.tellsOther ? 1 : 0);
+        show.RemoveView(&other);
+    }
+}
+
+TEST_F(ViewFixture, CommandWithoutProgressTextLeavesTheStatusBar) {
+    testing::RecordingStatus status;
+    {
+        CViewCommand cmd(*view, "Center Pivot", CViewCommand::kKeepPlayback);
+        cmd.BeginChange();
+        EXPECT_TRUE(doc.HasUndoSnapshot());
+        cmd.FinishModifiedOnly();
+    }
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(host.pumps, 0);
+    {
+        // Phases of their own texts: each ends with the step text, and the finish adds none.
+        CViewCommand cmd(*view, "Delete");
+        cmd.BeginChange();
+        cmd.ShowProgress("Deleting formations...");
+        EXPECT_EQ(wait.depth, 1);
+        cmd.EndProgress();
+        cmd.FinishModifiedOnly();
+    }
+    ASSERT_EQ(status.texts.size(), 2u);
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    EXPECT_EQ(wait.depth, 0);
 }
 
 TEST_F(ViewFixture, CommandLeftHalfWayEndsTheWaitCursor) {
