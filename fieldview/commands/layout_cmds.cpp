@@ -46,6 +46,15 @@ constexpr const char* kThinning = "Thinning points...";
 constexpr const char* kDoubling = "Doubling points...";
 constexpr const char* kNotPolygons = "This command only works on Polygons or Curves.";
 
+// The end of a command that shows its progress text whatever the selection: the show marked
+// modified when it changed, and the step text back either way.
+void FinishIfChanged(CViewCommand& cmd, bool changed) {
+    if (changed)
+        cmd.FinishModifiedOnly();
+    else
+        cmd.EndProgress();
+}
+
 // The refusal captions of the alignments to each other (Right has its own wording).
 const char* EachOtherCaption(int edge) {
     switch (edge) {
@@ -250,7 +259,7 @@ void CKoView::LayoutCommands::AlignToEachOther(CKoView& view, int edge) {
         ShiftToTarget(view, *f, false, [&](const CFormation& g) {
             return OffsetAlong(edge, Extreme(g, edge), target);
         });
-    view.m_pDocument->SetModifiedFlag();
+    cmd.FinishModifiedOnly();
 }
 
 void CKoView::OnAlignToFieldLeft() { LayoutCommands::AlignToField(*this, kLeft); }
@@ -260,16 +269,16 @@ void CKoView::OnAlignToFieldBottom() { LayoutCommands::AlignToField(*this, kBott
 
 void CKoView::LayoutCommands::AlignToField(CKoView& view, int edge) {
     if (!view.m_pDocument) return;
+    CViewCommand cmd(view, "Align To Field", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    view.SetStatusText(kAligning);
-    if (!selected.empty()) view.m_pDocument->SaveUndo();
+    // The progress text shows even with nothing selected; only a change takes a snapshot.
+    cmd.BeginChange(kAligning, !selected.empty());
     const int target = FieldEdge(view.m_rcField, edge);
     for (CFormation* f : selected)
         ShiftToTarget(view, *f, false, [&](const CFormation& g) {
             return OffsetAlong(edge, Extreme(g, edge), target);
         });
-    if (!selected.empty()) view.m_pDocument->SetModifiedFlag();
-    view.SetStatusText("");
+    FinishIfChanged(cmd, !selected.empty());
 }
 
 void CKoView::OnCenterHorizontal() { LayoutCommands::Center(*this, true, true); }
@@ -283,9 +292,9 @@ void CKoView::OnCenterBoth() {
 
 void CKoView::LayoutCommands::Center(CKoView& view, bool horizontally, bool saveUndo) {
     if (!view.m_pDocument) return;
+    CViewCommand cmd(view, "Center", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    view.SetStatusText(kCentering);
-    if (saveUndo && !selected.empty()) view.m_pDocument->SaveUndo();
+    cmd.BeginChange(kCentering, saveUndo && !selected.empty());
     // Across: on the 50-yard line; up and down: the middle of the field rectangle.
     const long long middle =
         horizontally
@@ -302,23 +311,22 @@ void CKoView::LayoutCommands::Center(CKoView& view, bool horizontally, bool save
         return horizontally ? CSize(d, 0) : CSize(0, d);
     };
     for (CFormation* f : selected) ShiftToTarget(view, *f, true, offset);
-    if (!selected.empty()) view.m_pDocument->SetModifiedFlag();
-    view.SetStatusText("");
+    FinishIfChanged(cmd, !selected.empty());
 }
 
 void CKoView::OnAlignPivotPoints() {
     if (!m_pDocument) return;
+    CViewCommand cmd(*this, "Align Pivot Points", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = CommandFormations();
     if (selected.size() < 2) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
-    m_pDocument->SaveUndo();
+    cmd.BeginChange();
     const CPoint pivot = selected.front()->m_ptPivot;
     for (size_t i = 1; i < selected.size(); ++i) {
         selected[i]->SetPivot(this, pivot.x, pivot.y);
         selected[i]->SetPivotMarker(pivot.x, pivot.y);
     }
-    m_pDocument->SetModifiedFlag();
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    cmd.FinishRedraw();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,11 +338,12 @@ void CKoView::OnMakeHorizontal() { LayoutCommands::StraightenLines(*this, false)
 void CKoView::LayoutCommands::StraightenLines(CKoView& view, bool vertical) {
     if (!view.m_pDocument) return;
     CKoDoc& doc = *view.m_pDocument;
+    CViewCommand cmd(view, vertical ? "Make Vertical" : "Make Horizontal",
+                     CViewCommand::kKeepPlayback);
     // Only lines are straightened; the other shapes are passed over.
     std::vector<CFormation*> lines = view.CommandFormations();
     std::erase_if(lines, [](const CFormation* f) { return f->m_nKind != kindLine; });
-    view.SetStatusText(kAligning);
-    if (!lines.empty()) doc.SaveUndo();
+    cmd.BeginChange(kAligning, !lines.empty());
     for (CFormation* f : lines) {
         f->CornerPivot(&view);
         const CPoint p1 = f->TransformPoint(f->m_rcPosition.TopLeft());
@@ -353,10 +362,10 @@ void CKoView::LayoutCommands::StraightenLines(CKoView& view, bool vertical) {
         f->CornerPivot(&view);
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
             f->ScaleToFitPeople(&view, f->m_bScaleToInterval ? TRUE : FALSE);
-        doc.SetModifiedFlag();
+        // Each line's people stand on it before the next line is straightened.
         doc.RepositionPeople(&view);
     }
-    view.SetStatusText("");
+    FinishIfChanged(cmd, !lines.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,13 +374,14 @@ void CKoView::LayoutCommands::StraightenLines(CKoView& view, bool vertical) {
 void CKoView::OnReverseAssignDirection() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, "Reverse Assign Direction", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = CommandFormations();
     std::vector<CFormation*> reversed;
     for (const auto& f : doc.m_formations)
         if (std::find(selected.begin(), selected.end(), f.get()) != selected.end())
             reversed.push_back(f.get());
-    if (!reversed.empty()) doc.SaveUndo();
-    SetStatusText(kReversing);
+    if (!reversed.empty()) cmd.SaveUndo();
+    cmd.BeginChange(kReversing, false);
     for (CFormation* f : reversed) {
         f->ReverseVertices();
         f->ResetPeople();
@@ -379,8 +389,7 @@ void CKoView::OnReverseAssignDirection() {
         f->Invalidate();
     }
     // The order is stored: the show changed, with undo on or off.
-    if (!reversed.empty()) doc.SetModifiedFlag();
-    SetStatusText("");
+    FinishIfChanged(cmd, !reversed.empty());
 }
 
 void CKoView::OnThinPoints() { LayoutCommands::ChangeVertices(*this, true); }
@@ -389,16 +398,13 @@ void CKoView::OnDoublePoints() { LayoutCommands::ChangeVertices(*this, false); }
 void CKoView::LayoutCommands::ChangeVertices(CKoView& view, bool thin) {
     if (!view.m_pDocument) return;
     CKoDoc& doc = *view.m_pDocument;
+    CViewCommand cmd(view, thin ? "Thin Points" : "Double Points", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
     std::vector<CFormation*> shapes;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(shapes), IsVertexShape);
-    if (shapes.empty()) {
-        // A refusal: the show and its undo step stay as they were.
-        ShowMessage(kNotPolygons, kIconNone, kButtonsOk, thin ? "Thin Points" : "Double Points");
-        return;
-    }
-    view.SetStatusText(thin ? kThinning : kDoubling);
-    doc.SaveUndo();
+    // A refusal: the show and its undo step stay as they were.
+    if (shapes.empty()) return cmd.Refuse(kNotPolygons);
+    cmd.BeginChange(thin ? kThinning : kDoubling);
     for (CFormation* f : shapes) {
         if (thin)
             f->ThinPoints();
@@ -408,13 +414,11 @@ void CKoView::LayoutCommands::ChangeVertices(CKoView& view, bool thin) {
         f->RecalcBounds(&view);
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
             f->ScaleToFitPeople(&view, f->m_bScaleToInterval ? TRUE : FALSE);
-        doc.SetModifiedFlag();
         f->PlacePeople(TRUE);
     }
     doc.ParkPeople(&view);
     view.InvalidateAll(true);
-    doc.SetModifiedFlag();
-    view.SetStatusText("");
+    cmd.FinishModifiedOnly();
     view.InvalidateAll(true);
 }
 
@@ -426,31 +430,32 @@ void CKoView::OnCornerPivot() { LayoutCommands::MovePivots(*this, false); }
 
 void CKoView::LayoutCommands::MovePivots(CKoView& view, bool toCenter) {
     if (!view.m_pDocument) return;
+    CViewCommand cmd(view, toCenter ? "Center Pivot" : "Corner Pivot",
+                     CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
-    view.m_pDocument->SaveUndo();
+    cmd.BeginChange();
     for (CFormation* f : selected) {
         if (toCenter)
             f->CenterPivot(&view);
         else
             f->CornerPivot(&view);
     }
-    view.m_pDocument->SetModifiedFlag();
+    cmd.FinishModifiedOnly();
 }
 
 void CKoView::OnUnrotate() {
     if (!m_pDocument) return;
-    CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, "Unrotate", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = CommandFormations();
     if (selected.empty()) return;
-    doc.SaveUndo();
+    cmd.BeginChange();
     for (CFormation* f : selected) {
         f->Unrotate(this);
         f->RecalcOutline();
     }
-    doc.SetModifiedFlag();
-    doc.RepositionPeople(this);
+    cmd.Finish();
 }
 
 void CKoView::OnFlipHorizontal() { LayoutCommands::FlipSelection(*this, true); }
@@ -458,18 +463,18 @@ void CKoView::OnFlipVertical() { LayoutCommands::FlipSelection(*this, false); }
 
 void CKoView::LayoutCommands::FlipSelection(CKoView& view, bool horizontal) {
     if (!view.m_pDocument) return;
-    CKoDoc& doc = *view.m_pDocument;
+    CViewCommand cmd(view, horizontal ? "Flip Horizontal" : "Flip Vertical",
+                     CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
-    doc.SaveUndo();
+    cmd.BeginChange();
     for (CFormation* f : selected) {
         if (horizontal)
             f->FlipHorizontal(&view);
         else
             f->FlipVertical(&view);
     }
-    doc.SetModifiedFlag();
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    cmd.FinishRedraw();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,15 +511,19 @@ void CKoView::OnKeyUp(int key) {
 
 void CKoView::LayoutCommands::NudgeSelection(CKoView& view, CSize by) {
     if (!view.m_pDocument) return;
+    CViewCommand cmd(view, "Nudge", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.empty()) return;
     // One undo step for the whole nudge.
-    view.m_pDocument->SaveUndo();
+    cmd.BeginChange();
     for (CFormation* f : selected) {
         CRect r = f->m_rcPosition;
         r.OffsetRect(by.cx, by.cy);
         f->MoveTo(TRUE, r, TRUE, &view, FALSE);
     }
+    // Each formation that moves repaints and marks the show modified itself; one held at the
+    // field's edge stays as it was.
+    cmd.EndProgress();
 }
 
 }  // namespace ko
