@@ -106,17 +106,17 @@ void CKoView::OnEditClear(bool saveUndo) {
         !formations.empty() && cmd.AskYesNo(kDeleteFormationsQuestion);
     const bool deletePeople = !m_peopleSelection.empty() && cmd.AskYesNo(kDeletePeopleQuestion);
     if (!deleteFormations && !deletePeople) return;
-    if (saveUndo) doc.SaveUndo();
+    cmd.BeginChange({}, saveUndo);
 
     if (deleteFormations) {
-        SetStatusText(kDeletingFormations);
+        cmd.ShowProgress(kDeletingFormations);
         // Removing a formation edits the selection (the views drop it): walk a copy.
         for (CFormation* f : formations) doc.RemoveFormation(f);
         doc.m_selection.clear();
-        SetStatusText("");
+        cmd.EndProgress();
     }
     if (deletePeople) {
-        SetStatusText(kDeletingPeople);
+        cmd.ShowProgress(kDeletingPeople);
         // Formations copied with their people's places would name members that are gone.
         FormationClipboard().RemoveAll();
         const std::vector<CPerson*> people = m_peopleSelection;
@@ -127,10 +127,10 @@ void CKoView::OnEditClear(bool saveUndo) {
         m_peopleSelection.clear();
         doc.RepositionPeople(this);
         doc.ForEachFormation(this);
-        SetStatusText("");
+        cmd.EndProgress();
     }
-    doc.SetModifiedFlag();
-    doc.UpdateAllViews(this, hintAll, nullptr);
+    // The other views are told; this one repainted with the removals.
+    cmd.FinishRedraw(hintAll, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,10 +164,8 @@ void CKoView::OnEditPaste() {
         if (!copy) continue;
         for (int i = 0; i < m_nPasteCount; ++i) copy->OffsetPaste(TRUE, TRUE, this, FALSE);
     }
-    m_pDocument->SetModifiedFlag();
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
     ++m_nPasteCount;
-    cmd.EndProgress();
+    cmd.FinishRedraw();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -197,7 +197,6 @@ void CKoView::OnPasteShow() {
     // ---- The paste
 
     cmd.BeginChange(kPasteShowProgress);
-    doc.SetModifiedFlag();
     if (!people.empty()) {
         if (offset != 0) {
             for (const auto& copy : people) copy->m_nIdNumber += offset;
@@ -250,8 +249,9 @@ void CKoView::OnPasteShow() {
 
     OnUpdate(this, hintFormationSelection, nullptr);
     doc.m_selection.clear();
+    // Every position re-worked and the people without one parked as on the flat field.
     doc.RepositionPeople(nullptr);
-    cmd.EndProgress();
+    cmd.FinishModifiedOnly();
 }
 
 }  // namespace ko

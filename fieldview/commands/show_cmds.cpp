@@ -130,8 +130,8 @@ void CKoView::OnMirrorShow() {
     if (dialog.DoModal() != IDOK) return;
     const int mode = dialog.m_nMode;
 
-    SetStatusText(kMirrorShowProgress, true);
-    doc.SaveUndo();
+    cmd.ShowProgress(kMirrorShowProgress, true);
+    cmd.SaveUndo();
     doc.RenumberFormations();
     doc.RenumberPeople();
 
@@ -195,9 +195,7 @@ void CKoView::OnMirrorShow() {
     OnUpdate(this, hintFormationSelection, nullptr);
     doc.m_selection.clear();
     m_peopleSelection.clear();
-    doc.SetModifiedFlag();
-    doc.RepositionPeople(this);
-    SetStatusText("");
+    cmd.Finish();
 }
 
 void CKoView::RemoveMirrorCopies() {
@@ -236,17 +234,16 @@ void CKoView::RemoveMirrorOriginals() {
 void CKoView::OnUnmirrorShow() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, kUnmirrorCaption);
-    SetStatusText(kUnmirrorProgress, true);
-    m_pDocument->SaveUndo();
+    cmd.ShowProgress(kUnmirrorProgress, true);
+    cmd.SaveUndo();
     RemoveMirrorCopies();
-    m_pDocument->SetModifiedFlag();
-    m_pDocument->RepositionPeople(this);
-    SetStatusText("");
+    cmd.Finish();
 }
 
 void CKoView::OnClearMirrorStatus() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, "Clear Mirror Status", CViewCommand::kKeepPlayback);
     bool changed = false;
     auto clear = [&changed](CFormation& object) {
         if (object.m_bMirrorCopy == 0) return;
@@ -256,7 +253,7 @@ void CKoView::OnClearMirrorStatus() {
     for (const auto& f : doc.m_formations) clear(*f);
     for (const auto& p : doc.m_people) clear(*p);
     // The flags are kept in the show file.
-    if (changed) doc.SetModifiedFlag();
+    if (changed) cmd.FinishModifiedOnly();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,8 +301,8 @@ void CKoView::OnInsertDeleteSteps() {
             return cmd.Refuse(kAlreadyAssigned);
     }
 
-    doc.SaveUndo();
-    SetStatusText(kShiftProgress);
+    cmd.SaveUndo();
+    cmd.ShowProgress(kShiftProgress);
     for (const auto& [f, step] : moved) {
         f->m_nStep = step;
         for (int i = 0; i < f->m_nPeople; ++i)
@@ -313,10 +310,11 @@ void CKoView::OnInsertDeleteSteps() {
     }
     doc.SortByStep();
     doc.RecalcLastStep();
-    doc.SetModifiedFlag();
+    // Every position re-worked and the people without one parked as on the flat field, then
+    // the Time Line's new last step.
     doc.RepositionPeople(nullptr);
     RefreshTimeLine();
-    SetStatusText("");
+    cmd.FinishModifiedOnly();
 }
 
 }  // namespace ko
