@@ -108,10 +108,10 @@ void CKoView::OnFormationProperties() {
 
 void CKoView::OnRenumberFormations() {
     if (!m_pDocument) return;
-    m_pDocument->SaveUndo();
+    CViewCommand cmd(*this, "Renumber Formations", CViewCommand::kKeepPlayback);
+    cmd.BeginChange();
     m_pDocument->RenumberFormations();
-    m_pDocument->SetModifiedFlag();
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
+    cmd.FinishRedraw();
 }
 
 }  // namespace ko

@@ -200,11 +200,10 @@ int CKoView::TransferPeople(CFormation* source, CFormation* target, int mode, in
 namespace {
 
 // Fits a split or merged formation to its people, square to the field.
-void FitToItsPeople(CFormation& target, CKoDoc& doc, IFieldView* view) {
+void FitToItsPeople(CFormation& target, IFieldView* view) {
     const int scaleToFit = target.m_bScaleToFit;
     target.m_bScaleToFit = 1;
     target.ScaleToFitPeople(view, target.m_bScaleToInterval);
-    doc.SetModifiedFlag();
     target.m_bScaleToFit = scaleToFit;
     target.m_dSkew = 0.0;
     target.m_dRotation = 0.0;
@@ -524,7 +523,7 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
                 t->m_nStep = step;
 
                 GivePlaces(plan.parts[k], *t);
-                if (c.Split() || c.Merge()) FitToItsPeople(*t, doc, this);
+                if (c.Split() || c.Merge()) FitToItsPeople(*t, this);
                 if (c.Split() || c.Merge()) {
                     t->Unrotate(this);
                     CenterOnPreviousPositions(*t, this);
@@ -552,7 +551,6 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
         if (mergedHere) merged.push_back(mergedHere);
         doc.InvalidateAllPositions();
         doc.ParkPeople(this);
-        doc.SetModifiedFlag();
         UpdateStepStatus();
     }
     if (c.Merge() && dlg.m_bInterleave)
@@ -644,7 +642,7 @@ void CKoView::OnManeuverPeople() {
         m_peopleSelection.erase(m_peopleSelection.begin(), m_peopleSelection.begin() + take);
         for (CPerson* person : people)
             if (CPlace* place = person->AddPlace(nullptr, f, FALSE)) place->m_bFlex = dlg.m_bFlex;
-        FitToItsPeople(*f, doc, this);
+        FitToItsPeople(*f, this);
         f->RecalcOutline();
         CenterOnPreviousPositions(*f, this);
     }
