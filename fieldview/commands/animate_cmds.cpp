@@ -7,6 +7,7 @@
 #include "dialogs/song_dlg.h"
 #include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
+#include "fieldview/view_command.h"
 #include "midi/output/midi_engine.h"
 #include "model/document.h"
 #include "model/show_entries.h"
@@ -265,8 +266,7 @@ std::function<bool(const std::string&, int*)> CKoView::SongMeasure() const {
 
 bool CKoView::EditSongAtStep(int step) {
     CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    RefreshTimeLine();
+    CViewCommand cmd(*this, "MIDI Song");
     int steps = 0;
     const std::string path = doc.FindSong(step, steps);
     dlg::CSongDlg dialog(SongMeasure());
@@ -274,24 +274,25 @@ bool CKoView::EditSongAtStep(int step) {
     dialog.m_nBeginStep = step;
     dialog.m_nSteps = path.empty() ? kKeepSteps : steps;
     if (dialog.DoModal() != IDOK) return false;
-    doc.SaveUndo();
+    cmd.BeginChange();
     const std::string file = dlg::TrimSongFile(dialog.m_strFile);
     if (!file.empty()) {
         SetSongEntry(step, file, dialog.m_nSteps, dialog.m_nBeginStep);
         doc.m_nLastStep = std::max<int64_t>(doc.m_nLastStep,
                                             int64_t{dialog.m_nBeginStep} + dialog.m_nSteps);
-        doc.SetModifiedFlag(TRUE);
         PrepareSongDevice();
+        cmd.FinishRedraw();
+    } else {
+        // No file: no entry changed, the views repainted all the same.
+        doc.UpdateAllViews(nullptr, hintAll, nullptr);
     }
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
     RefreshTimeLine();
     return true;
 }
 
 void CKoView::OnSongList() {
     CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    RefreshTimeLine();
+    CViewCommand cmd(*this, "MIDI Song List");
     dlg::CSongListDlg dialog(SongMeasure());
     dialog.m_nCurrentStep = doc.m_nCurrentStep;
     dialog.m_songs = doc.m_songs;
@@ -299,8 +300,9 @@ void CKoView::OnSongList() {
     doc.m_nLastStep = std::max(doc.m_nLastStep, dialog.m_nMaxEndStep);
     doc.ParkPeople(this);
     doc.UpdateAllViews(nullptr, hintRepaint, nullptr);
+    // The songs are no part of what Undo restores: no snapshot.
     doc.m_songs = dialog.m_songs;
-    doc.SetModifiedFlag(TRUE);
+    cmd.FinishModifiedOnly();
     RefreshTimeLine();  // the new songs' spans and the last step
     if (!doc.m_songs.empty() && !doc.m_bPlaySongs &&
         Messages().MessageBox("MIDI Play is not enabled for this show.  Do you want to enable "
@@ -313,24 +315,23 @@ void CKoView::OnSongList() {
 
 void CKoView::OnMidiOutputDevice() {
     CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    RefreshTimeLine();
+    CViewCommand cmd(*this, "MIDI Output Device");
     MidiDeviceNames names;
     dlg::CMidiOutDeviceDlg dialog(names);
     dialog.m_nDevice = doc.m_nMidiDevice;
     if (dialog.DoModal() != IDOK) return;
     // The device is stored in the show. (No undo snapshot: undo restores formations and people,
     // and a snapshot here would only take the place of the user's last one.)
-    if (dialog.m_nDevice != doc.m_nMidiDevice) doc.SetModifiedFlag(TRUE);
+    const bool changed = dialog.m_nDevice != doc.m_nMidiDevice;
     doc.m_nMidiDevice = dialog.m_nDevice;
     PrepareSongDevice();
     OpenMidiDevice(doc.m_nMidiDevice);
+    if (changed) cmd.FinishModifiedOnly();
 }
 
 void CKoView::OnAnimationOptions() {
     CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    RefreshTimeLine();
+    CViewCommand cmd(*this, "Animation Options");
     dlg::CAnimationOptionsDlg dialog;
     const std::string shownStepSize = FormatFixed(doc.m_dDefaultStepSize * 0.5, 2);
     dialog.m_strStepSize = shownStepSize;
@@ -341,7 +342,7 @@ void CKoView::OnAnimationOptions() {
     dialog.m_bStopAtPicture = doc.m_bStopAtPicture;
     dialog.m_bPlaySongs = doc.m_bPlaySongs;
     if (dialog.DoModal() != IDOK) return;
-    doc.SaveUndo();
+    cmd.BeginChange();
     // A step size left as it was shown keeps its exact value.
     if (dialog.m_strStepSize != shownStepSize)
         doc.m_dDefaultStepSize = ParseDouble(dialog.m_strStepSize) * 2.0;
@@ -351,7 +352,7 @@ void CKoView::OnAnimationOptions() {
     doc.m_bStopAtEnd = dialog.m_bStopAtEnd;
     doc.m_bStopAtPicture = dialog.m_bStopAtPicture;
     doc.m_bPlaySongs = dialog.m_bPlaySongs;
-    doc.SetModifiedFlag(TRUE);
+    cmd.FinishModifiedOnly();
 }
 
 }  // namespace ko

@@ -45,6 +45,7 @@ void CKoView::OnFilePrintPreview() {
 void CKoView::OnDocumentInfo() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, "Document Info", CViewCommand::kKeepPlayback);
     dlg::CDocInfoDlg dialog;
     const std::array<std::string*, 8> texts = InfoTexts(dialog);
     for (size_t i = 0; i < texts.size(); ++i) *texts[i] = doc.m_strInfo[i];
@@ -54,7 +55,8 @@ void CKoView::OnDocumentInfo() {
         changed = changed || doc.m_strInfo[i] != *texts[i];
         doc.m_strInfo[i] = *texts[i];
     }
-    if (changed) doc.SetModifiedFlag();
+    // The texts are no part of what Undo restores: no snapshot.
+    if (changed) cmd.FinishModifiedOnly();
 }
 
 }  // namespace ko

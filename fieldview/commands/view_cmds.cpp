@@ -83,19 +83,17 @@ void CKoView::RegisterViewCommands() {
 
 void CKoView::OnViewComments() {
     CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    RefreshTimeLine();
+    CViewCommand cmd(*this, "Comments");
     const int step = doc.m_nCurrentStep;
     dlg::CCommentsDlg dialog;
     dialog.m_nMode = dlg::CCommentsDlg::kModeCurrentStep;
     dialog.m_strText = GetCommentAtStep(step);
     if (dialog.DoModal() != IDOK) return;
-    doc.SaveUndo();
+    cmd.BeginChange();
     // An emptied text still leaves the step's entry: its number and a blank.
     SetCommentAtStep(step, IntToStr(step) + " " + dialog.m_strText);
     doc.m_nLastStep = std::max(doc.m_nLastStep, step);
-    doc.SetModifiedFlag(TRUE);  // also while undo is off
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    cmd.FinishRedraw();  // marked modified also while undo is off
     RefreshTimeLine();
 }
 
@@ -113,6 +111,7 @@ void CKoView::OnViewOptions() {
 void CKoView::OnFieldOptions() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
+    CViewCommand cmd(*this, "Field Options", CViewCommand::kKeepPlayback);
     dlg::CGridPropsDlg dialog;
     dialog.SetDocument(&doc);
     const std::string width = LengthText(doc.m_dFieldWidth);
@@ -181,7 +180,8 @@ void CKoView::OnFieldOptions() {
     doc.m_bVertical1 = dialog.m_bVertical1;
     doc.m_bBold8 = dialog.m_bBold;
     doc.m_bCenterHorizontal = dialog.m_bCenterHorizontal;
-    if (FieldSettings(doc) != before) doc.SetModifiedFlag();
+    // The field is no part of what Undo restores: no snapshot.
+    if (FieldSettings(doc) != before) cmd.FinishModifiedOnly();
 }
 
 void CKoView::OnSetBitmaps() {
@@ -199,11 +199,13 @@ void CKoView::OnSetBitmaps() {
 
 void CKoView::Step3DEye(int CKoDocShow::*value, bool increase) {
     if (!m_pDocument) return;
+    // The eye moves while the show plays.
+    CViewCommand cmd(*this, "3-D View", CViewCommand::kKeepPlayback);
     int& v = m_pDocument->*value;
     if (increase || v > k3DStep) {
         v = increase ? SaturateToInt(static_cast<long long>(v) + k3DStep) : v - k3DStep;
-        // The show file keeps the eye.
-        m_pDocument->SetModifiedFlag();
+        // The show file keeps the eye; Undo does not restore it.
+        cmd.FinishModifiedOnly();
     }
     InvalidateAll(true);
 }
