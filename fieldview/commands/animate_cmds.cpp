@@ -274,16 +274,17 @@ bool CKoView::EditSongAtStep(int step) {
     dialog.m_nBeginStep = step;
     dialog.m_nSteps = path.empty() ? kKeepSteps : steps;
     if (dialog.DoModal() != IDOK) return false;
-    cmd.BeginChange();
     const std::string file = dlg::TrimSongFile(dialog.m_strFile);
     if (!file.empty()) {
+        cmd.BeginChange();
         SetSongEntry(step, file, dialog.m_nSteps, dialog.m_nBeginStep);
         doc.m_nLastStep = std::max<int64_t>(doc.m_nLastStep,
                                             int64_t{dialog.m_nBeginStep} + dialog.m_nSteps);
         PrepareSongDevice();
         cmd.FinishRedraw();
     } else {
-        // No file: no entry changed, the views repainted all the same.
+        // No file names no song: the show, its undo snapshot and its modified flag stay as they
+        // were; the views are repainted all the same.
         doc.UpdateAllViews(nullptr, hintAll, nullptr);
     }
     RefreshTimeLine();
@@ -342,10 +343,19 @@ void CKoView::OnAnimationOptions() {
     dialog.m_bStopAtPicture = doc.m_bStopAtPicture;
     dialog.m_bPlaySongs = doc.m_bPlaySongs;
     if (dialog.DoModal() != IDOK) return;
-    cmd.BeginChange();
     // A step size left as it was shown keeps its exact value.
-    if (dialog.m_strStepSize != shownStepSize)
-        doc.m_dDefaultStepSize = ParseDouble(dialog.m_strStepSize) * 2.0;
+    const double stepSize = dialog.m_strStepSize != shownStepSize
+                                ? ParseDouble(dialog.m_strStepSize) * 2.0
+                                : doc.m_dDefaultStepSize;
+    // Every option as it was: nothing to undo, and the show stays unmodified.
+    if (stepSize == doc.m_dDefaultStepSize && dialog.m_nTempo == doc.m_nTempo &&
+        dialog.m_bSaveStepsToMemory == doc.m_bSaveStepsToMemory &&
+        dialog.m_bLoopAtEnd == doc.m_bLoopAtEnd && dialog.m_bStopAtEnd == doc.m_bStopAtEnd &&
+        dialog.m_bStopAtPicture == doc.m_bStopAtPicture &&
+        dialog.m_bPlaySongs == doc.m_bPlaySongs)
+        return;
+    cmd.BeginChange();
+    doc.m_dDefaultStepSize = stepSize;
     doc.m_nTempo = dialog.m_nTempo;
     doc.m_bSaveStepsToMemory = dialog.m_bSaveStepsToMemory;
     doc.m_bLoopAtEnd = dialog.m_bLoopAtEnd;

@@ -14,6 +14,7 @@
 #include "fieldview/view_command.h"
 #include "model/document.h"
 #include "model/geometry.h"
+#include "model/show_entries.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -23,6 +24,15 @@ namespace {
 // What one press of the 3-D height and depth commands moves the eye, and the least value a
 // decrease leaves.
 constexpr int k3DStep = 36;
+
+// Whether the step's comment entry (the first that names the step) reads `entry` word for word.
+bool StepCommentIs(const CKoDoc& doc, int step, const std::string& entry) {
+    for (const std::string& comment : doc.m_comments) {
+        int commentStep = 0;
+        if (ReadCommentStep(comment, commentStep) && commentStep == step) return comment == entry;
+    }
+    return false;
+}
 
 // A length typed in inches for a stored half-inch value: text left as the dialog showed it, or
 // text that holds no usable length (not a number, not finite, not above 0), keeps the stored
@@ -89,9 +99,12 @@ void CKoView::OnViewComments() {
     dialog.m_nMode = dlg::CCommentsDlg::kModeCurrentStep;
     dialog.m_strText = GetCommentAtStep(step);
     if (dialog.DoModal() != IDOK) return;
-    cmd.BeginChange();
     // An emptied text still leaves the step's entry: its number and a blank.
-    SetCommentAtStep(step, IntToStr(step) + " " + dialog.m_strText);
+    const std::string entry = IntToStr(step) + " " + dialog.m_strText;
+    // The entry as it stands: nothing to undo, and the show stays unmodified.
+    if (StepCommentIs(doc, step, entry) && doc.m_nLastStep >= step) return;
+    cmd.BeginChange();
+    SetCommentAtStep(step, entry);
     doc.m_nLastStep = std::max(doc.m_nLastStep, step);
     cmd.FinishRedraw();  // marked modified also while undo is off
     RefreshTimeLine();

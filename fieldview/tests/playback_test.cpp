@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -604,6 +605,46 @@ TEST_F(PlaybackFixture, TheSongAtAStepIsAddedOrChangedThroughTheSongDialog) {
     EXPECT_EQ(doc.m_songs, (Texts{"0016    0012    " + path}));
     dialogs.Script([](dlg::testing::DialogDriver& d) { d.ClickCancel(); });
     EXPECT_FALSE(view->EditSongAtStep(16));
+}
+
+// OK in a dialog that leaves the show as it is takes no undo snapshot and leaves the show
+// unmodified.
+TEST_F(PlaybackFixture, DialogsClosedWithNothingChangedLeaveTheShowAsItWas) {
+    struct Case {
+        const char* name;
+        int command;
+        std::function<void(dlg::testing::FakeDialogHost&)> answer;
+    } cases[] = {
+        {"a song dialog with no file", ID_ANIMATE_SONG_AT_STEP,
+         [](dlg::testing::FakeDialogHost& d) {
+             d.PresetAs<dlg::CSongDlg>([](dlg::CSongDlg& s) { s.m_strFile = " "; }, IDOK);
+         }},
+        {"the step's comment as it stands", ID_VIEW_COMMENTS,
+         [](dlg::testing::FakeDialogHost& d) {
+             d.PresetAs<dlg::CCommentsDlg>([](dlg::CCommentsDlg&) {}, IDOK);
+         }},
+        {"every animation option as it was", ID_ANIMATE_OPTIONS,
+         [](dlg::testing::FakeDialogHost& d) {
+             d.PresetAs<dlg::CAnimationOptionsDlg>([](dlg::CAnimationOptionsDlg&) {}, IDOK);
+         }},
+    };
+    doc.m_comments = {"7 old"};
+    doc.m_nLastStep = 20;
+    doc.m_nCurrentStep = 7;
+    doc.m_dDefaultStepSize = 45.017;  // shown rounded, kept exact
+    const CommandRoute route({view.get()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg::testing::FakeDialogHost dialogs;
+        c.answer(dialogs);
+        ASSERT_TRUE(route.Execute(c.command));
+        EXPECT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_TRUE(doc.m_songs.empty());
+        EXPECT_EQ(doc.m_comments, (Texts{"7 old"}));
+        EXPECT_EQ(doc.m_dDefaultStepSize, 45.017);
+        EXPECT_FALSE(doc.HasUndoSnapshot());
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 // View > Comments edits the current step's comment entry: it stops playback, shows the step's
