@@ -13,7 +13,7 @@
 //     step): goal a few seconds
 //   FixLongStepsGenerated: the same at 60 inches on a generated show of 600 members on 250
 //     formations over 1,000 steps, whose far-apart pictures take it to the last step a show can
-//     have (tens of thousands of delays)
+//     have (tens of thousands of delays): goal a few seconds
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -8,6 +8,7 @@
 // and who is selected, is the answer.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "fieldview/view_command.h"
 #include "model/document.h"
 #include "model/person.h"
+#include "model/position_engine.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 
@@ -72,6 +74,83 @@ int LastFormationStep(const CKoDoc& doc) {
     int last = -1;
     for (const auto& f : doc.m_formations) last = std::max(last, f->m_nStep);
     return last;
+}
+
+// A member in one of the formation's slots marches into it with a step longer than `maximum`.
+bool HasLongStep(const CFormation& f, double maximum) {
+    for (int i = 0; i < f.m_nPeople; ++i) {
+        CPlace* place = f.m_places[i];
+        if (place && place->m_pPerson && place->m_pPerson->GetStepSize(f.m_nStep) > maximum)
+            return true;
+    }
+    return false;
+}
+
+// The first formation in list order above step 0 and on `threshold` or later that a member
+// marches into with a step too long; null when there is none.
+CFormation* FirstWithLongStep(const CKoDoc& doc, int threshold, double maximum) {
+    for (const auto& f : doc.m_formations)
+        if (f->m_nStep > 0 && f->m_nStep >= threshold && HasLongStep(*f, maximum)) return f.get();
+    return nullptr;
+}
+
+// Moves every formation above step 0 and on `threshold` or later, with the places in its
+// slots, `by` steps (back when negative, never back past `threshold`).
+void MoveFormationsFrom(CKoDoc& doc, int threshold, int by) {
+    for (const auto& f : doc.m_formations) {
+        if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
+        f->m_nStep += by;
+        for (int i = 0; i < f->m_nPeople; ++i)
+            if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
+    }
+    // What the engine keeps for a transition is known by its steps; a place can now stand on a
+    // step another one stood on.
+    ForgetSharedPositions();
+}
+
+// Delays the formations from the late formation's step on about as many times as the late
+// formation needs for every step into it to be short enough, at most `allowed` times; returns
+// the count.
+//
+// This gives what delaying one step at a time and looking again from the list's head gives.
+// A delay moves all formations from the threshold on together, so it never shortens a gap
+// between places and lengthens only those that cross the threshold: no step size grows, a step
+// size being a fixed length over the gap's steps. The formations before the late one that the
+// search looks at again were short and stay short, so it finds the same late formation until
+// that one's steps are short. (Follow the Leader into step 1 has no step size there but has one
+// on step 2; a formation on step 1 stands on the late one's step, and the search after this
+// finds it with the same formations to delay.) Every member of the late formation comes from a
+// place before the threshold, so each delay adds one step to each of their gaps. Too few delays
+// leave the late formation long, and the next search finds it again with the same formations
+// to delay; too many are never made. The last formation moves with every delay: `allowed` is
+// what the step limit leaves, and Esc is asked for per delay by the caller.
+int DelayUntilShort(CKoDoc& doc, const CFormation& late, double maximum, int allowed) {
+    const int threshold = late.m_nStep;
+    // From each step too long, the gap that brings it down to the maximum.
+    double needed = 1.0;
+    for (int i = 0; i < late.m_nPeople; ++i) {
+        CPlace* place = late.m_places[i];
+        if (!place || !place->m_pPerson) continue;
+        CPerson& p = *place->m_pPerson;
+        const double size = p.GetStepSize(threshold);
+        if (!(size > maximum)) continue;
+        const auto at =
+            std::partition_point(p.m_places.begin(), p.m_places.end(),
+                                 [threshold](const auto& q) { return q->m_nStep < threshold; });
+        if (at == p.m_places.begin()) continue;
+        const double gap = static_cast<double>(threshold) - (*std::prev(at))->m_nStep;
+        needed = std::max(needed, std::ceil(size * gap / maximum) - gap);
+    }
+    int delays = needed >= allowed ? allowed : std::max(1, static_cast<int>(needed));
+    // The count is not too many when the late formation is still long one delay before it; the
+    // rounding of a step size may make it one too many.
+    if (delays > 1) MoveFormationsFrom(doc, threshold, delays - 1);
+    while (delays > 1 && !HasLongStep(late, maximum)) {
+        MoveFormationsFrom(doc, threshold, -1);
+        --delays;
+    }
+    MoveFormationsFrom(doc, threshold, 1);
+    return delays;
 }
 
 }  // namespace
@@ -297,28 +376,21 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
     if (doc.m_formations.size() < 2) return true;
     // One undo step before the first delay; a show whose steps are all short stays as it is.
     bool delayed = false;
+    int firstThreshold = threshold;
 
     // The formations stay in (step, number) order: every delay moves all of them from one step
     // on, and so every member's later places, by the same one step.
     bool withinLimit = true;
-    int shownStep = -1;
     // Esc puts every formation back on its step: the show is as it was before the command.
     std::vector<std::pair<CFormation*, int>> original;
     const bool wasModified = doc.IsModified();
+    bool escaped = false;
     for (;;) {
-        CFormation* late = nullptr;
-        for (const auto& f : doc.m_formations) {
-            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
-            for (int i = 0; i < f->m_nPeople && !late; ++i) {
-                CPlace* place = f->m_places[i];
-                if (place && place->m_pPerson && place->m_pPerson->GetStepSize(f->m_nStep) > maximum)
-                    late = f.get();
-            }
-            if (late) break;
-        }
+        CFormation* late = FirstWithLongStep(doc, threshold, maximum);
         if (!late) break;
         threshold = late->m_nStep;
-        if (LastFormationStep(doc) >= kLastMovableStep) {
+        const int last = LastFormationStep(doc);
+        if (last >= kLastMovableStep) {
             withinLimit = false;
             break;
         }
@@ -327,24 +399,13 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
             doc.SaveUndo();
             doc.SetModifiedFlag();
             delayed = true;
+            firstThreshold = threshold;
         }
-        for (const auto& f : doc.m_formations) {
-            if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
-            ++f->m_nStep;
-            for (int i = 0; i < f->m_nPeople; ++i)
-                if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
-        }
-        // Only what the delay moved is worked out again: the positions from the earliest step
-        // at which a member's march into the delayed formations begins. Those before it, and
-        // the places they start from, stay as they were computed.
-        const int from = DelayReachesFrom(doc, threshold);
-        for (const auto& p : doc.m_people) p->InvalidatePositions(from);
-        doc.ParkPeople(nullptr);
-        if (threshold != shownStep) {
-            shownStep = threshold;
-            ShowFixProgress(FixProgressText(threshold, LastFormationStep(doc)));
-        }
-        if (ViewHost().EscapePressed()) {
+        const int delays = DelayUntilShort(doc, *late, maximum, kLastMovableStep - last);
+        ShowFixProgress(FixProgressText(threshold, LastFormationStep(doc)));
+        // Esc is asked for after each delay, as often as a delay at a time would ask.
+        for (int i = 0; i < delays && !escaped; ++i) escaped = ViewHost().EscapePressed();
+        if (escaped) {
             for (const auto& [f, step] : original) {
                 f->m_nStep = step;
                 for (int i = 0; i < f->m_nPeople; ++i)
@@ -355,6 +416,14 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
             if (stopped) *stopped = true;
             break;
         }
+    }
+    if (delayed && !escaped) {
+        // Only what the delays moved is worked out again: the positions from the earliest step
+        // at which a member's march into the delayed formations begins. Those before it, and
+        // the places they start from, stay as they were computed.
+        const int from = DelayReachesFrom(doc, firstThreshold);
+        for (const auto& p : doc.m_people) p->InvalidatePositions(from);
+        doc.ParkPeople(nullptr);
     }
     doc.RecalcLastStep();
     doc.UpdateAllViews(nullptr, hintAll, nullptr);

@@ -26,6 +26,7 @@
 #include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
+#include "platform/base/numbers.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
@@ -1161,10 +1162,19 @@ TEST_P(UndoCases, RestoresTheShowByteForByte) {
 INSTANTIATE_TEST_SUITE_P(WholeShow, UndoCases, ::testing::ValuesIn(kUndoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Fix Long Steps as the command was first written: every delay works out every position again.
-void FixLongStepsReworkingEverything(CKoDoc& doc, double maximum) {
+// What Fix Long Steps as the command was first written did: how many delays, and whether it
+// stopped at the step limit.
+struct ReworkedFix {
+    int delays = 0;
+    bool reachedLimit = false;
+};
+
+// Fix Long Steps as the command was first written: one delay at a time, after each of which
+// every position is worked out again.
+ReworkedFix FixLongStepsReworkingEverything(CKoDoc& doc, double maximum) {
+    ReworkedFix done;
     int threshold = doc.m_nCurrentStep;
-    if (doc.m_formations.size() < 2) return;
+    if (doc.m_formations.size() < 2) return done;
     for (;;) {
         CFormation* late = nullptr;
         for (const auto& f : doc.m_formations) {
@@ -1180,52 +1190,138 @@ void FixLongStepsReworkingEverything(CKoDoc& doc, double maximum) {
         threshold = late->m_nStep;
         int last = -1;
         for (const auto& f : doc.m_formations) last = std::max(last, f->m_nStep);
-        if (last >= kLastMovableStep) break;
+        if (last >= kLastMovableStep) {
+            done.reachedLimit = true;
+            break;
+        }
         for (const auto& f : doc.m_formations) {
             if (f->m_nStep <= 0 || f->m_nStep < threshold) continue;
             ++f->m_nStep;
             for (int i = 0; i < f->m_nPeople; ++i)
                 if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
         }
+        ++done.delays;
         doc.InvalidateAllPositions();
         doc.ParkPeople(nullptr);
     }
     doc.RecalcLastStep();
+    return done;
 }
 
-TEST_F(WholeShowFixture, FixLongStepsReworkingWhatADelayMovedGivesWhatReworkingEverythingGives) {
-    int delayed = 0;
-    for (uint32_t seed : {3u, 8u, 21u, 34u}) {
-        SCOPED_TRACE(seed);
-        test::GenerateShow(doc, seed, 10, 12, 4);
-        const std::vector<uint8_t> before = doc.SaveShow();
-        CKoDoc reference;
-        reference.LoadShow(before);
-        const int start = doc.m_nCurrentStep;
-        reference.SetCurrentStep(start);
-        doc.SetCurrentStep(start);
-        const std::vector<int> stepsBefore = Steps(doc);
-        AnswerStepCheck("60", true);
-        view->OnStepSizeCheck();
-        FixLongStepsReworkingEverything(reference, 60.0);
-        reference.SetCurrentStep(0);
-        reference.ParkPeople(nullptr);
-        ASSERT_EQ(doc.m_formations.size(), reference.m_formations.size());
-        for (size_t i = 0; i < doc.m_formations.size(); ++i)
-            EXPECT_EQ(doc.m_formations[i]->m_nStep, reference.m_formations[i]->m_nStep) << i;
-        EXPECT_EQ(doc.m_nLastStep, reference.m_nLastStep);
-        for (size_t i = 0; i < doc.m_formations.size(); ++i)
-            if (doc.m_formations[i]->m_nStep != stepsBefore[i]) ++delayed;
-        // Every position as the command left them, against positions worked out afresh.
-        reference.InvalidateAllPositions();
-        for (size_t i = 0; i < doc.m_people.size(); ++i)
-            for (int step = 0; step <= doc.m_nLastStep; ++step)
-                ASSERT_EQ(doc.m_people[i]->GetPosition(step),
-                          reference.m_people[i]->GetPosition(step))
-                    << "member " << doc.m_people[i]->m_nIdNumber << ", step " << step;
-    }
-    EXPECT_GT(delayed, 0) << "no show had a step too long";
+// Every place marched into with one march mode.
+template <int mode>
+void MarchEveryPlaceBy(CKoDoc& doc) {
+    for (const auto& p : doc.m_people)
+        for (const auto& place : p->m_places) place->m_nMode = mode;
 }
+
+// The formations on steps 0, 4, 8 ... move to 0, 1, 2 ...: late formations on step 1, where
+// Follow the Leader has no step size yet, and gaps of one step.
+void CloseUpSteps(CKoDoc& doc) {
+    for (const auto& f : doc.m_formations) {
+        f->m_nStep /= 4;
+        for (int i = 0; i < f->m_nPeople; ++i)
+            if (CPlace* place = f->m_places[i]) place->m_nStep = f->m_nStep;
+    }
+}
+
+// A generated show that Fix Long Steps delays (every march mode, waits and step instructions
+// among its members), changed by `prepare` when given.
+struct LongStepShow {
+    const char* name;
+    uint32_t seed;
+    int formations, people, steps;  // as the generator takes them
+    void (*prepare)(CKoDoc&);
+    const char* maximum;  // inches, as typed
+    int start;            // the current step; -1 for the one the show was saved on
+    bool reachesLimit;
+};
+
+const LongStepShow kLongStepShows[] = {
+    {"Seed3FromTheStepItWasSavedOn", 3, 10, 12, 4, nullptr, "60", -1, false},
+    {"Seed8", 8, 10, 12, 4, nullptr, "60", 0, false},
+    {"Seed21", 21, 10, 12, 4, nullptr, "60", 0, false},
+    {"Seed34", 34, 10, 12, 4, nullptr, "60", 0, false},
+    {"ManyFormationsOnEachStepFromTheStart", 55, 24, 30, 6, nullptr, "25", 0, false},
+    {"ShortMaximumSeed89", 89, 16, 20, 5, nullptr, "8", 0, false},
+    {"EveryoneFollowsTheLeader", 5, 12, 16, 4, MarchEveryPlaceBy<modeFollowLeader>, "15", 0, false},
+    {"EveryoneTurnsAGate", 6, 12, 16, 4, MarchEveryPlaceBy<modePivot>, "15", 0, false},
+    {"EveryoneMarchesXY", 7, 12, 16, 4, MarchEveryPlaceBy<modeXY>, "15", 0, false},
+    {"EveryoneMarchesYX", 9, 12, 16, 4, MarchEveryPlaceBy<modeYX>, "15", 0, false},
+    {"FormationsOnConsecutiveSteps", 11, 14, 16, 5, CloseUpSteps, "15", 0, false},
+    {"FollowingTheLeaderOnConsecutiveSteps", 12, 14, 16, 5,
+     [](CKoDoc& doc) {
+         CloseUpSteps(doc);
+         MarchEveryPlaceBy<modeFollowLeader>(doc);
+     },
+     "10", 0, false},
+    {"ReachesTheLastStepAShowCanHave", 13, 10, 12, 4, nullptr, "0.2", 0, true},
+};
+
+class LongStepShows : public WholeShowFixture, public ::testing::WithParamInterface<LongStepShow> {
+protected:
+    void SetUp() override {
+        const LongStepShow& show = GetParam();
+        test::GenerateShow(doc, show.seed, show.formations, show.people, show.steps);
+        if (show.prepare) {
+            show.prepare(doc);
+            doc.RecalcLastStep();
+            doc.InvalidateAllPositions();
+            doc.LoadShow(doc.SaveShow());
+        }
+        if (show.start >= 0) doc.SetCurrentStep(show.start);
+    }
+};
+
+TEST_P(LongStepShows, DelayingGivesWhatADelayAtATimeReworkingEverythingGives) {
+    const LongStepShow& show = GetParam();
+    const std::vector<uint8_t> before = doc.SaveShow();
+    CKoDoc reference;
+    reference.LoadShow(before);
+    reference.SetCurrentStep(doc.m_nCurrentStep);
+    AnswerStepCheck(show.maximum, true);
+    view->OnStepSizeCheck();
+    const ReworkedFix expected =
+        FixLongStepsReworkingEverything(reference, ParseDouble(show.maximum));
+    reference.SetCurrentStep(0);
+    reference.ParkPeople(nullptr);
+
+    ASSERT_GT(expected.delays, 0) << "the show has no step too long";
+    EXPECT_EQ(expected.reachedLimit, show.reachesLimit);
+    EXPECT_EQ(Steps(doc), Steps(reference));
+    EXPECT_EQ(doc.m_nLastStep, reference.m_nLastStep);
+    EXPECT_TRUE(ShowIsWhole(doc));
+    // Esc is asked for after every delay, and the step limit has its message.
+    EXPECT_EQ(host.escapeAsks, expected.delays);
+    const std::vector<std::string> texts = messages.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kStepLimitText)),
+              expected.reachedLimit ? 1 : 0);
+    // Every position as the command left them, against positions worked out afresh.
+    reference.InvalidateAllPositions();
+    for (size_t i = 0; i < doc.m_people.size(); ++i)
+        for (int step = 0; step <= doc.m_nLastStep; ++step)
+            ASSERT_EQ(doc.m_people[i]->GetPosition(step), reference.m_people[i]->GetPosition(step))
+                << "member " << doc.m_people[i]->m_nIdNumber << ", step " << step;
+}
+
+// Esc in the middle of the many delays into one formation leaves the show as it was.
+TEST_P(LongStepShows, EscAmidTheDelaysLeavesTheShowAsItWas) {
+    const LongStepShow& show = GetParam();
+    const int start = doc.m_nCurrentStep;
+    doc.SetModifiedFlag(false);
+    const std::vector<uint8_t> before = test::ParkedShowAtStep(doc, start);
+    doc.SetModifiedFlag(false);
+    host.escapeAt = 3;
+    AnswerStepCheck(show.maximum, true);
+    view->OnStepSizeCheck();
+    EXPECT_EQ(host.escapeAsks, 3);
+    EXPECT_EQ(doc.m_nCurrentStep, start);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(test::ParkedShowAtStep(doc, start), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeShow, LongStepShows, ::testing::ValuesIn(kLongStepShows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ko
