@@ -30,6 +30,9 @@ class CFormation;
 class CKoDoc;
 struct CKoDocShow;
 class CPerson;
+namespace test {
+struct ViewProbe;
+}
 
 // The view's private message that maximises its child frame and docks the Time Line.
 constexpr int kMsgMaximizeChildFrame = 0x476;
@@ -111,10 +114,14 @@ public:
     void OnMaximizeChildFrame();
     bool CanZoomIn() const { return m_nZoomWidth > kZoomMin; }
     bool CanZoomOut() const { return m_nZoomWidth < kZoomMax; }
+    void On3DMode();
+
+private:
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomNormal();
-    void On3DMode();
+
+public:
 
     // ---- Selections
 
@@ -146,12 +153,12 @@ public:
     // people selection, 2 people not in it, 3 slots start, start + n, ... (n at least 1), 4
     // slots start .. start + n - 1.
     int TransferPeople(CFormation* source, CFormation* target, int mode, int n, int start);
-    // People > Maneuver (N): the selected people onto new formations at a later step.
-    void OnManeuverPeople();
     // The people selection in ascending, stable order of x (0), y (1), ID (2) or group (3).
     void SortSelectedPeople(int divideMode);
 
 private:
+    // People > Maneuver (N): the selected people onto new formations at a later step.
+    void OnManeuverPeople();
     // The full Maneuver dialog, pre-filled with the small dialog's values, and its maneuver.
     void FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, BOOL clockwise,
                       BOOL simple, int degrees, int quickMode);
@@ -183,8 +190,6 @@ private:
     // ---- Whole-show edits (fieldview/commands/show_cmds.cpp)
 
 public:
-    // Edit > Mirror Formations: a mirrored copy of each selected formation on the current step.
-    void OnMirrorFormations();
     // The middle of the field rectangle, halves truncated: what the mirror commands mirror about.
     CPoint FieldCenter() const;
     // Edit > Mirror Show: a mirrored copy of every formation and member, flagged as copies.
@@ -195,6 +200,10 @@ public:
     // cleared (originals).
     void RemoveMirrorCopies();
     void RemoveMirrorOriginals();
+
+private:
+    // Edit > Mirror Formations: a mirrored copy of each selected formation on the current step.
+    void OnMirrorFormations();
     // Edit > Insert or Delete Steps (I): the formations from a step up to a limit step move
     // later or earlier.
     void OnInsertDeleteSteps();
@@ -204,14 +213,11 @@ public:
     // Edit > Paste Show: the copied steps into this show from a step on, with their members
     // (added or merged by ID) and, when asked, their places.
     void OnPasteShow();
-
-private:
     // Edit > Clear Mirror Status: copies and originals become ordinary formations and members.
     void OnClearMirrorStatus();
 
     // ---- Selection, Delete and the clipboard (fieldview/commands/edit_cmds.cpp)
 
-public:
     // Edit > Delete: the selected formations of the current step, then the selected people,
     // each after its question; one undo snapshot once something is to go. Other commands
     // (Cut, Mirror's Delete Original, the list views) run it as well.
@@ -223,8 +229,6 @@ public:
     // Clones of the clipboard's formations at the current step, each moved the view's paste
     // count of yards right and down; they are not selected and carry no people.
     void OnEditPaste();
-
-private:
     // Formation > Select All: every formation of the current step, and only those.
     void OnEditSelectAll();
     void OnEditCut();
@@ -238,18 +242,20 @@ private:
     // ---- People: selection, assignment and order (fieldview/commands/people_cmds.cpp)
 
 public:
-    // The people of every slot of the selected formations become the people selection.
-    void OnSelectFormationPeople();
-    void OnAssign();
+    // Two of the order rules Reassign On Selected Formations offers, with no command of their
+    // own.
     void OnSortByNextIndex();
     void OnReverseToShortestDistance();
     // The selected people of one formation in reverse order among themselves: the one in the
     // highest slot goes before the one in the lowest, and so on; nobody stays selected.
     void ReverseSelectedPeople();
-    // People > Reassign On Selected Formations: one of the rules above through its dialog.
-    void OnReassignOnSelectedFormations();
 
 private:
+    // The people of every slot of the selected formations become the people selection.
+    void OnSelectFormationPeople();
+    void OnAssign();
+    // People > Reassign On Selected Formations: one of the order rules through its dialog.
+    void OnReassignOnSelectedFormations();
     void OnSelectAllPeople();
     // Adds every member of the group (PersonGroup) to the people selection (not in 3-D).
     void SelectPeopleOfGroup(int group);
@@ -290,13 +296,13 @@ private:
     // removed, flips, and the keyboard's nudges and scrolling.
 
 public:
-    void OnFlipHorizontal();
-    void OnFlipVertical();
     // A key (VirtualKey) goes down or comes up in this view; a held key comes up once.
     void OnKeyDown(int key);
     void OnKeyUp(int key);
 
 private:
+    void OnFlipHorizontal();
+    void OnFlipVertical();
     // Edit > Align Selected Formations...: the dialog, then the handler of the choice made.
     void OnAlignSelectedFormations();
     // The handler of an AlignMode value (dialogs/align_formations_dlg.h); -1 does nothing.
@@ -335,6 +341,10 @@ private:
     // fieldview/commands/people_dlg_cmds.cpp)
 
 public:
+    // The Master List's lines, the show's people sorted by number first.
+    std::vector<std::string> MasterListLines();
+
+private:
     // Formation > Formation Properties: the dialog for every selected formation at once.
     void OnFormationProperties();
     // People > People Properties, Add People, March Mode, Step Mode, Show Steps, Select By
@@ -347,10 +357,6 @@ public:
     void OnSelectByMarchMode();
     void OnAdvancedSelect();
     void OnMasterList();
-    // The Master List's lines, the show's people sorted by number first.
-    std::vector<std::string> MasterListLines();
-
-private:
     // A popup's clicked formation (person) becomes the only one selected; none selected when
     // the target is not one.
     void SelectPopupFormationAlone();
@@ -363,17 +369,17 @@ private:
     // help_cmds.cpp
 
 public:
-    void OnViewOptions();
-    void OnFieldOptions();
-    void OnSetBitmaps();
-    void OnDocumentInfo();
     // Edit > Undo: enabled while undo is on and the show is modified.
     bool CanUndo() const;
-    void OnEditUndo();
     // The view's window was made: every other show stops animating.
     void OnCreate();
 
 private:
+    void OnViewOptions();
+    void OnFieldOptions();
+    void OnSetBitmaps();
+    void OnDocumentInfo();
+    void OnEditUndo();
     void OnIncrease3dHeight();
     void OnDecrease3dHeight();
     void OnIncrease3dDepth();
@@ -398,11 +404,11 @@ public:
     // ---- Time Line
 
     void RefreshTimeLine();
-    // The Time Line command: hides a shown bar, else creates it.
-    void OnTimeLine();
     bool IsTimeLineChecked() const;
 
 private:
+    // The Time Line command: hides a shown bar, else creates it.
+    void OnTimeLine();
     void CreateTimeLine();
 
     // ---- Window events
@@ -415,12 +421,12 @@ public:
     // What follows every scroll: positions recomputed, people parked, every view repainted.
     void OnScrolled();
     void OnDestroy();
-    void OnCancelEdit();
-    void OnShowIds();
     bool IsShowIdsChecked() const;
-    void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
 
 private:
+    void OnCancelEdit();
+    void OnShowIds();
+    void OnTogglePositionReadout() { m_bShowPositionReadout = !m_bShowPositionReadout; }
     // Comments: the current step's comment edited in the Comments dialog.
     void OnViewComments();
 
@@ -503,19 +509,8 @@ private:
 public:
     void OnAnimateStart();
     void OnAnimateStop();
-    void OnAnimateRewind();
-    void OnAnimateNextStep();
-    void OnNextPicture();
-    void OnPreviousPicture();
-    void OnNextSong();
-    void OnPreviousSong();
-    void OnNextComment();
-    void OnPreviousComment();
-    // The song dialogs of the Animate menu, and the options.
+    // The song dialog of Song At Step.
     bool EditSongAtStep(int step);
-    void OnSongList();
-    void OnMidiOutputDevice();
-    void OnAnimationOptions();
     bool CanAnimateStart() const;
     bool CanAnimatePreviousStep() const;
     bool CanNextPicture() const;
@@ -525,7 +520,19 @@ public:
     void SetSongEntry(int step, const std::string& path, int steps, int begin);
 
 private:
+    void OnAnimateRewind();
+    void OnAnimateNextStep();
     void OnAnimatePreviousStep();
+    void OnNextPicture();
+    void OnPreviousPicture();
+    void OnNextSong();
+    void OnPreviousSong();
+    void OnNextComment();
+    void OnPreviousComment();
+    // The song dialogs of the Animate menu, and the options.
+    void OnSongList();
+    void OnMidiOutputDevice();
+    void OnAnimationOptions();
     void OnGoToEnd();
     void OnGoToStep();
     bool CanNextSong() const;
@@ -566,29 +573,32 @@ private:
     // ---- State (defaults as a new view has them)
 
 public:
-    int m_nShiftCount = 1;       // slots Shift By moves on
-    int m_nPrintPage = 0;
-    int m_nPasteCount = 1;
     bool m_bShiftDown = false;
     bool m_b3DMode = false;
     bool m_bDraggingPeople = false;
+    std::vector<CPerson*> m_peopleSelection;  // points only
+    bool m_bActive = false;
+    int m_nPopupHandle = 0;
+    CFormation* m_pPopupTarget = nullptr;
+
+private:
+    // What a test arranges and reads of the state below (fieldview/tests/view_probe.h).
+    friend struct test::ViewProbe;
+
+    int m_nShiftCount = 1;       // slots Shift By moves on
+    int m_nPrintPage = 0;
+    int m_nPasteCount = 1;
     FontSpec m_titleFont{144, 72, FW_NORMAL, false, "Arial"};
     FontSpec m_idFont{96, 48, FW_NORMAL, false, "Arial"};
     FontSpec m_peopleFont{96, 48, FW_BOLD, false, "Arial"};
     int m_nZoomWidth = kZoomNormal;
     CRect m_rcField{720, 360, 7920, 4140};
     CRect m_rcTitle{720, 4500, 7920, 5220};
-    std::vector<CPerson*> m_peopleSelection;  // points only
     bool m_bDoubleBuffer = true;
-    bool m_bActive = false;
     bool m_bShowPositionReadout = true;
     std::array<int, 40> m_yardOffsets{};
-    int m_nPopupHandle = 0;
-    CFormation* m_pPopupTarget = nullptr;
     std::unique_ptr<CMidiFile> m_pMidiFile;
     std::vector<std::unique_ptr<CMidiTrack>> m_pSongTracks;
-
-private:
     int m_nInterleaveCount = 2;  // groups Interleave deals into
     bool m_bInitialUpdateDone = false;
     bool m_bAnimationStarted = false;

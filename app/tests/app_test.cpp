@@ -35,6 +35,7 @@
 #include "app/main_frame.h"
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
+#include "fieldview/tests/view_probe.h"
 #include "fieldview/tools/edit_tool.h"
 #include "fieldview/tools/popup_menus.h"
 #include "fieldview/timeline.h"
@@ -1043,7 +1044,7 @@ TEST_F(AppFixture, ShowsOpenInFieldViewsWithTheTimeLine) {
     // The view's commands are on the route; the Time Line command hides and shows the bar.
     EXPECT_TRUE(Frame().UpdateCommand(ID_VIEW_ZOOM_IN).m_bEnabled);
     ASSERT_TRUE(Frame().SendCommand(ID_VIEW_ZOOM_IN));
-    EXPECT_EQ(first->Core().m_nZoomWidth, 8640 - 864);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(first->Core()), 8640 - 864);
     // Keys: 3 toggles the perspective, # the ID numbers, Esc goes back to the selection tool.
     Frame().activateWindow();
     first->setFocus();

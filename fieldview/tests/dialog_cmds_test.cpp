@@ -21,6 +21,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_harness.h"
+#include "fieldview/tests/view_probe.h"
 #include "model/document.h"
 #include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
@@ -85,7 +86,7 @@ struct DialogCommandFixture : ::testing::Test, test::ViewHarness {
     // Undo restores what the show held before the command, and leaves it consistent.
     void ExpectUndoRestores(const std::string& before) {
         ASSERT_TRUE(view->CanUndo());
-        view->OnEditUndo();
+        view->RunCommand(ID_EDIT_UNDO);
         EXPECT_EQ(ShowText(doc), before);
         EXPECT_TRUE(test::SlotArraysConsistent(doc));
         EXPECT_TRUE(view->m_peopleSelection.empty());
@@ -149,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     DialogCommands, RefusalTest,
     ::testing::Values(
         RefusalCase{"FormationPropertiesWithNothingSelected", TwoFormationsAtZero,
-                    [](CKoView& v) { v.OnFormationProperties(); },
+                    [](CKoView& v) { v.RunCommand(ID_FORMATION_PROPERTIES); },
                     "To use this command, first select one or more formations.",
                     "Formation Properties"},
         RefusalCase{"PeoplePropertiesWithNobodySelected", TwoFormationsAtZero,
-                    [](CKoView& v) { v.OnPeopleProperties(); },
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_PROPERTIES); },
                     "To use this command, first select one or more people.",
                     "Person Properties"},
         RefusalCase{"AddPeopleWithTwoFormationsSelected",
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                         for (const auto& fm : f.doc.m_formations)
                             f.doc.m_selection.push_back(fm.get());
                     },
-                    [](CKoView& v) { v.OnAddPeople(); },
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_ADD); },
                     "To use this command, first select only one formation or no formations.",
                     "Add People"},
         RefusalCase{"MarchModeAtStepZero",
@@ -170,28 +171,31 @@ INSTANTIATE_TEST_SUITE_P(
                         TwoFormationsAtZero(f);
                         f.SelectPeople({f.doc.m_people[0].get()});
                     },
-                    [](CKoView& v) { v.OnMarchMode(); }, kMarchRefusal, "March Mode Command"},
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_MARCH_MODE); }, kMarchRefusal,
+                    "March Mode Command"},
         RefusalCase{"MarchModeWithNobodySelected",
                     [](DialogCommandFixture& f) {
                         OneWithoutPreviousPlace(f);
                         f.view->m_peopleSelection.clear();
                     },
-                    [](CKoView& v) { v.OnMarchMode(); }, kMarchRefusal, "March Mode Command"},
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_MARCH_MODE); }, kMarchRefusal,
+                    "March Mode Command"},
         RefusalCase{"MarchModeWithOneNotOnAPreviousFormation", OneWithoutPreviousPlace,
-                    [](CKoView& v) { v.OnMarchMode(); }, kMarchRefusal, "March Mode Command"},
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_MARCH_MODE); }, kMarchRefusal,
+                    "March Mode Command"},
         RefusalCase{"ShowStepsWithTwoSelected",
                     [](DialogCommandFixture& f) {
                         TwoFormationsAtZero(f);
                         f.SelectPeople({f.doc.m_people[0].get(), f.doc.m_people[1].get()});
                     },
-                    [](CKoView& v) { v.OnShowSteps(); },
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_SHOW_STEPS); },
                     "To use this command, first select one person.", "Show Step Instructions"},
         RefusalCase{"SelectByMarchModeWithNobodyMarchingIn",
                     [](DialogCommandFixture& f) {
                         OneWithoutPreviousPlace(f);
                         f.doc.m_people[0]->RemovePlace(0);
                     },
-                    [](CKoView& v) { v.OnSelectByMarchMode(); },
+                    [](CKoView& v) { v.RunCommand(ID_PEOPLE_SELECT_BY_MARCH_MODE); },
                     "To use this command, there must be people who are both on a current "
                     "formation and on a previous formation.",
                     "Select By March Mode Command"}),
@@ -214,7 +218,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesMovesEverySelectedFormationToThe
         EXPECT_EQ(d.Text(dlg::CFormationPropsDlg::kIdStep), "32");  // the last one's values
         d.ClickOk();
     });
-    view->OnFormationProperties();
+    view->RunCommand(ID_FORMATION_PROPERTIES);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{
                                     "These properties will apply to ALL selected formations.  "
                                     "Continue?"});
@@ -239,7 +243,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesAnsweredNoChangesNothing) {
         d.Type(dlg::CFormationPropsDlg::kIdName, "Moved");
         d.ClickOk();
     });
-    view->OnFormationProperties();
+    view->RunCommand(ID_FORMATION_PROPERTIES);
     EXPECT_EQ(ShowText(doc), before);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.HasUndoSnapshot());
@@ -254,7 +258,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesWithSidesMakesANewPolygonCarryin
         d.Type(dlg::CFormationPropsDlg::kIdSides, "6");
         d.ClickOk();
     });
-    view->OnFormationProperties();
+    view->RunCommand(ID_FORMATION_PROPERTIES);
     ASSERT_EQ(doc.m_formations.size(), 1u);
     CFormation* made = doc.m_formations.front().get();
     EXPECT_NE(made, rect);  // the rectangle is gone; a new object stands in its place
@@ -273,7 +277,7 @@ TEST_F(DialogCommandFixture, FormationPropertiesCancelledChangesNothing) {
         d.Type(dlg::CFormationPropsDlg::kIdName, "Gone");
         d.ClickCancel();
     });
-    view->OnFormationProperties();
+    view->RunCommand(ID_FORMATION_PROPERTIES);
     EXPECT_EQ(a->m_strName, "No name");
     EXPECT_EQ(ShowText(doc), before);
     EXPECT_FALSE(doc.HasUndoSnapshot());
@@ -300,7 +304,7 @@ TEST_F(DialogCommandFixture, PeoplePropertiesForSeveralAppliesToEach) {
             d.m_strName = "Section";
         },
         IDOK);
-    view->OnPeopleProperties();
+    view->RunCommand(ID_PEOPLE_PROPERTIES);
     EXPECT_EQ(caption, "People Properties -- Multiple Selected");
     EXPECT_EQ(groupShown, groupDrums);  // the last one's values stand
     for (const CPerson* p : {one, two}) {
@@ -322,7 +326,7 @@ TEST_F(DialogCommandFixture, PeoplePropertiesForOneOpensThatPersonsOwnDialog) {
             d.m_strName = "Drum major";
         },
         IDOK);
-    view->OnPeopleProperties();
+    view->RunCommand(ID_PEOPLE_PROPERTIES);
     EXPECT_EQ(caption, "People Properties (7)");
     EXPECT_EQ(one->m_strName, "Drum major");
     ExpectUndoRestores(before);
@@ -368,7 +372,7 @@ TEST_P(AddPeoplePresetTest, ProposesWhatStillFits) {
         },
         IDCANCEL);
     const std::string before = ShowText(doc);
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_EQ(proposed, c.proposed);
     EXPECT_EQ(space, c.spaceToFit);
     EXPECT_EQ(interval, c.intervalText);
@@ -398,7 +402,7 @@ TEST_F(DialogCommandFixture, AddPeopleWithNothingSelectedParksTenAtTheLeftEdge) 
         d.Type(dlg::CAddPeopleDlg::kIdInterval, "22.5");
         d.ClickOk();
     });
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_EQ(interval, "10.0");
     EXPECT_EQ(proposed, 10);
     ASSERT_EQ(doc.m_people.size(), 10u);
@@ -423,7 +427,7 @@ TEST_F(DialogCommandFixture, AddPeopleOnAFormationPlacesThemAtTheIntervalTyped) 
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "3");
         d.ClickOk();
     });
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_EQ(SlotIds(line), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_DOUBLE_EQ(line->m_dInterval, 45.0);
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
@@ -437,7 +441,7 @@ TEST_F(DialogCommandFixture, AddPeopleKeepsTheExactIntervalWhenItsTextIsLeftAsSh
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
         d.ClickOk();
     });
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_EQ(SlotIds(line), (std::vector<int>{1, 2}));
     EXPECT_EQ(line->m_dInterval, 90.017);
 }
@@ -462,7 +466,7 @@ TEST_F(DialogCommandFixture, AddPeopleInsertedIntoTheShowStandBesideTheNearPerso
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
         d.ClickOk();
     });
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_EQ(nearShown, 7);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Add these people to entire show?"});
     EXPECT_EQ(SlotIds(a), (std::vector<int>{1, 2, 3, 4, 5, 6, 9, 10, 7, 8}));
@@ -490,7 +494,7 @@ TEST_F(DialogCommandFixture, AddPeopleNearAMissingIdAddsNobody) {
         d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
         d.ClickOk();
     });
-    view->OnAddPeople();
+    view->RunCommand(ID_PEOPLE_ADD);
     EXPECT_TRUE(dialogHost.BoxTexts().empty());
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Invalid person ID."});
     EXPECT_EQ(messages.shown[0].caption, "Add People");
@@ -532,7 +536,7 @@ TEST_F(DialogCommandFixture, AddPeopleRefusedOrDeclinedLeavesTheFormationAsItIs)
             d.Type(dlg::CAddPeopleDlg::kIdPeople, "2");
             d.ClickOk();
         });
-        v.OnAddPeople();
+        v.RunCommand(ID_PEOPLE_ADD);
         EXPECT_EQ(messages.Texts(), c.boxes);
         EXPECT_EQ(f->m_rcPosition, CRect(1000, 1000, 3000, 2000));
         EXPECT_EQ(ShowText(show), before);
@@ -566,7 +570,7 @@ TEST_F(DialogCommandFixture, MarchModeStaggersWaitsInFormationAndSlotOrder) {
             d.m_nWaitBeforeStep = 2;
         },
         IDOK);
-    view->OnMarchMode();
+    view->RunCommand(ID_PEOPLE_MARCH_MODE);
     EXPECT_EQ(anchorEnabled, 0);
     EXPECT_EQ(personId, -1);
     // first's slots (2, 3), then second's (1).
@@ -594,7 +598,7 @@ TEST_F(DialogCommandFixture, MarchModeForOnePersonNamesItAndCancelChangesNothing
             d.m_nMode = modePivot;
         },
         IDCANCEL);
-    view->OnMarchMode();
+    view->RunCommand(ID_PEOPLE_MARCH_MODE);
     EXPECT_EQ(anchorEnabled, 1);
     EXPECT_EQ(personId, 4);
     EXPECT_EQ(ShowText(doc), before);
@@ -626,7 +630,7 @@ TEST_F(DialogCommandFixture, StepModeAddsTheInstructionToEverySelectedPersonAndM
             d.m_bDown = 1;
         },
         IDOK);
-    view->OnStepMode();
+    view->RunCommand(ID_PEOPLE_STEP_MODE);
     EXPECT_EQ(sizeShown, "22.50");
     EXPECT_EQ(stepsShown, 8);
     EXPECT_EQ(countShown, 12);
@@ -644,7 +648,7 @@ TEST_F(DialogCommandFixture, StepModeUndoesAsOneStep) {
     const std::string before = ShowText(doc);
     dialogHost.PresetAs<dlg::CStepInstructionDlg>([](dlg::CStepInstructionDlg& d) { d.m_bLeft = 1; },
                                                IDOK);
-    view->OnStepMode();
+    view->RunCommand(ID_PEOPLE_STEP_MODE);
     ASSERT_EQ(one->m_stepInsts.size(), 1u);
     ExpectUndoRestores(before);
 }
@@ -661,7 +665,7 @@ TEST_F(DialogCommandFixture, ShowStepsListsTheDrillSheetUnderThePersonsName) {
             text = d.m_strText;
         },
         IDOK);
-    view->OnShowSteps();
+    view->RunCommand(ID_PEOPLE_SHOW_STEPS);
     EXPECT_EQ(caption, "Step Instructions for Ann (5)");
     int lines = 0;
     EXPECT_EQ(text, "Current step size: 0.00\r\n\r\n" + p->BuildDrillSheet(lines));
@@ -701,7 +705,7 @@ TEST_P(SelectByMarchModeTest, SelectsThePeopleWhoseMarchMatches) {
     SelectPeople({doc.FindPerson(4)});
     const std::string before = ShowText(doc);
     dialogHost.PresetAs<dlg::CSelectByMarchModeDlg>(GetParam().ask, IDOK);
-    view->OnSelectByMarchMode();
+    view->RunCommand(ID_PEOPLE_SELECT_BY_MARCH_MODE);
     EXPECT_EQ(SelectedIds(*view), GetParam().selected);
     EXPECT_EQ(ShowText(doc), before);
     EXPECT_FALSE(doc.HasUndoSnapshot());
@@ -758,7 +762,7 @@ TEST_P(AdvancedSelectTest, WalksFormationsThenTheUnplaced) {
     doc.m_selection = {a};
     const std::string before = ShowText(doc);
     dialogHost.PresetAs<dlg::CSelectPeopleDlg>(GetParam().ask, IDOK);
-    view->OnAdvancedSelect();
+    view->RunCommand(ID_PEOPLE_ADVANCED_SELECT);
     EXPECT_EQ(SelectedIds(*view), GetParam().selected);
     EXPECT_EQ(ShowText(doc), before);
 }
@@ -818,7 +822,7 @@ TEST_F(DialogCommandFixture, AdvancedSelectPassesOverEmptySlots) {
     CPlace* held = a->m_places[0];
     a->m_places[0] = nullptr;  // a damaged slot
     dialogHost.PresetAs<dlg::CSelectPeopleDlg>([](auto&) {}, IDOK);
-    view->OnAdvancedSelect();
+    view->RunCommand(ID_PEOPLE_ADVANCED_SELECT);
     a->m_places[0] = held;
     // 1 is not seen on the formation, and it is not one of the unplaced either.
     EXPECT_EQ(SelectedIds(*view), (std::vector<int>{2}));
@@ -855,7 +859,7 @@ TEST_F(DialogCommandFixture, MasterListListsFormationsThenPeopleSortedByNumber) 
     };
     std::vector<std::string> shown;
     int blit = -1;
-    view->m_bDoubleBuffer = false;
+    test::ViewProbe::DoubleBuffer(*view) = false;
     dialogHost.PresetAs<dlg::CMasterListDlg>(
         [&](dlg::CMasterListDlg& d) {
             shown.assign(d.m_pList->begin(), d.m_pList->end());
@@ -863,7 +867,7 @@ TEST_F(DialogCommandFixture, MasterListListsFormationsThenPeopleSortedByNumber) 
             d.m_bBlit = 1;
         },
         IDOK);
-    view->OnMasterList();
+    view->RunCommand(ID_VIEW_MASTER_LIST);
     const std::vector<std::string> expected = {
         "Formation 1 (Opener) on step 0",
         "   Person 2 (Bo) " + at(p2, ",") + " pos: 0",
@@ -876,7 +880,7 @@ TEST_F(DialogCommandFixture, MasterListListsFormationsThenPeopleSortedByNumber) 
     };
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(blit, 0);
-    EXPECT_TRUE(view->m_bDoubleBuffer);  // the hidden check set
+    EXPECT_TRUE(test::ViewProbe::DoubleBuffer(*view));  // the hidden check set
     EXPECT_EQ(doc.m_people[0].get(), one);  // the show stays sorted by number
 }
 

@@ -106,7 +106,7 @@ TEST_F(EditFixture, CopyWithNothingSelectedOnTheStepKeepsTheClipboard) {
     doc->SetCurrentStep(8);
     doc->m_selection = {a};  // selected, but on another step
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
-    view->OnEditCopy();
+    view->RunCommand(ID_EDIT_COPY);
     ASSERT_EQ(FormationClipboard().GetCount(), 1);
     EXPECT_EQ(FormationClipboard().Entries()[0].formation->m_nKind, kindRectangle);
     (void)b;
@@ -115,13 +115,13 @@ TEST_F(EditFixture, CopyWithNothingSelectedOnTheStepKeepsTheClipboard) {
 TEST_F(EditFixture, AnotherViewPastesWithItsOwnCount) {
     CFormation* a = AddShape(*doc, 0, kindRectangle, kRectA);
     doc->m_selection = {a};
-    view->OnEditCopy();
-    view->OnEditPaste();
-    view->OnEditPaste();
+    view->RunCommand(ID_EDIT_COPY);
+    view->RunCommand(ID_EDIT_PASTE);
+    view->RunCommand(ID_EDIT_PASTE);
     FakeViewWindow otherWindow;
     CKoView other(doc.get(), &otherWindow);
     doc->SetCurrentStep(8);
-    other.OnEditPaste();
+    other.RunCommand(ID_EDIT_PASTE);
     CRect once = kRectA;
     once.OffsetRect(72, 72);
     EXPECT_EQ(Rects(8), std::vector<CRect>{once});
@@ -139,7 +139,7 @@ TEST_F(EditFixture, TheClipboardOutlivesTheShowItWasCopiedFrom) {
     poly->m_dRotation = 0.5;
     AddPeople(*doc, poly, 1, 4);
     doc->m_selection = {poly};
-    view->OnEditCopy();
+    view->RunCommand(ID_EDIT_COPY);
     const CRect rect = poly->m_rcPosition;
     view.reset();
     doc.reset();
@@ -296,14 +296,14 @@ TEST_F(EditFixture, DeletingPeopleDisablesPasteUntilTheNextCopy) {
     CFormation* a = AddShape(*doc, 0, kindRectangle, kRectA);
     std::vector<CPerson*> people = AddPeople(*doc, a, 1, 2);
     doc->m_selection = {a};
-    view->OnEditCopy();
+    view->RunCommand(ID_EDIT_COPY);
     doc->m_selection.clear();
     view->m_peopleSelection = {people[0]};
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
-    view->OnEditClear();
+    view->RunCommand(ID_EDIT_CLEAR);
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     doc->m_selection = {a};
-    view->OnEditCopy();
+    view->RunCommand(ID_EDIT_COPY);
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 }
 
@@ -337,7 +337,7 @@ TEST_F(EditFixture, CutCopiesThenDeletesAfterItsQuestion) {
 
     // Undo after Paste restores the show byte for byte as well.
     const std::vector<uint8_t> beforePaste = ShowAtStep(*doc, 0);
-    view->OnEditPaste();
+    view->RunCommand(ID_EDIT_PASTE);
     EXPECT_EQ(doc->m_formations.size(), 3u);
     doc->Undo();
     EXPECT_EQ(ShowAtStep(*doc, 0), beforePaste);

@@ -5,6 +5,7 @@
 
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_probe.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
 #include "model/geometry.h"
@@ -57,18 +58,18 @@ struct ViewFixture : ::testing::Test {
 // ---- State and mapping
 
 TEST_F(ViewFixture, NewViewHasTheDefaults) {
-    EXPECT_EQ(view->m_nZoomWidth, 8640);
-    EXPECT_EQ(view->m_rcField, CRect(720, 360, 7920, 4140));
-    EXPECT_EQ(view->m_rcTitle, CRect(720, 4500, 7920, 5220));
-    EXPECT_EQ(view->m_nPasteCount, 1);
-    EXPECT_TRUE(view->m_bDoubleBuffer);
-    EXPECT_TRUE(view->m_bShowPositionReadout);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 8640);
+    EXPECT_EQ(test::ViewProbe::FieldRect(*view), CRect(720, 360, 7920, 4140));
+    EXPECT_EQ(test::ViewProbe::TitleRect(*view), CRect(720, 4500, 7920, 5220));
+    EXPECT_EQ(test::ViewProbe::PasteCount(*view), 1);
+    EXPECT_TRUE(test::ViewProbe::DoubleBuffer(*view));
+    EXPECT_TRUE(test::ViewProbe::ShowPositionReadout(*view));
     EXPECT_FALSE(view->m_b3DMode);
     EXPECT_FALSE(view->m_bActive);
-    EXPECT_EQ(view->m_yardOffsets[0], 0);
-    EXPECT_EQ(view->m_yardOffsets[39], 39 * 360);
-    EXPECT_EQ(view->m_titleFont, (FontSpec{144, 72, FW_NORMAL, false, "Arial"}));
-    EXPECT_EQ(view->m_peopleFont, (FontSpec{96, 48, FW_BOLD, false, "Arial"}));
+    EXPECT_EQ(test::ViewProbe::YardOffsets(*view)[0], 0);
+    EXPECT_EQ(test::ViewProbe::YardOffsets(*view)[39], 39 * 360);
+    EXPECT_EQ(test::ViewProbe::TitleFont(*view), (FontSpec{144, 72, FW_NORMAL, false, "Arial"}));
+    EXPECT_EQ(test::ViewProbe::PeopleFont(*view), (FontSpec{96, 48, FW_BOLD, false, "Arial"}));
     ASSERT_EQ(doc.GetViews().size(), 1u);
     EXPECT_EQ(doc.FieldViews().front(), view.get());
 }
@@ -111,7 +112,7 @@ TEST_F(ViewFixture, PreparedContextKeepsThePrintPage) {
     info.m_nCurPage = 3;
     window.scroll = CPoint(500, 500);
     view->OnPrepareDC(&printer, &info);
-    EXPECT_EQ(view->m_nPrintPage, 3);
+    EXPECT_EQ(test::ViewProbe::PrintPage(*view), 3);
     EXPECT_EQ(printer.GetViewportOrg(), CPoint(0, 0));  // printing ignores the scroll
     EXPECT_EQ(printer.LPtoDP(CPoint(8640, 0)), CPoint(4800, 0));
 }
@@ -122,8 +123,8 @@ TEST_F(ViewFixture, InitialUpdateMakesFontsSizesAndTheTimeLine) {
     RecordingView other;
     doc.AddView(&other);
     view->OnInitialUpdate();
-    EXPECT_EQ(view->m_idFont, (FontSpec{60, 30, 0, false, ""}));
-    EXPECT_EQ(view->m_peopleFont, (FontSpec{80, 40, 0, false, ""}));
+    EXPECT_EQ(test::ViewProbe::IdFont(*view), (FontSpec{60, 30, 0, false, ""}));
+    EXPECT_EQ(test::ViewProbe::PeopleFont(*view), (FontSpec{80, 40, 0, false, ""}));
     EXPECT_EQ(window.scrollSizes.back(), CSize(8640, 4320));
     EXPECT_EQ(other.hints, std::vector<int>{hintAll});
     EXPECT_EQ(host.created, 1);
@@ -149,10 +150,10 @@ TEST_F(ViewFixture, SecondViewOfAShowMakesNoTimeLine) {
 // ---- Zoom
 
 TEST_F(ViewFixture, ZoomInStopsAtTheMinimumWithScrollCompensation) {
-    view->m_nZoomWidth = 3456;
+    test::ViewProbe::ZoomWidth(*view) = 3456;
     ASSERT_TRUE(view->CanZoomIn());
-    view->OnZoomIn();
-    EXPECT_EQ(view->m_nZoomWidth, 2592);
+    view->RunCommand(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 2592);
     EXPECT_FALSE(view->CanZoomIn());
     // Scroll sizes 21600 x 10800 become 28800 x 14400: half the width's growth, a quarter of
     // the height's.
@@ -160,45 +161,45 @@ TEST_F(ViewFixture, ZoomInStopsAtTheMinimumWithScrollCompensation) {
     EXPECT_EQ(window.scrolls[0], CSize(3600, 900));
     EXPECT_EQ(window.redraw, (std::vector<bool>{false, true}));
     EXPECT_EQ(window.scrollSizes.back(), CSize(28800, 14400));
-    view->OnZoomIn();
-    EXPECT_EQ(view->m_nZoomWidth, 2592);
+    view->RunCommand(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 2592);
     EXPECT_EQ(window.scrolls.size(), 1u);
 }
 
 TEST_F(ViewFixture, ZoomInOnAShallowFieldScrollsOnlyAcross) {
-    view->m_rcField = CRect(720, 360, 7920, 3959);  // 3599 deep
-    view->OnZoomIn();
+    test::ViewProbe::FieldRect(*view) = CRect(720, 360, 7920, 3959);  // 3599 deep
+    view->RunCommand(ID_VIEW_ZOOM_IN);
     ASSERT_EQ(window.scrolls.size(), 1u);
     EXPECT_EQ(window.scrolls[0].cy, 0);
     EXPECT_GT(window.scrolls[0].cx, 0);
-    view->OnZoomOut();
+    view->RunCommand(ID_VIEW_ZOOM_OUT);
     EXPECT_LT(window.scrolls.back().cy, 0);
 }
 
 TEST_F(ViewFixture, ZoomIn3DScrollsHalfTheHeightsGrowth) {
     view->m_b3DMode = true;
-    view->m_nZoomWidth = 3456;
-    view->OnZoomIn();
+    test::ViewProbe::ZoomWidth(*view) = 3456;
+    view->RunCommand(ID_VIEW_ZOOM_IN);
     EXPECT_EQ(window.scrolls.at(0), CSize(3600, 1800));
 }
 
 TEST_F(ViewFixture, ZoomOutStopsAtTheMaximum) {
-    view->m_nZoomWidth = 25056;
+    test::ViewProbe::ZoomWidth(*view) = 25056;
     ASSERT_TRUE(view->CanZoomOut());
-    view->OnZoomOut();
-    EXPECT_EQ(view->m_nZoomWidth, 25920);
+    view->RunCommand(ID_VIEW_ZOOM_OUT);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 25920);
     EXPECT_FALSE(view->CanZoomOut());
     // 2979 x 1490 become 2880 x 1440; divisions toward zero.
     EXPECT_EQ(window.scrolls.at(0), CSize(-49, -12));
-    view->OnZoomOut();
-    EXPECT_EQ(view->m_nZoomWidth, 25920);
+    view->RunCommand(ID_VIEW_ZOOM_OUT);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 25920);
     EXPECT_EQ(window.scrolls.size(), 1u);
 }
 
 TEST_F(ViewFixture, ZoomNormalDoesNotScroll) {
-    view->m_nZoomWidth = 12960;
-    view->OnZoomNormal();
-    EXPECT_EQ(view->m_nZoomWidth, 8640);
+    test::ViewProbe::ZoomWidth(*view) = 12960;
+    view->RunCommand(ID_VIEW_ZOOM_NORMAL);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), 8640);
     EXPECT_TRUE(window.scrolls.empty());
     EXPECT_EQ(window.scrollSizes.back(), CSize(8640, 4320));
 }
@@ -218,7 +219,7 @@ TEST_F(ViewFixture, ScrollingRecomputesAndRepaints) {
 TEST_F(ViewFixture, ProjectionKeepsTheNearEdgeAndTheCentreLine) {
     EXPECT_EQ(view->ProjectPoint(CPoint(720, 360)), CPoint(720, 360));  // flat: unchanged
     view->m_b3DMode = true;
-    const int b = view->m_rcField.bottom;  // 4140
+    const int b = test::ViewProbe::FieldRect(*view).bottom;  // 4140
     const int cx = 4320;
     for (int x : {0, 720, 4000, 8640}) EXPECT_EQ(view->ProjectPoint(CPoint(x, b)), CPoint(x, b));
     for (int y : {0, 360, 2000, b}) EXPECT_EQ(view->ProjectPoint(CPoint(cx, y)).x, cx);
@@ -230,7 +231,7 @@ TEST_F(ViewFixture, ProjectionKeepsTheNearEdgeAndTheCentreLine) {
 
 TEST_F(ViewFixture, ProjectionOfPointsAtTheEyeStaysDefined) {
     view->m_b3DMode = true;
-    const int b = view->m_rcField.bottom;
+    const int b = test::ViewProbe::FieldRect(*view).bottom;
     // s = dy + D is 0 here, and negative beyond: no division by zero, a finite point.
     const CPoint atEye = view->ProjectPoint(CPoint(1000, b + 3400));
     EXPECT_EQ(atEye.y, b + 2400 * 3400);
@@ -612,27 +613,27 @@ TEST_F(ViewFixture, LastViewOfOneOfTwoShowsKeepsTheTimeLine) {
 }
 
 TEST_F(ViewFixture, TimeLineCommandHidesAndShows) {
-    view->OnTimeLine();
+    view->RunCommand(ID_VIEW_TIME_LINE);
     EXPECT_TRUE(view->IsTimeLineChecked());
     EXPECT_EQ(host.timeLine.m_pView, view.get());
-    view->OnTimeLine();
+    view->RunCommand(ID_VIEW_TIME_LINE);
     EXPECT_FALSE(view->IsTimeLineChecked());
     EXPECT_EQ(host.destroyed, 1);
 }
 
 TEST_F(ViewFixture, EscapeShowIdsAndReadout) {
     g_currentTool = toolRectangle;
-    view->OnCancelEdit();
+    view->RunCommand(ID_CANCEL_EDIT);
     EXPECT_EQ(window.captureReleases, 1);
     EXPECT_EQ(host.toolCancels, 1);
     EXPECT_EQ(g_currentTool, toolFormationSelect);
-    view->OnShowIds();
+    view->RunCommand(ID_VIEW_SHOW_IDS);
     EXPECT_TRUE(view->IsShowIdsChecked());
     EXPECT_FALSE(doc.IsModified());
-    view->OnShowIds();
+    view->RunCommand(ID_VIEW_SHOW_IDS);
     EXPECT_FALSE(view->IsShowIdsChecked());
-    view->OnTogglePositionReadout();
-    EXPECT_FALSE(view->m_bShowPositionReadout);
+    view->RunCommand(ID_VIEW_POSITION_READOUT);
+    EXPECT_FALSE(test::ViewProbe::ShowPositionReadout(*view));
 }
 
 // ---- The view's own command map, reached through a route as the window's menus reach it
@@ -641,11 +642,11 @@ TEST_F(ViewFixture, ViewCommandsRunAndUpdateThroughTheRoute) {
     const CommandRoute route({view.get()});
     // Zoom in to the minimum: the command greys out there and a further one is dropped.
     while (route.Update(ID_VIEW_ZOOM_IN).m_bEnabled) ASSERT_TRUE(route.Execute(ID_VIEW_ZOOM_IN));
-    EXPECT_EQ(view->m_nZoomWidth, kZoomMin);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), kZoomMin);
     EXPECT_FALSE(route.Execute(ID_VIEW_ZOOM_IN));
     EXPECT_TRUE(route.Update(ID_VIEW_ZOOM_OUT).m_bEnabled);
     EXPECT_TRUE(route.Execute(ID_VIEW_ZOOM_NORMAL));
-    EXPECT_EQ(view->m_nZoomWidth, kZoomNormal);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(*view), kZoomNormal);
 
     struct Toggle {
         int id;
@@ -653,7 +654,8 @@ TEST_F(ViewFixture, ViewCommandsRunAndUpdateThroughTheRoute) {
     } toggles[] = {
         {ID_VIEW_3D, [](const CKoView& v) { return v.m_b3DMode; }},
         {ID_VIEW_SHOW_IDS, [](const CKoView& v) { return v.IsShowIdsChecked(); }},
-        {ID_VIEW_POSITION_READOUT, [](const CKoView& v) { return v.m_bShowPositionReadout; }},
+        {ID_VIEW_POSITION_READOUT,
+         [](const CKoView& v) { return test::ViewProbe::ShowPositionReadout(v); }},
         {ID_VIEW_TIME_LINE, [](const CKoView& v) { return v.IsTimeLineChecked(); }},
     };
     for (const Toggle& t : toggles) {

@@ -711,7 +711,7 @@ TEST_F(PeopleManeuver, FivePeopleIntoThreeFormationsOfTwo) {
         d.m_nDivide = divideById;
         d.m_bFlex = TRUE;
     });
-    view->OnManeuverPeople();
+    view->RunCommand(ID_PEOPLE_MANEUVER);
     ASSERT_TRUE(peoplePreset);
     EXPECT_EQ(peoplePreset->m_nPeoplePerFormation, 5);
     EXPECT_EQ(peoplePreset->m_nStepOfShow, 8);
@@ -739,7 +739,7 @@ TEST_F(PeopleManeuver, AnotherShapeIsConvertedAndTheRestStaySelected) {
         d.m_nShape = kindEllipse;
         d.m_nPeoplePerFormation = 3;
     });
-    view->OnManeuverPeople();
+    view->RunCommand(ID_PEOPLE_MANEUVER);
     const std::vector<CFormation*> made = FormationsAfter(doc, 0);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->m_nKind, kindEllipse);
@@ -756,7 +756,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     loose->m_pDocument = &doc;
     doc.m_people.emplace_back(loose);
     view->m_peopleSelection.push_back(loose);
-    view->OnManeuverPeople();
+    view->RunCommand(ID_PEOPLE_MANEUVER);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "To use this command, first select one or more people who are on formations.");
@@ -771,7 +771,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     messages.shown.clear();
     messages.Answer(IDNO);
     AnswerPeople(nullptr);
-    view->OnManeuverPeople();
+    view->RunCommand(ID_PEOPLE_MANEUVER);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Some of the selected people are already assigned on the target step.  They will "
@@ -783,7 +783,7 @@ TEST_F(PeopleManeuver, RefusalsQuestionsAndUndo) {
     // Yes: done, then undone byte for byte.
     const std::vector<uint8_t> atZero = ShowAtStep(doc, 0);
     AnswerPeople(nullptr);
-    view->OnManeuverPeople();
+    view->RunCommand(ID_PEOPLE_MANEUVER);
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
     EXPECT_EQ(later->m_nPeople, 0);
     doc.Undo();

@@ -100,7 +100,7 @@ TEST_P(FieldOptionsTest, StoresWhatTheDialogSays) {
     doc.m_bUndoEnabled = 0;       // marking the show does not wait for an undo snapshot
     doc.SetModifiedFlag(false);
     dialogHost.PresetAs<dlg::CGridPropsDlg>(c.answer, IDOK);
-    view->OnFieldOptions();
+    view->RunCommand(ID_VIEW_FIELD_OPTIONS);
     c.expect(doc);
     EXPECT_EQ(doc.IsModified(), c.modified);
 }
@@ -170,7 +170,7 @@ TEST_F(OptionFixture, FieldOptionsShowTheStoredField) {
             d.m_strFieldWidth = "1";
         },
         IDCANCEL);
-    view->OnFieldOptions();
+    view->RunCommand(ID_VIEW_FIELD_OPTIONS);
     EXPECT_EQ(width, "3600.00");
     EXPECT_EQ(hash2, "1262.50");
     EXPECT_EQ(preset, 2);
@@ -186,7 +186,7 @@ TEST_F(OptionFixture, SetBitmapsMarksTheShowOnlyWhenAPathChanges) {
     std::string shown;
     dialogHost.PresetAs<dlg::CSetBitmapsDlg>(
         [&](dlg::CSetBitmapsDlg& d) { shown = d.m_strPath[groupDrums]; }, IDOK);
-    view->OnSetBitmaps();
+    view->RunCommand(ID_VIEW_SET_BITMAPS);
     EXPECT_EQ(shown, "drum.bmp");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.HasUndoSnapshot());
@@ -194,7 +194,7 @@ TEST_F(OptionFixture, SetBitmapsMarksTheShowOnlyWhenAPathChanges) {
     doc.m_bUndoEnabled = 0;
     dialogHost.PresetAs<dlg::CSetBitmapsDlg>(
         [&](dlg::CSetBitmapsDlg& d) { d.m_strPath[groupBrass] = "horn.bmp"; }, IDOK);
-    view->OnSetBitmaps();
+    view->RunCommand(ID_VIEW_SET_BITMAPS);
     EXPECT_EQ(doc.m_strPicturePath[groupBrass], "horn.bmp");
     EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
     EXPECT_TRUE(doc.IsModified());
@@ -213,14 +213,14 @@ TEST_F(OptionFixture, DocumentInfoCopiesEveryTextToItsFieldAndBack) {
             EXPECT_EQ(d.Text(fields[i]), "info " + std::to_string(i)) << i;
         d.ClickOk();
     });
-    view->OnDocumentInfo();
+    view->RunCommand(ID_FILE_DOCUMENT_INFO);
     EXPECT_FALSE(doc.IsModified());  // nothing changed
 
     dialogHost.Script([&](DialogDriver& d) {
         d.Type(D::kIdTitle, "Autumn show");
         d.ClickOk();
     });
-    view->OnDocumentInfo();
+    view->RunCommand(ID_FILE_DOCUMENT_INFO);
     EXPECT_EQ(doc.m_strInfo[7], "Autumn show");
     EXPECT_EQ(doc.m_strInfo[0], "info 0");
     EXPECT_TRUE(doc.IsModified());
@@ -231,7 +231,7 @@ TEST_F(OptionFixture, DocumentInfoCopiesEveryTextToItsFieldAndBack) {
 
 TEST_F(OptionFixture, ViewOptionsLaysTheViewOutAgainEvenWhenCancelled) {
     window.scrollSizes.clear();
-    view->OnViewOptions();  // nothing queued: cancelled
+    view->RunCommand(ID_VIEW_OPTIONS);  // nothing queued: cancelled
     EXPECT_EQ(dialogHost.opened, std::vector<int>{dlg::CViewOptionsDlg::IDD});
     EXPECT_EQ(window.scrollSizes.size(), 1u);
     EXPECT_TRUE(view->RunCommand(ID_POPUP_VIEW_OPTIONS));
@@ -249,7 +249,7 @@ TEST_F(OptionFixture, UndoWithoutASnapshotLeavesShowAndSelections) {
     view->m_peopleSelection = {p};
     doc.SetModifiedFlag();
     EXPECT_TRUE(view->CanUndo());
-    view->OnEditUndo();
+    view->RunCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{a});
     EXPECT_EQ(view->m_peopleSelection, std::vector<CPerson*>{p});
     EXPECT_EQ(doc.m_formations.front().get(), a);
@@ -275,7 +275,7 @@ TEST_F(OptionFixture, UndoRestoresTheSnapshotTakenLast) {
     doc.SaveUndo();  // to memory: "second"
     a->m_strName = "third";
     doc.m_bUndoToMemory = 0;  // the file's older snapshot must not come back
-    view->OnEditUndo();
+    view->RunCommand(ID_EDIT_UNDO);
     ASSERT_EQ(doc.m_formations.size(), 1u);
     EXPECT_EQ(doc.m_formations.front()->m_strName, "second");
     EXPECT_FALSE(doc.HasUndoSnapshot());  // a memory snapshot is used up
@@ -284,7 +284,7 @@ TEST_F(OptionFixture, UndoRestoresTheSnapshotTakenLast) {
     doc.SaveUndo();  // to the file: "fourth"
     doc.m_formations.front()->m_strName = "fifth";
     doc.m_bUndoToMemory = 1;
-    view->OnEditUndo();
+    view->RunCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc.m_formations.front()->m_strName, "fourth");
 }
 
@@ -296,7 +296,7 @@ TEST_F(OptionFixture, UndoLetsEveryViewOfTheShowGoOfItsPeople) {
     other.m_peopleSelection = {p};
     view->m_peopleSelection = {p};
     doc.SaveUndo();
-    view->OnEditUndo();
+    view->RunCommand(ID_EDIT_UNDO);
     EXPECT_TRUE(other.m_peopleSelection.empty());
     EXPECT_TRUE(view->m_peopleSelection.empty());
     EXPECT_NE(doc.m_people.front().get(), p);  // replaced by the snapshot's copy
@@ -342,7 +342,7 @@ TEST_F(OptionFixture, RenumberNumbersInListOrderMarksTheShowAndUndoes) {
     EXPECT_EQ(doc.m_people[0]->m_nIdNumber, 1);
     EXPECT_EQ(doc.m_people[1]->m_nIdNumber, 2);
     EXPECT_TRUE(doc.IsModified());
-    view->OnEditUndo();
+    view->RunCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc.m_people[0]->m_nIdNumber, 9);
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
 

@@ -16,6 +16,7 @@
 #include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_harness.h"
+#include "fieldview/tests/view_probe.h"
 #include "model/document.h"
 #include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
@@ -106,7 +107,7 @@ TEST_F(PeopleFixture, SelectFormationPeoplePassesOverAnEmptySlot) {
     doc.m_selection = {a};
     CPlace* middle = a->m_places[1];
     a->m_places[1] = nullptr;  // as a damaged show can leave it
-    view->OnSelectFormationPeople();
+    view->RunCommand(ID_PEOPLE_SELECT_FORMATION_PEOPLE);
     EXPECT_EQ(SelectedIds(), (std::vector<int>{1, 3}));
     a->m_places[1] = middle;
 }
@@ -146,7 +147,7 @@ TEST_F(PeopleFixture, AssignWorksOnTheShowsOnlyFormationOnAnotherStep) {
     test::AddMember(doc, 3);
     doc.SetCurrentStep(16);
     view->m_peopleSelection = {Person(3)};
-    view->OnAssign();
+    view->RunCommand(ID_PEOPLE_ASSIGN);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(SlotIds(a), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(SlotArraysConsistent(doc));
@@ -169,7 +170,7 @@ TEST_P(AssignRefusals, SayWhatToSelectAndChangeNothing) {
     if (GetParam().formationsSelected >= 1) doc.m_selection.push_back(a);
     if (GetParam().formationsSelected >= 2) doc.m_selection.push_back(b);
     if (GetParam().peopleSelected) view->m_peopleSelection = {Person(1)};
-    view->OnAssign();
+    view->RunCommand(ID_PEOPLE_ASSIGN);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "To use this command, first select one or more people and one formation.");
@@ -278,7 +279,7 @@ struct OrderFixture : PeopleFixture {
         doc.m_selection = {t};
         if (c.selectAllOnT)
             for (int id : c.start) view->m_peopleSelection.push_back(Person(id));
-        view->m_nShiftCount = 2;
+        test::ViewProbe::ShiftCount(*view) = 2;
     }
     void Run(const OrderCase& c) {
         if (c.command != 0) {
@@ -335,7 +336,7 @@ TEST_P(OrderTable, ReassignRunsTheSameRule) {
     const OrderCase& c = GetParam();
     if (!c.reassignMode) GTEST_SKIP() << "not among the dialog's rules";
     Build(c);
-    view->m_nShiftCount = 1;
+    test::ViewProbe::ShiftCount(*view) = 1;
     std::optional<dlg::CReassignPeopleDlg> preset;
     dialogHost.PresetAs<dlg::CReassignPeopleDlg>(
         [&](dlg::CReassignPeopleDlg& d) {
@@ -371,10 +372,10 @@ TEST(ReassignModes, EveryEntryHasARowOfItsOwn) {
 TEST_F(OrderFixture, ReassignWithoutAFormationWithPeopleIsRefused) {
     AddShape(doc, 0, kindLine, CRect(720, 720, 1440, 720));
     AddShape(doc, 0, kindLine, CRect(720, 1440, 1440, 1440));
-    view->OnReassignOnSelectedFormations();
+    view->RunCommand(ID_PEOPLE_REASSIGN);
     CFormation* empty = doc.m_formations.front().get();
     doc.m_selection = {empty};
-    view->OnReassignOnSelectedFormations();
+    view->RunCommand(ID_PEOPLE_REASSIGN);
     ASSERT_EQ(messages.shown.size(), 2u);
     for (const auto& shown : messages.shown) {
         EXPECT_EQ(shown.text,
@@ -388,7 +389,7 @@ TEST_F(OrderFixture, CancelledReassignChangesNothing) {
     Build(c);
     dialogHost.PresetAs<dlg::CReassignPeopleDlg>(
         [](dlg::CReassignPeopleDlg& d) { d.m_nMode = dlg::reassignById; }, IDCANCEL);
-    view->OnReassignOnSelectedFormations();
+    view->RunCommand(ID_PEOPLE_REASSIGN);
     EXPECT_EQ(SlotIds(t), (std::vector<int>{5, 3, 1, 4, 2}));
     EXPECT_FALSE(doc.HasUndoSnapshot());
 }

@@ -20,6 +20,7 @@
 #include "dialogs/song_list_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_harness.h"
+#include "fieldview/tests/view_probe.h"
 #include "midi/devices/recording_device.h"
 #include "midi/devices/system_devices.h"
 #include "midi/output/sync_timer.h"
@@ -251,10 +252,10 @@ TEST_F(PlaybackFixture, AHighResolutionSongIsRescaledWithItsTracksKeptTogether) 
     view->OnAnimateStart();
     ASSERT_TRUE(doc.m_bSongPlaying);
     EXPECT_EQ(view->SongSync()->GetHandle()->resolution, 480);
-    ASSERT_EQ(view->m_pSongTracks.size(), 2u);
+    ASSERT_EQ(test::ViewProbe::SongTracks(*view).size(), 2u);
     uint64_t end = 0;
-    for (int i = 0; i < view->m_pSongTracks[0]->GetCount(); ++i)
-        end += view->m_pSongTracks[0]->GetEvent(i)->time;
+    for (int i = 0; i < test::ViewProbe::SongTracks(*view)[0]->GetCount(); ++i)
+        end += test::ViewProbe::SongTracks(*view)[0]->GetEvent(i)->time;
     EXPECT_EQ(end, 300u * 480 / 960);
 }
 
@@ -306,7 +307,7 @@ TEST_F(PlaybackFixture, ASongThatCannotBeFoundOrReadStopsTheShowWithItsMessage) 
         EXPECT_FALSE(doc.m_bAnimating) << c.name;
         EXPECT_FALSE(doc.m_bSongPlaying) << c.name;
         EXPECT_EQ(window.Running(kAnimationTimer), 0) << c.name;
-        EXPECT_TRUE(view->m_pSongTracks.empty()) << c.name;
+        EXPECT_TRUE(test::ViewProbe::SongTracks(*view).empty()) << c.name;
         TimerTick();  // a tick still on its way finds the show stopped
         EXPECT_EQ(doc.m_nCurrentStep, 0) << c.name;
         EXPECT_EQ(messages.Texts().size(), expected.size()) << c.name;
@@ -411,7 +412,7 @@ TEST_F(PlaybackFixture, TheEndOfTheMusicAndTheEndOfTheRangeStopTheSong) {
     EXPECT_TRUE(doc.m_bSongPlaying);
     TimerTick();  // the timer notices
     EXPECT_FALSE(doc.m_bSongPlaying);
-    EXPECT_TRUE(view->m_pSongTracks.empty());
+    EXPECT_TRUE(test::ViewProbe::SongTracks(*view).empty());
     // Past the range no song starts and the timer moves the show on.
     const int step = doc.m_nCurrentStep;
     TimerTick();
@@ -470,7 +471,7 @@ TEST_F(PlaybackFixture, StoppingSilencesTheSongAndFreesIt) {
     devices.log->Clear();
     view->OnAnimateStop();
     EXPECT_FALSE(doc.m_bSongPlaying);
-    EXPECT_EQ(view->m_pMidiFile, nullptr);
+    EXPECT_EQ(test::ViewProbe::MidiFile(*view), nullptr);
     const Texts lines = devices.log->Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "FC");
@@ -487,7 +488,7 @@ TEST_F(PlaybackFixture, MeasuringASongLeavesThePlayingSongAlone) {
     EXPECT_EQ(beats, 7);
     EXPECT_EQ(g_songStartTick, start);
     EXPECT_TRUE(doc.m_bSongPlaying);
-    EXPECT_EQ(view->m_pSongTracks.size(), 1u);
+    EXPECT_EQ(test::ViewProbe::SongTracks(*view).size(), 1u);
     EXPECT_FALSE(view->CountMidiBeats((dir / "none.mid").string(), 0, &beats));
 }
 
@@ -516,26 +517,26 @@ TEST_F(PlaybackFixture, SongAndCommentNavigation) {
     doc.m_songs = {"10 4 a.mid", "30 4 b.mid", "10 8 c.mid", "20 4 ", "60000 4 far.mid"};
     doc.m_comments = {"5 drums", "15 ", "25 horns", "70000 far"};
     struct Case {
-        void (CKoView::*command)();
+        int command;
         int from;
         int to;
     };
-    for (const Case& c : {Case{&CKoView::OnNextSong, 0, 10}, Case{&CKoView::OnNextSong, 10, 30},
-                          Case{&CKoView::OnNextSong, 30, 30}, Case{&CKoView::OnPreviousSong, 31, 30},
-                          Case{&CKoView::OnPreviousSong, 30, 10}, Case{&CKoView::OnPreviousSong, 5, 5},
-                          Case{&CKoView::OnNextComment, 0, 5}, Case{&CKoView::OnNextComment, 5, 25},
-                          Case{&CKoView::OnNextComment, 25, 25},
-                          Case{&CKoView::OnPreviousComment, 25, 5}}) {
+    for (const Case& c :
+         {Case{ID_ANIMATE_NEXT_SONG, 0, 10}, Case{ID_ANIMATE_NEXT_SONG, 10, 30},
+          Case{ID_ANIMATE_NEXT_SONG, 30, 30}, Case{ID_ANIMATE_PREVIOUS_SONG, 31, 30},
+          Case{ID_ANIMATE_PREVIOUS_SONG, 30, 10}, Case{ID_ANIMATE_PREVIOUS_SONG, 5, 5},
+          Case{ID_ANIMATE_NEXT_COMMENT, 0, 5}, Case{ID_ANIMATE_NEXT_COMMENT, 5, 25},
+          Case{ID_ANIMATE_NEXT_COMMENT, 25, 25}, Case{ID_ANIMATE_PREVIOUS_COMMENT, 25, 5}}) {
         doc.m_nCurrentStep = c.from;
-        (view.get()->*c.command)();
+        view->RunCommand(c.command);
         EXPECT_EQ(doc.m_nCurrentStep, c.to) << c.from;
     }
     EXPECT_TRUE(messages.shown.empty());
     doc.m_songs.clear();
     doc.m_comments.clear();
-    view->OnPreviousSong();
-    view->OnNextComment();
-    view->OnPreviousComment();
+    view->RunCommand(ID_ANIMATE_PREVIOUS_SONG);
+    view->RunCommand(ID_ANIMATE_NEXT_COMMENT);
+    view->RunCommand(ID_ANIMATE_PREVIOUS_COMMENT);
     EXPECT_EQ(messages.Texts(), (Texts{"No songs.", "No comments."}));
     EXPECT_EQ(messages.shown[0].caption, "Next Song");
     EXPECT_EQ(messages.shown[1].caption, "Next Comment");
@@ -547,21 +548,21 @@ TEST_F(PlaybackFixture, PicturesStepsAndTheirStates) {
     doc.m_nCurrentStep = 0;
     EXPECT_FALSE(view->CanAnimatePreviousStep());
     EXPECT_TRUE(view->CanNextPicture());
-    view->OnNextPicture();
+    view->RunCommand(ID_ANIMATE_NEXT_PICTURE);
     EXPECT_EQ(doc.m_nCurrentStep, 8);
     doc.m_nCurrentStep = 12;
-    view->OnPreviousPicture();
+    view->RunCommand(ID_ANIMATE_PREVIOUS_PICTURE);
     EXPECT_EQ(doc.m_nCurrentStep, 8);
-    view->OnPreviousPicture();
+    view->RunCommand(ID_ANIMATE_PREVIOUS_PICTURE);
     EXPECT_EQ(doc.m_nCurrentStep, 0);
-    view->OnPreviousPicture();
+    view->RunCommand(ID_ANIMATE_PREVIOUS_PICTURE);
     EXPECT_EQ(doc.m_nCurrentStep, 0);
     doc.m_nCurrentStep = 16;
     EXPECT_FALSE(view->CanNextPicture());
-    view->OnAnimateRewind();
+    view->RunCommand(ID_ANIMATE_REWIND);
     EXPECT_EQ(doc.m_nCurrentStep, 0);
     EXPECT_EQ(status.Pane(0), "Step: 0");
-    view->OnAnimateNextStep();
+    view->RunCommand(ID_ANIMATE_NEXT_STEP);
     EXPECT_EQ(doc.m_nCurrentStep, 1);
     EXPECT_TRUE(view->CanAnimateStart());
 }
@@ -709,7 +710,7 @@ TEST_F(PlaybackFixture, TheCommentsCommandEditsTheCurrentStepsEntry) {
     doc.m_nCurrentStep = 12;
     ASSERT_TRUE(route.Execute(ID_VIEW_COMMENTS));
     doc.m_nCurrentStep = 0;
-    view->OnNextComment();
+    view->RunCommand(ID_ANIMATE_NEXT_COMMENT);
     EXPECT_EQ(doc.m_nCurrentStep, 12);
     EXPECT_EQ(view->GetCommentAtStep(12), "halftime");
 }
@@ -725,7 +726,7 @@ TEST_F(PlaybackFixture, TheSongListReplacesTheSongsAndOffersToPlayThem) {
             d.m_nMaxEndStep = 340;
         },
         IDOK);
-    view->OnSongList();
+    view->RunCommand(ID_ANIMATE_SONG_LIST);
     EXPECT_EQ(doc.m_songs, (Texts{"0000    0016    a.mid", "0040    0300    b.mid"}));
     EXPECT_EQ(doc.m_nLastStep, 340);
     EXPECT_TRUE(doc.IsModified());
@@ -796,7 +797,7 @@ TEST_F(PlaybackFixture, TheChosenOutputDeviceIsKeptAndOpened) {
         d.Select(dlg::CMidiOutDeviceDlg::kIdList, 2);
         d.ClickOk();
     });
-    view->OnMidiOutputDevice();
+    view->RunCommand(ID_ANIMATE_MIDI_DEVICE);
     EXPECT_EQ(doc.m_nMidiDevice, 1);
     ASSERT_NE(view->MidiOut(), nullptr);
     EXPECT_TRUE(view->MidiOut()->IsOpen());
@@ -805,7 +806,7 @@ TEST_F(PlaybackFixture, TheChosenOutputDeviceIsKeptAndOpened) {
     EXPECT_TRUE(doc.IsModified());
     doc.SetModifiedFlag(FALSE);
     dialogs.Script([](dlg::testing::DialogDriver& d) { d.ClickOk(); });
-    view->OnMidiOutputDevice();
+    view->RunCommand(ID_ANIMATE_MIDI_DEVICE);
     EXPECT_EQ(doc.m_nMidiDevice, 1);
     EXPECT_FALSE(doc.IsModified());
 }
@@ -819,7 +820,7 @@ TEST_F(PlaybackFixture, AnimationOptionsCopyInAndOut) {
         d.Paste(dlg::CAnimationOptionsDlg::kIdTempo, "180");
         d.ClickOk();
     });
-    view->OnAnimationOptions();
+    view->RunCommand(ID_ANIMATE_OPTIONS);
     EXPECT_EQ(doc.m_dDefaultStepSize, 45.017);  // left as shown: the exact value stays
     EXPECT_EQ(doc.m_nTempo, 180);
     EXPECT_TRUE(doc.IsModified());
@@ -827,7 +828,7 @@ TEST_F(PlaybackFixture, AnimationOptionsCopyInAndOut) {
         d.Paste(dlg::CAnimationOptionsDlg::kIdStepSize, "22.5");
         d.ClickOk();
     });
-    view->OnAnimationOptions();
+    view->RunCommand(ID_ANIMATE_OPTIONS);
     EXPECT_EQ(doc.m_dDefaultStepSize, 45.0);
 }
 

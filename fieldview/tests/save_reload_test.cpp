@@ -135,16 +135,16 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
         switch (Pick(0, 11)) {
         case 0:
             if (!SelectSome()) return "";
-            view->OnFlipHorizontal();
+            view->RunCommand(ID_EDIT_FLIP_HORIZONTAL);
             return "Flip Horizontal";
         case 1:
             if (!SelectSome()) return "";
-            view->OnFlipVertical();
+            view->RunCommand(ID_EDIT_FLIP_VERTICAL);
             return "Flip Vertical";
         case 2:
             if (!SelectSome()) return "";
             AnswerMirror();
-            view->OnMirrorFormations();
+            view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
             return "Mirror";
         case 3:
             if (doc.m_formations.size() > 60) return "";  // each copies the whole show
@@ -157,8 +157,8 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
             return "Clone";
         case 5:
             if (!SelectSome()) return "";
-            view->OnEditCopy();
-            view->OnEditPaste();
+            view->RunCommand(ID_EDIT_COPY);
+            view->RunCommand(ID_EDIT_PASTE);
             return "Copy and Paste";
         case 6: {
             const std::vector<CFormation*> here = AtCurrentStep();
@@ -190,7 +190,7 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
             AssignOntoPolygonBeingDrawn();
             return "Assign onto a polygon being drawn";
         case 10:
-            view->OnEditUndo();
+            view->RunCommand(ID_EDIT_UNDO);
             return "Undo";
         default:
             doc.SetCurrentStep(Pick(0, doc.m_nLastStep));
@@ -225,17 +225,19 @@ void Mirror(dlg::testing::FakeDialogHost& dialogs, int mode) {
 }
 
 const ArcCommand kArcCommands[] = {
-    {"Flip Horizontal", [](CKoView& v, dlg::testing::FakeDialogHost&) { v.OnFlipHorizontal(); }},
-    {"Flip Vertical", [](CKoView& v, dlg::testing::FakeDialogHost&) { v.OnFlipVertical(); }},
+    {"Flip Horizontal",
+     [](CKoView& v, dlg::testing::FakeDialogHost&) { v.RunCommand(ID_EDIT_FLIP_HORIZONTAL); }},
+    {"Flip Vertical",
+     [](CKoView& v, dlg::testing::FakeDialogHost&) { v.RunCommand(ID_EDIT_FLIP_VERTICAL); }},
     {"Mirror horizontally",
      [](CKoView& v, dlg::testing::FakeDialogHost& d) {
          Mirror(d, dlg::mirrorHorizontal);
-         v.OnMirrorFormations();
+         v.RunCommand(ID_EDIT_MIRROR_FORMATIONS);
      }},
     {"Mirror vertically",
      [](CKoView& v, dlg::testing::FakeDialogHost& d) {
          Mirror(d, dlg::mirrorVertical);
-         v.OnMirrorFormations();
+         v.RunCommand(ID_EDIT_MIRROR_FORMATIONS);
      }},
     {"Mirror Show both ways",
      [](CKoView& v, dlg::testing::FakeDialogHost& d) {
@@ -250,8 +252,8 @@ const ArcCommand kArcCommands[] = {
     {"Clone", [](CKoView& v, dlg::testing::FakeDialogHost&) { v.CloneSelection(); }},
     {"Copy and Paste",
      [](CKoView& v, dlg::testing::FakeDialogHost&) {
-         v.OnEditCopy();
-         v.OnEditPaste();
+         v.RunCommand(ID_EDIT_COPY);
+         v.RunCommand(ID_EDIT_PASTE);
      }},
 };
 

@@ -150,7 +150,7 @@ struct TimeLineFixture : ::testing::Test {
         doc.m_nLastStep = 40;
         doc.m_nCurrentStep = 10;
         doc.SetTitle("Korvell 1");
-        view.OnTimeLine();
+        view.RunCommand(ID_VIEW_TIME_LINE);
         host.timeLine.OnSize();
     }
 };

@@ -11,6 +11,7 @@
 #include "fieldview/commands/tool_cmds.h"
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_harness.h"
+#include "fieldview/tests/view_probe.h"
 #include "fieldview/tools/popup_menus.h"
 #include "fieldview/tools/tools.h"
 #include "model/document.h"
@@ -291,14 +292,14 @@ TEST_F(ToolFixture, EscLeavesAPolygonButTakesALassoAway) {
     Choose(ID_DRAW_POLYGON);
     Click(1000, 1000);
     Click(2000, 1000);
-    view->OnCancelEdit();
+    view->RunCommand(ID_CANCEL_EDIT);
     EXPECT_EQ(doc.m_formations.size(), 1u);
     EXPECT_EQ(g_currentTool, toolFormationSelect);
 
     Choose(ID_PEOPLE_LASSO);
     Click(3000, 1000);
     Click(4000, 1000);
-    view->OnCancelEdit();
+    view->RunCommand(ID_CANCEL_EDIT);
     EXPECT_EQ(doc.m_formations.size(), 1u);
     EXPECT_FALSE(doc.m_bLassoMode);
 }
@@ -840,7 +841,7 @@ TEST_F(ToolFixture, TheReadoutNamesWhatIsUnderTheMouse) {
     arc->m_dArcEnd = DegToRad(90.0);
     arc->RecalcOutline();
     AddMember(7, nullptr, {5000, 3000});
-    EXPECT_EQ(view->PositionReadout(view->m_rcField.TopLeft()),
+    EXPECT_EQ(view->PositionReadout(test::ViewProbe::FieldRect(*view).TopLeft()),
               "Step: 0          1 formations, 1 people  [0, 0]");
     EXPECT_EQ(view->PositionReadout({5000, 3000}),
               "Step: 0      Person: 7      1 formations, 1 people  [95, 59]");
@@ -853,7 +854,7 @@ TEST_F(ToolFixture, TheReadoutNamesWhatIsUnderTheMouse) {
 TEST_F(ToolFixture, MovingTheMouseShowsTheReadoutInTheStatusBar) {
     view->OnMouseMove(0, {720 + 450, 360 + 90});
     EXPECT_EQ(status.Pane(0), "Step: 0          0 formations, 0 people  [10, 2]");
-    view->m_bShowPositionReadout = false;
+    test::ViewProbe::ShowPositionReadout(*view) = false;
     view->OnMouseMove(0, {720, 360});
     EXPECT_EQ(status.Pane(0), "Step: 0          0 formations, 0 people  [10, 2]");
 }

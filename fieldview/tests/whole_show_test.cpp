@@ -274,7 +274,7 @@ const EdgeCase kEdgeCases[] = {
          AddMember(t.doc, 1, {a, b});
          const std::vector<uint8_t> before = t.doc.SaveShow();
          t.AnswerInsertDelete(dlg::CInsertDeleteStepsDlg::kModeDelete, 8, 4, 100);
-         t.view->OnInsertDeleteSteps();
+         t.view->RunCommand(ID_EDIT_INSERT_STEPS);
          EXPECT_EQ(t.messages.Texts(), std::vector<std::string>{"You cannot delete that many steps."});
          EXPECT_EQ(t.messages.shown[0].caption, "Insert or Delete Steps");
          EXPECT_EQ(Steps(t.doc), (std::vector<int>{0, 6}));
@@ -354,7 +354,7 @@ TEST_F(WholeShowFixture, MirrorFormationsAddsAMirroredCopyOfEachSelectedFormatio
     doc.SetCurrentStep(8);
     doc.m_selection = {a};
     AnswerMirror(dlg::mirrorHorizontal, false);
-    view->OnMirrorFormations();
+    view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
     ASSERT_EQ(doc.m_formations.size(), 3u);
     CFormation* copy = doc.m_formations.back().get();
     EXPECT_EQ(copy->m_nStep, 8);
@@ -377,7 +377,7 @@ TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalDeletesTheOriginalsUn
     const std::vector<uint8_t> before = doc.SaveShow();
     AnswerMirror(dlg::mirrorHorizontal, true);
     messages.Answer(IDYES);  // Delete's question about the selected formations
-    view->OnMirrorFormations();
+    view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
     ASSERT_EQ(doc.m_formations.size(), 1u);
     EXPECT_NE(doc.m_formations.front().get(), a);
     EXPECT_EQ(doc.m_formations.front()->m_rcPosition.left, 7640);
@@ -393,7 +393,7 @@ TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalAnsweredNoKeepsOrigin
     doc.m_selection = {a};
     AnswerMirror(dlg::mirrorVertical, true);
     messages.Answer(IDNO);
-    view->OnMirrorFormations();
+    view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
     EXPECT_EQ(doc.m_formations.size(), 2u);
     EXPECT_TRUE(ShowIsWhole(doc));
 }
@@ -729,7 +729,7 @@ TEST_P(ShiftCases, MoveTheRangeOrRefuseLeavingTheShowAsItWas) {
     doc.SetModifiedFlag(false);
     const std::vector<uint8_t> before = doc.SaveShow();
     AnswerInsertDelete(c.mode, c.steps, c.at, c.limit);
-    view->OnInsertDeleteSteps();
+    view->RunCommand(ID_EDIT_INSERT_STEPS);
     std::vector<int> steps;
     for (const auto& place : one->m_places) steps.push_back(place->m_nStep);
     if (c.refusal) {
@@ -839,7 +839,7 @@ TEST_P(PasteCases, PasteTheCopiedStepsOrRefuseLeavingTheShowAsItWas) {
     const PasteCase& c = GetParam();
     BandOnFiveSteps(doc, c.shift);
     AnswerCopyShow(c.from, c.to);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     doc.SetModifiedFlag(false);
     const std::vector<uint8_t> before = doc.SaveShow();
     std::set<const CFormation*> originals;
@@ -850,7 +850,7 @@ TEST_P(PasteCases, PasteTheCopiedStepsOrRefuseLeavingTheShowAsItWas) {
     }
     for (const int answer : c.answers) messages.Answer(answer);
     AnswerPasteShow(c.at, c.merge, c.preserve);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     EXPECT_EQ(messages.Texts(), c.boxes);
     if (c.steps.empty()) {
         EXPECT_EQ(doc.SaveShow(), before);
@@ -894,7 +894,7 @@ TEST_F(WholeShowFixture, CopyShowFillsBothClipboardsAndLeavesTheShowAsItWas) {
             d.m_nToStep = 10064;
         },
         IDOK);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     EXPECT_EQ(presetFrom, 0);
     EXPECT_EQ(presetTo, 10080);
     EXPECT_EQ(doc.SaveShow(), before);
@@ -923,9 +923,9 @@ TEST_F(WholeShowFixture, CopyShowFillsBothClipboardsAndLeavesTheShowAsItWas) {
 TEST_F(WholeShowFixture, TheFirstPastedStepMarchesAfreshAndLaterStepsKeepTheirMarch) {
     BandOnFiveSteps(doc);
     AnswerCopyShow(32, 64);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     AnswerPasteShow(100, false, true);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     for (const int id : {3, 4}) {
         SCOPED_TRACE(id);
         const CPerson* p = doc.FindPerson(id);
@@ -948,7 +948,7 @@ TEST_F(WholeShowFixture, TheFirstPastedStepMarchesAfreshAndLaterStepsKeepTheirMa
     // The clipboard keeps the new numbers: pasting again adds the new highest ID once more.
     EXPECT_EQ(ClipboardIds(), (std::vector<int>{3, 4}));
     AnswerPasteShow(200, false, true);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     EXPECT_EQ(Ids(doc), (std::vector<int>{1, 2, 3, 4, 7, 8}));
     EXPECT_EQ(doc.FindPerson(7)->m_places.size(), 3u);
     EXPECT_TRUE(ShowIsWhole(doc));
@@ -958,18 +958,18 @@ TEST_F(WholeShowFixture, CopiesNumberedPastTheHighestStorableIdAreRefused) {
     BandOnFiveSteps(doc);
     doc.FindPerson(2)->m_nIdNumber = 40000;
     AnswerCopyShow(32, 64);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     doc.SetModifiedFlag(false);
     const std::vector<uint8_t> before = doc.SaveShow();
     AnswerPasteShow(100, false, true);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kIdLimitText}));
     EXPECT_EQ(doc.SaveShow(), before);
     EXPECT_FALSE(doc.HasUndoSnapshot());
     EXPECT_EQ(ClipboardIds(), (std::vector<int>{1, 40000}));
     // Merged, the same copies keep their IDs and paste.
     AnswerPasteShow(100, true, true);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     EXPECT_EQ(Ids(doc), (std::vector<int>{1, 40000}));
     EXPECT_TRUE(doc.HasUndoSnapshot());
 }
@@ -977,9 +977,9 @@ TEST_F(WholeShowFixture, CopiesNumberedPastTheHighestStorableIdAreRefused) {
 TEST_F(WholeShowFixture, WithoutAssignmentsThePastedMembersHaveNoPlaces) {
     BandOnFiveSteps(doc);
     AnswerCopyShow(32, 64);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     AnswerPasteShow(100, false, false);
-    view->OnPasteShow();
+    view->RunCommand(ID_EDIT_PASTE_SHOW);
     ASSERT_EQ(Ids(doc), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(doc.FindPerson(3)->m_places.empty());
     for (const auto& f : doc.m_formations) {
@@ -992,7 +992,7 @@ TEST_F(WholeShowFixture, ThePartOfOneShowPastedIntoAnotherMarchesThere) {
     BandOnFiveSteps(doc);
     doc.FindPerson(2)->m_strName = "Drum major";
     AnswerCopyShow(32, 64);
-    view->OnCopyShow();
+    view->RunCommand(ID_EDIT_COPY_SHOW);
     std::vector<CPoint> where;
     for (const int step : {32, 36, 40, 52, 64})
         for (const auto& p : doc.m_people) where.push_back(PositionAt(p.get(), step));
@@ -1004,7 +1004,7 @@ TEST_F(WholeShowFixture, ThePartOfOneShowPastedIntoAnotherMarchesThere) {
     FakeViewWindow otherWindow;
     CKoView otherView(&other, &otherWindow);
     AnswerPasteShow(0, true, true);
-    otherView.OnPasteShow();
+    otherView.RunCommand(ID_EDIT_PASTE_SHOW);
     ASSERT_EQ(Ids(other), (std::vector<int>{1, 2}));
     EXPECT_EQ(other.FindPerson(2)->m_strName, "Drum major");
     EXPECT_EQ(StepsOnce(other), (std::vector<int>{0, 8, 32}));
@@ -1053,7 +1053,7 @@ const UndoCase kUndoCases[] = {
          for (const auto& f : t.doc.m_formations)
              if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
          t.AnswerMirror(dlg::mirrorVertical, false);
-         t.view->OnMirrorFormations();
+         t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
     {"MirrorFormationsDeletingTheOriginals", [](WholeShowFixture& t) {
@@ -1062,7 +1062,7 @@ const UndoCase kUndoCases[] = {
              if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
          t.AnswerMirror(dlg::mirrorHorizontal, true);
          t.messages.Answer(IDYES);
-         t.view->OnMirrorFormations();
+         t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
     {"MirrorShow", [](WholeShowFixture& t) {
@@ -1081,24 +1081,24 @@ const UndoCase kUndoCases[] = {
      }},
     {"InsertSteps", [](WholeShowFixture& t) {
          t.AnswerInsertDelete(kInsert, 5, 3, 20);
-         t.view->OnInsertDeleteSteps();
+         t.view->RunCommand(ID_EDIT_INSERT_STEPS);
      }},
     {"DeleteSteps", [](WholeShowFixture& t) {
          t.AnswerInsertDelete(kDelete, 1, 3, 200);
-         t.view->OnInsertDeleteSteps();
+         t.view->RunCommand(ID_EDIT_INSERT_STEPS);
      }},
     {"PasteShow", [](WholeShowFixture& t) {
          t.AnswerCopyShow(0, t.doc.m_nLastStep);
-         t.view->OnCopyShow();
+         t.view->RunCommand(ID_EDIT_COPY_SHOW);
          t.AnswerPasteShow(t.doc.m_nLastStep + 1, true, true);
-         t.view->OnPasteShow();
+         t.view->RunCommand(ID_EDIT_PASTE_SHOW);
      }},
     {"PasteShowWithoutMerge", [](WholeShowFixture& t) {
          t.AnswerCopyShow(2, t.doc.m_nLastStep);
-         t.view->OnCopyShow();
+         t.view->RunCommand(ID_EDIT_COPY_SHOW);
          t.messages.Answer(IDYES);  // interleaved
          t.AnswerPasteShow(3, false, true);
-         t.view->OnPasteShow();
+         t.view->RunCommand(ID_EDIT_PASTE_SHOW);
      }},
     {"FixLongSteps", [](WholeShowFixture& t) {
          t.AnswerStepCheck("15", true);

@@ -13,6 +13,7 @@
 #include "fieldview/qt/qt_time_line.h"
 #include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_probe.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
@@ -34,8 +35,8 @@ TEST(QtFieldView, ScrollsPaintsAndTellsTheCore) {
     widget.resize(400, 300);
     widget.show();
     widget.Core().OnInitialUpdate();
-    widget.Core().OnZoomIn();
-    EXPECT_EQ(widget.Core().m_nZoomWidth, 8640 - 864);
+    widget.Core().RunCommand(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(test::ViewProbe::ZoomWidth(widget.Core()), 8640 - 864);
     const CPoint before = widget.GetScrollPosition();
     EXPECT_TRUE(widget.ScrollBy(CSize(10, 5)));
     EXPECT_EQ(widget.GetScrollPosition(), before + CPoint(10, 5));
@@ -63,7 +64,7 @@ TEST(QtFieldView, AHeldShiftArrowNudgesOnceOnTheRealRelease) {
     widget.resize(400, 300);
     widget.show();
     widget.Core().OnInitialUpdate();
-    widget.Core().OnZoomIn();
+    widget.Core().RunCommand(ID_VIEW_ZOOM_IN);
     CFormation* f = test::AddShape(doc, 0, kindRectangle, CRect(1000, 1000, 1400, 1400));
     doc.m_selection.push_back(f);
     const CPoint scroll = widget.GetScrollPosition();
