@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/maneuver_context.h"
 #include "fieldview/field_draw.h"
 #include "fieldview/view_ports.h"
 #include "midi/midi_file.h"
@@ -28,7 +27,6 @@ namespace ko {
 
 class CFormation;
 class CKoDoc;
-struct CKoDocShow;
 class CPerson;
 namespace test {
 struct ViewProbe;
@@ -166,8 +164,6 @@ private:
     // (Formation Properties, People Properties, Maneuver, Assign, March Mode, People Maneuver,
     // Select By March Mode, Show Steps, Reassign): enabled unless in 3-D.
     void OnUpdatePeopleCommands(CCmdUI& ui) const { ui.Enable(!m_b3DMode); }
-    // What the maneuver dialogs are told of the show and of these formations.
-    ManeuverContext ManeuverContextFor(const std::vector<CFormation*>& formations) const;
 
     // ---- Whole-show checks (fieldview/commands/check_cmds.cpp)
 
@@ -257,16 +253,15 @@ private:
     // People > Reassign On Selected Formations: one of the order rules through its dialog.
     void OnReassignOnSelectedFormations();
     void OnSelectAllPeople();
-    // Adds every member of the group (PersonGroup) to the people selection (not in 3-D).
-    void SelectPeopleOfGroup(int group);
-    void OnSelectGroupBaton() { SelectPeopleOfGroup(groupBaton); }
-    void OnSelectGroupBrass() { SelectPeopleOfGroup(groupBrass); }
-    void OnSelectGroupDrums() { SelectPeopleOfGroup(groupDrums); }
-    void OnSelectGroupFlags() { SelectPeopleOfGroup(groupFlags); }
-    void OnSelectGroupHonorGuard() { SelectPeopleOfGroup(groupHonorGuard); }
-    void OnSelectGroupHorns() { SelectPeopleOfGroup(groupHorns); }
-    void OnSelectGroupRifles() { SelectPeopleOfGroup(groupRifles); }
-    void OnSelectGroupWoodwinds() { SelectPeopleOfGroup(groupWoodwinds); }
+    // Each adds every member of its group to the people selection (not in 3-D).
+    void OnSelectGroupBaton();
+    void OnSelectGroupBrass();
+    void OnSelectGroupDrums();
+    void OnSelectGroupFlags();
+    void OnSelectGroupHonorGuard();
+    void OnSelectGroupHorns();
+    void OnSelectGroupRifles();
+    void OnSelectGroupWoodwinds();
     void OnDeassign();
     // The order rules on every selected formation of the current step that has people.
     void OnInterleavePeople();
@@ -305,8 +300,6 @@ private:
     void OnFlipVertical();
     // Edit > Align Selected Formations...: the dialog, then the handler of the choice made.
     void OnAlignSelectedFormations();
-    // The handler of an AlignMode value (dialogs/align_formations_dlg.h); -1 does nothing.
-    void AlignByMode(int mode);
     // To each other: the smallest left, largest right, smallest top or largest bottom of the
     // drawn outlines.
     void OnAlignLeft();
@@ -357,10 +350,6 @@ private:
     void OnSelectByMarchMode();
     void OnAdvancedSelect();
     void OnMasterList();
-    // A popup's clicked formation (person) becomes the only one selected; none selected when
-    // the target is not one.
-    void SelectPopupFormationAlone();
-    void SelectPopupPersonAlone();
 
     // ---- Options, undo, renumbering and help, each in its menu's file under fieldview/commands/:
     // View Options, Field Options, Set Bitmaps and the 3-D eye in view_cmds.cpp, Document Info
@@ -496,10 +485,6 @@ private:
     void SetSongLengthFromMidi(int beats);
     bool CreateMidiObjects();
     bool OpenMidiDevice(int device);
-    // A song that cannot be played stops the animation in every view.
-    void StopForSong();
-    // Tells the user, once a run, that the output device plays nothing that can be heard.
-    void SaySongIsSilent();
     // Has the show's output device made ready in the background when the show has songs.
     void PrepareSongDevice() const;
     void FreeSongTracks();
@@ -535,10 +520,6 @@ private:
     void OnAnimationOptions();
     void OnGoToEnd();
     void OnGoToStep();
-    bool CanNextSong() const;
-    bool CanPreviousSong() const;
-    bool CanNextComment() const;
-    bool CanPreviousComment() const;
 
     // ---- Painting and printing (fieldview/field_draw.h)
 
@@ -637,34 +618,21 @@ private:
 
     void RegisterLayoutCommands();   // fieldview/commands/layout_cmds.cpp
 
-    // A family's own helpers, defined in the family's file, where a new command of the family
-    // can be added without touching this header: the layout family (commands/layout_cmds.cpp).
-    struct LayoutCommands;
+    // A family's own helpers that reach the view's private state, defined in the family's
+    // file, where a new command of the family can be added without touching this header.
+    struct LayoutCommands;  // commands/layout_cmds.cpp
+    struct Playback;        // playback.cpp: the animation timer and its ticks
 
     // Playback helpers (fieldview/playback.cpp).
-    void PostAnimationTick();
     // A sync that would pass its beats to this view passes them to no one: the view is going.
     void ForgetSongSync();
-    void SetAnimationTimer();
-    // What the song dialogs measure files with.
-    std::function<bool(const std::string&, int*)> SongMeasure() const;
-    // After the commands of the Animate menu: the step shown in every view.
-    void ShowStep(int step);
-    // Next/Previous Song and Comment: to the nearest entry's step; with no entries the text.
-    void NavigateEntries(const std::vector<std::string>& entries, bool forward, bool songs,
-                         const char* emptyText, const char* emptyCaption);
     void RegisterToolCommands();     // fieldview/commands/tool_cmds.cpp
     void RegisterFormationDialogCommands();  // fieldview/commands/formation_dlg_cmds.cpp
     void RegisterPeopleDialogCommands();     // fieldview/commands/people_dlg_cmds.cpp
     void RegisterHelpCommands();             // fieldview/commands/help_cmds.cpp
-    // Runs another command of this view after a popup chose its target; nothing when the view
-    // has no handler for it yet.
-    void RunPopupCommand(int id);
     // A popup item that selects its target alone (`select`) and then runs `commandId`; it cannot
     // be chosen while the view has no handler for that command.
-    void RegisterPopupRoute(int popupId, int commandId, void (CKoView::*select)());
-    // The 3-D eye's height or depth one step up or down (never to 0 or below).
-    void Step3DEye(int CKoDocShow::*value, bool increase);
+    void RegisterPopupRoute(int popupId, int commandId, void (*select)(CKoView&));
 
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();

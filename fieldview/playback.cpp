@@ -40,7 +40,38 @@ std::string SongFile(const CKoDoc& doc, const std::string& path) {
     return fs::exists(beside, ec) ? beside.string() : path;
 }
 
+// A song that cannot be played stops the animation in every view.
+void StopForSong(CKoView& view) {
+    view.GetDocument()->SetAnimate(FALSE);
+    view.RefreshTimeLine();
+}
+
+// Tells the user, once a run, that the output device plays nothing that can be heard.
+void SaySongIsSilent(const CKoView& view) {
+    CMidiObjects* midi = ViewHost().Midi();
+    CMidiOut* out = view.MidiOut();
+    if (!midi || !out || midi->m_bSilenceReported || out->Audio() != MidiAudio::silent) return;
+    // Once a run: the show goes on, in silence.
+    midi->m_bSilenceReported = true;
+    Messages().MessageBox("No audio output: the song plays silently.", "MIDI Device", kIconNone,
+                          kButtonsOk);
+}
+
 }  // namespace
+
+// The animation timer and its ticks, which reach the view's window and timer state.
+struct CKoView::Playback {
+    static void SetAnimationTimer(CKoView& view) {
+        if (view.m_pWnd) view.m_pWnd->SetTimer(kAnimationTimer, view.m_nTimerInterval);
+    }
+
+    static void PostAnimationTick(CKoView& view) {
+        // At most one step waits: a tick already posted stands for this one.
+        if (view.m_bTickPending || !view.m_pWnd) return;
+        view.m_bTickPending = true;
+        view.m_pWnd->PostAnimationTick();
+    }
+};
 
 CSongSync* CKoView::SongSync() const {
     CMidiObjects* midi = ViewHost().Midi();
@@ -77,17 +108,6 @@ void CKoView::CloseSong() {
     if (m_pDocument) m_pDocument->m_bSongPlaying = 0;
 }
 
-void CKoView::SetAnimationTimer() {
-    if (m_pWnd) m_pWnd->SetTimer(kAnimationTimer, m_nTimerInterval);
-}
-
-void CKoView::PostAnimationTick() {
-    // At most one step waits: a tick already posted stands for this one.
-    if (m_bTickPending || !m_pWnd) return;
-    m_bTickPending = true;
-    m_pWnd->PostAnimationTick();
-}
-
 void CKoView::OnPostedAnimationTick() {
     m_bTickPending = false;
     OnAnimationTick();
@@ -112,7 +132,7 @@ void CKoView::Animate() {
         doc.m_nPlayingSongBegin = begin;
     }
     // A song that stopped the animation (it has no beats) leaves the timer off.
-    if (doc.m_bAnimating) SetAnimationTimer();
+    if (doc.m_bAnimating) Playback::SetAnimationTimer(*this);
 }
 
 void CKoView::OnTimer(int id) {
@@ -153,20 +173,20 @@ void CKoView::OnTimer(int id) {
 
     if (path.empty() || !doc.m_bSongPlaying) {
         // 5. No song moves the show: the timer does.
-        PostAnimationTick();
+        Playback::PostAnimationTick(*this);
     } else {
         // 6. Near the end of the song's range the timer takes over, one step per six ticks.
         int nextBegin = 0, nextSteps = 0;
         if (doc.GetSongAtStep(doc.m_nCurrentStep + 3, nextBegin, nextSteps).empty() &&
             ++g_songEndTickCount > 5) {
-            PostAnimationTick();
+            Playback::PostAnimationTick(*this);
             g_songEndTickCount = 0;
         }
     }
     // 7.
-    SetAnimationTimer();
+    Playback::SetAnimationTimer(*this);
     // A device that was still loading when the song started may have turned out silent.
-    if (doc.m_bSongPlaying) SaySongIsSilent();
+    if (doc.m_bSongPlaying) SaySongIsSilent(*this);
 }
 
 void CKoView::OnAnimationTick() {
@@ -202,7 +222,7 @@ void CKoView::OnMidiBeat(int beatNumber) {
             m_pDocument->SetCurrentStep(static_cast<int>(std::clamp<int64_t>(step, 0, INT_MAX)));
         }
     }
-    PostAnimationTick();
+    Playback::PostAnimationTick(*this);
 }
 
 bool CKoView::PlaySong(const std::string& path, int begin) {
@@ -244,7 +264,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
         return false;
     }
     if (!m_pMidiFile->Open(SongFile(doc, path), 'r', 1)) {
-        StopForSong();
+        StopForSong(*this);
         return false;
     }
 
@@ -259,7 +279,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     g_songStartTick = SongStartTick(division, offset);
     if (!m_pMidiFile->ReadAll()) {
         FreeSongTracks();
-        StopForSong();
+        StopForSong(*this);
         Messages().MessageBox("The current MIDI file is unloadable.", "MIDI File", kIconNone,
                               kButtonsOk);
         return false;
@@ -277,7 +297,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
         return false;
     }
     // Said before the clock starts: the song is not shortened by the time the message stands.
-    SaySongIsSilent();
+    SaySongIsSilent(*this);
     sync->m_nBeatCount = 0;
     sync->m_nBeatNumber = offset;
     g_songEndTickCount = 0;
@@ -287,21 +307,6 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     doc.m_bSongPlaying = 1;
     g_syncClockRunning.store(1);
     return true;
-}
-
-void CKoView::StopForSong() {
-    m_pDocument->SetAnimate(FALSE);
-    RefreshTimeLine();
-}
-
-void CKoView::SaySongIsSilent() {
-    CMidiObjects* midi = ViewHost().Midi();
-    CMidiOut* out = MidiOut();
-    if (!midi || !out || midi->m_bSilenceReported || out->Audio() != MidiAudio::silent) return;
-    // Once a run: the show goes on, in silence.
-    midi->m_bSilenceReported = true;
-    Messages().MessageBox("No audio output: the song plays silently.", "MIDI Device", kIconNone,
-                          kButtonsOk);
 }
 
 void CKoView::PrepareSongDevice() const {

@@ -1,6 +1,9 @@
 // The Animate menu of the field view: start and stop, the step and picture commands, the song
 // and comment navigation, and the show's comment and song entries they read.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "dialogs/animation_options_dlg.h"
 #include "dialogs/midi_out_device_dlg.h"
@@ -66,6 +69,46 @@ public:
     }
 };
 
+// Whether there is a song or comment to go to, later or earlier than the current step.
+bool CanNextSong(const CKoDoc* doc) { return doc && !doc->m_songs.empty(); }
+bool CanPreviousSong(const CKoDoc* doc) { return CanNextSong(doc) && doc->m_nCurrentStep > 0; }
+bool CanNextComment(const CKoDoc* doc) { return doc && !doc->m_comments.empty(); }
+bool CanPreviousComment(const CKoDoc* doc) {
+    return CanNextComment(doc) && doc->m_nCurrentStep > 0;
+}
+
+// After the commands of the Animate menu: the step shown in every view.
+void ShowStep(CKoView& view, int step) {
+    CKoDoc& doc = *view.GetDocument();
+    doc.m_nCurrentStep = step;
+    doc.ParkPeople(&view);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    if (view.m_bActive) view.UpdateStepStatus();
+}
+
+// Next/Previous Song and Comment: to the nearest entry's step; with no entries the text.
+void NavigateEntries(CKoView& view, const std::vector<std::string>& entries, bool forward,
+                     bool songs, const char* emptyText, const char* emptyCaption) {
+    CKoDoc& doc = *view.GetDocument();
+    doc.SetAnimate(FALSE);
+    if (entries.empty()) {
+        if (emptyText) Messages().MessageBox(emptyText, emptyCaption, kIconNone, kButtonsOk);
+    } else if (int step = songs ? NearestStep(entries, doc.m_nCurrentStep, forward, SongBegin)
+                                : NearestStep(entries, doc.m_nCurrentStep, forward, CommentedStep);
+               step != -1) {
+        doc.m_selection.clear();
+        ShowStep(view, step);
+    }
+    view.RefreshTimeLine();
+}
+
+// What the song dialogs measure files with.
+std::function<bool(const std::string&, int*)> SongMeasure(const CKoView& view) {
+    return [&view](const std::string& file, int* beats) {
+        return view.CountMidiBeats(file, 0, beats);
+    };
+}
+
 }  // namespace
 
 void CKoView::RegisterAnimateCommands() {
@@ -87,15 +130,17 @@ void CKoView::RegisterAnimateCommands() {
     OnCommand(ID_ANIMATE_GOTO_END, [this] { OnGoToEnd(); });
     OnCommand(ID_ANIMATE_GOTO_STEP, [this] { OnGoToStep(); });
     OnCommand(ID_ANIMATE_NEXT_SONG, [this] { OnNextSong(); });
-    OnUpdateCommand(ID_ANIMATE_NEXT_SONG, [this](CCmdUI& ui) { ui.Enable(CanNextSong()); });
+    OnUpdateCommand(ID_ANIMATE_NEXT_SONG,
+                    [this](CCmdUI& ui) { ui.Enable(CanNextSong(m_pDocument)); });
     OnCommand(ID_ANIMATE_PREVIOUS_SONG, [this] { OnPreviousSong(); });
     OnUpdateCommand(ID_ANIMATE_PREVIOUS_SONG,
-                    [this](CCmdUI& ui) { ui.Enable(CanPreviousSong()); });
+                    [this](CCmdUI& ui) { ui.Enable(CanPreviousSong(m_pDocument)); });
     OnCommand(ID_ANIMATE_NEXT_COMMENT, [this] { OnNextComment(); });
-    OnUpdateCommand(ID_ANIMATE_NEXT_COMMENT, [this](CCmdUI& ui) { ui.Enable(CanNextComment()); });
+    OnUpdateCommand(ID_ANIMATE_NEXT_COMMENT,
+                    [this](CCmdUI& ui) { ui.Enable(CanNextComment(m_pDocument)); });
     OnCommand(ID_ANIMATE_PREVIOUS_COMMENT, [this] { OnPreviousComment(); });
     OnUpdateCommand(ID_ANIMATE_PREVIOUS_COMMENT,
-                    [this](CCmdUI& ui) { ui.Enable(CanPreviousComment()); });
+                    [this](CCmdUI& ui) { ui.Enable(CanPreviousComment(m_pDocument)); });
 }
 
 // ---- Start and stop
@@ -121,18 +166,10 @@ void CKoView::OnAnimateStop() {
 
 // ---- Steps and pictures
 
-void CKoView::ShowStep(int step) {
-    CKoDoc& doc = *m_pDocument;
-    doc.m_nCurrentStep = step;
-    doc.ParkPeople(this);
-    doc.UpdateAllViews(nullptr, hintAll, nullptr);
-    if (m_bActive) UpdateStepStatus();
-}
-
 void CKoView::OnAnimateRewind() {
     m_pDocument->m_selection.clear();
     m_pDocument->SetAnimate(FALSE);
-    ShowStep(0);
+    ShowStep(*this, 0);
     RefreshTimeLine();
 }
 
@@ -162,7 +199,7 @@ void CKoView::OnNextPicture() {
     doc.m_selection.clear();
     doc.SetAnimate(FALSE);
     const int next = doc.NextPictureStep(doc.m_nCurrentStep, FALSE);
-    if (next != -1) ShowStep(next);
+    if (next != -1) ShowStep(*this, next);
     RefreshTimeLine();
 }
 
@@ -175,7 +212,7 @@ void CKoView::OnPreviousPicture() {
         if (doc.HasFormationAtStep(step)) break;
     }
     doc.SetAnimate(FALSE);
-    ShowStep(std::max(step, 0));
+    ShowStep(*this, std::max(step, 0));
     RefreshTimeLine();
 }
 
@@ -193,42 +230,20 @@ void CKoView::OnGoToStep() {
 
 // ---- Songs and comments
 
-bool CKoView::CanNextSong() const { return m_pDocument && !m_pDocument->m_songs.empty(); }
-bool CKoView::CanPreviousSong() const { return CanNextSong() && m_pDocument->m_nCurrentStep > 0; }
-bool CKoView::CanNextComment() const { return m_pDocument && !m_pDocument->m_comments.empty(); }
-bool CKoView::CanPreviousComment() const {
-    return CanNextComment() && m_pDocument->m_nCurrentStep > 0;
-}
-
-void CKoView::NavigateEntries(const std::vector<std::string>& entries, bool forward,
-                              bool songs, const char* emptyText, const char* emptyCaption) {
-    CKoDoc& doc = *m_pDocument;
-    doc.SetAnimate(FALSE);
-    if (entries.empty()) {
-        if (emptyText) Messages().MessageBox(emptyText, emptyCaption, kIconNone, kButtonsOk);
-    } else if (int step = songs ? NearestStep(entries, doc.m_nCurrentStep, forward, SongBegin)
-                                : NearestStep(entries, doc.m_nCurrentStep, forward, CommentedStep);
-               step != -1) {
-        doc.m_selection.clear();
-        ShowStep(step);
-    }
-    RefreshTimeLine();
-}
-
 void CKoView::OnNextSong() {
-    NavigateEntries(m_pDocument->m_songs, true, true, "No songs.", "Next Song");
+    NavigateEntries(*this, m_pDocument->m_songs, true, true, "No songs.", "Next Song");
 }
 
 void CKoView::OnPreviousSong() {
-    NavigateEntries(m_pDocument->m_songs, false, true, "No songs.", "Next Song");
+    NavigateEntries(*this, m_pDocument->m_songs, false, true, "No songs.", "Next Song");
 }
 
 void CKoView::OnNextComment() {
-    NavigateEntries(m_pDocument->m_comments, true, false, "No comments.", "Next Comment");
+    NavigateEntries(*this, m_pDocument->m_comments, true, false, "No comments.", "Next Comment");
 }
 
 void CKoView::OnPreviousComment() {
-    NavigateEntries(m_pDocument->m_comments, false, false, nullptr, nullptr);
+    NavigateEntries(*this, m_pDocument->m_comments, false, false, nullptr, nullptr);
 }
 
 std::string CKoView::GetCommentAtStep(int step) const {
@@ -260,16 +275,12 @@ void CKoView::SetSongEntry(int step, const std::string& path, int steps, int beg
 
 // ---- The song dialogs and the options
 
-std::function<bool(const std::string&, int*)> CKoView::SongMeasure() const {
-    return [this](const std::string& file, int* beats) { return CountMidiBeats(file, 0, beats); };
-}
-
 bool CKoView::EditSongAtStep(int step) {
     CKoDoc& doc = *m_pDocument;
     CViewCommand cmd(*this, "MIDI Song");
     int steps = 0;
     const std::string path = doc.FindSong(step, steps);
-    dlg::CSongDlg dialog(SongMeasure());
+    dlg::CSongDlg dialog(SongMeasure(*this));
     dialog.m_strFile = path;
     dialog.m_nBeginStep = step;
     dialog.m_nSteps = path.empty() ? kKeepSteps : steps;
@@ -294,7 +305,7 @@ bool CKoView::EditSongAtStep(int step) {
 void CKoView::OnSongList() {
     CKoDoc& doc = *m_pDocument;
     CViewCommand cmd(*this, "MIDI Song List");
-    dlg::CSongListDlg dialog(SongMeasure());
+    dlg::CSongListDlg dialog(SongMeasure(*this));
     dialog.m_nCurrentStep = doc.m_nCurrentStep;
     dialog.m_songs = doc.m_songs;
     if (dialog.DoModal() != IDOK) return;

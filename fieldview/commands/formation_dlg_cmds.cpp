@@ -20,6 +20,27 @@ constexpr const char* kAllQuestion =
     "These properties will apply to ALL selected formations.  Continue?";
 constexpr const char* kProgress = "Processing...";
 
+// Runs another command of the view after a popup chose its target, as its menu item would:
+// nothing when the view has no handler for it yet or it is disabled.
+void RunPopupCommand(CKoView& view, int id) {
+    if (!view.HasCommandHandler(id)) return;
+    CCmdUI ui(id);
+    if (view.RunUpdate(ui) && !ui.m_bEnabled) return;
+    view.RunCommand(id);
+}
+
+// The popup's clicked formation becomes the only one selected; none selected when the target
+// is not one.
+void SelectPopupFormationAlone(CKoView& view) {
+    CKoDoc* doc = view.GetDocument();
+    if (!doc) return;
+    view.OnUpdate(&view, hintFormationSelection, nullptr);
+    doc->m_selection.clear();
+    CFormation* target = view.m_pPopupTarget;
+    if (!target || dynamic_cast<CPerson*>(target)) return;
+    doc->m_selection.push_back(target);
+    view.InvalObj(target);
+}
 
 }  // namespace
 
@@ -28,15 +49,15 @@ void CKoView::RegisterFormationDialogCommands() {
     OnUpdateCommand(ID_FORMATION_PROPERTIES, [this](CCmdUI& ui) { OnUpdatePeopleCommands(ui); });
 
     OnCommand(ID_POPUP_FORMATION_PROPERTIES, [this] {
-        SelectPopupFormationAlone();
+        SelectPopupFormationAlone(*this);
         OnFormationProperties();
     });
     OnCommand(ID_POPUP_MANEUVER, [this] {
-        SelectPopupFormationAlone();
+        SelectPopupFormationAlone(*this);
         OnManeuver();
     });
     // The items that run another family's command once the target is the only one selected.
-    const auto select = &CKoView::SelectPopupFormationAlone;
+    const auto select = &SelectPopupFormationAlone;
     RegisterPopupRoute(ID_POPUP_FORMATION_DELETE, ID_EDIT_CLEAR, select);
     RegisterPopupRoute(ID_POPUP_MIRROR_FORMATIONS, ID_EDIT_MIRROR_FORMATIONS, select);
     RegisterPopupRoute(ID_POPUP_SHIFT_PEOPLE, ID_PEOPLE_SHIFT, select);
@@ -48,30 +69,13 @@ void CKoView::RegisterFormationDialogCommands() {
     });
 }
 
-void CKoView::RegisterPopupRoute(int popupId, int commandId, void (CKoView::*select)()) {
+void CKoView::RegisterPopupRoute(int popupId, int commandId, void (*select)(CKoView&)) {
     OnCommand(popupId, [this, commandId, select] {
-        (this->*select)();
-        RunPopupCommand(commandId);
+        select(*this);
+        RunPopupCommand(*this, commandId);
     });
     OnUpdateCommand(popupId,
                     [this, commandId](CCmdUI& ui) { ui.Enable(HasCommandHandler(commandId)); });
-}
-
-void CKoView::RunPopupCommand(int id) {
-    if (!HasCommandHandler(id)) return;
-    CCmdUI ui(id);
-    if (RunUpdate(ui) && !ui.m_bEnabled) return;
-    RunCommand(id);
-}
-
-void CKoView::SelectPopupFormationAlone() {
-    if (!m_pDocument) return;
-    OnUpdate(this, hintFormationSelection, nullptr);
-    m_pDocument->m_selection.clear();
-    CFormation* target = m_pPopupTarget;
-    if (!target || dynamic_cast<CPerson*>(target)) return;
-    m_pDocument->m_selection.push_back(target);
-    InvalObj(target);
 }
 
 void CKoView::OnFormationProperties() {

@@ -103,6 +103,8 @@ CPoint Moved(CPoint p, CSize by) {
 
 // The layout family's helpers. Edges: 0 left, 1 right, 2 top, 3 bottom.
 struct CKoView::LayoutCommands {
+    // The handler of an AlignMode value (dialogs/align_formations_dlg.h); -1 does nothing.
+    static void AlignByMode(CKoView& view, int mode);
     static void AlignToEachOther(CKoView& view, int edge);
     static void AlignToField(CKoView& view, int edge);
     static void Center(CKoView& view, bool horizontally, bool saveUndo);
@@ -187,25 +189,25 @@ void CKoView::OnUpdateLayoutCommands(CCmdUI& ui) const {
 void CKoView::OnAlignSelectedFormations() {
     dlg::CAlignFormationsDlg dlg;
     if (dlg.DoModal() != IDOK) return;
-    AlignByMode(dlg.m_nMode);
+    LayoutCommands::AlignByMode(*this, dlg.m_nMode);
 }
 
-void CKoView::AlignByMode(int mode) {
+void CKoView::LayoutCommands::AlignByMode(CKoView& view, int mode) {
     switch (mode) {
-    case dlg::alignLeft: return OnAlignLeft();
-    case dlg::alignRight: return OnAlignRight();
-    case dlg::alignTop: return OnAlignTop();
-    case dlg::alignBottom: return OnAlignBottom();
-    case dlg::alignPivotPoints: return OnAlignPivotPoints();
-    case dlg::alignMakeVertical: return OnMakeVertical();
-    case dlg::alignMakeHorizontal: return OnMakeHorizontal();
-    case dlg::alignFieldLeft: return OnAlignToFieldLeft();
-    case dlg::alignFieldRight: return OnAlignToFieldRight();
-    case dlg::alignFieldTop: return OnAlignToFieldTop();
-    case dlg::alignFieldBottom: return OnAlignToFieldBottom();
-    case dlg::alignCenterVertical: return OnCenterVertical();
-    case dlg::alignCenterHorizontal: return OnCenterHorizontal();
-    case dlg::alignCenterBoth: return OnCenterBoth();
+    case dlg::alignLeft: return view.OnAlignLeft();
+    case dlg::alignRight: return view.OnAlignRight();
+    case dlg::alignTop: return view.OnAlignTop();
+    case dlg::alignBottom: return view.OnAlignBottom();
+    case dlg::alignPivotPoints: return view.OnAlignPivotPoints();
+    case dlg::alignMakeVertical: return view.OnMakeVertical();
+    case dlg::alignMakeHorizontal: return view.OnMakeHorizontal();
+    case dlg::alignFieldLeft: return view.OnAlignToFieldLeft();
+    case dlg::alignFieldRight: return view.OnAlignToFieldRight();
+    case dlg::alignFieldTop: return view.OnAlignToFieldTop();
+    case dlg::alignFieldBottom: return view.OnAlignToFieldBottom();
+    case dlg::alignCenterVertical: return view.OnCenterVertical();
+    case dlg::alignCenterHorizontal: return view.OnCenterHorizontal();
+    case dlg::alignCenterBoth: return view.OnCenterBoth();
     default: return;  // nothing chosen
     }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/maneuver_context.h"
 #include "dialogs/maneuver_dlg.h"
 #include "dialogs/maneuver_people_dlg.h"
 #include "dialogs/maneuver_quick_dlg.h"
@@ -220,6 +221,19 @@ void CenterOnPreviousPositions(CFormation& target, IFieldView* view) {
     target.MoveTo(TRUE, moved, TRUE, view, FALSE);
 }
 
+// What the maneuver dialogs are told of the show and of these formations.
+ManeuverContext ManeuverContextFor(const CKoView& view,
+                                   const std::vector<CFormation*>& formations) {
+    ManeuverContext context;
+    if (const CKoDoc* doc = view.GetDocument()) {
+        context.m_nCurrentStep = doc->m_nCurrentStep;
+        context.m_dDefaultStepSize = doc->m_dDefaultStepSize;
+    }
+    for (const CFormation* f : formations) context.m_formations.push_back({f->m_nKind, f->m_nPeople});
+    context.m_nSelectedPeople = static_cast<int>(view.m_peopleSelection.size());
+    return context;
+}
+
 }  // namespace
 
 void CKoView::RegisterManeuverCommands() {
@@ -245,7 +259,7 @@ void CKoView::OnManeuver() {
 
     const int current = doc.m_nCurrentStep;
     CManeuverQuickDlg dlg;
-    dlg.SetContext(ManeuverContextFor(selected));
+    dlg.SetContext(ManeuverContextFor(*this, selected));
     dlg.m_nStepOfShow = current + kDefaultSteps;
     dlg.m_nSteps = kDefaultSteps;
     dlg.m_nMode = quickFloat;
@@ -291,17 +305,6 @@ void CKoView::OnManeuver() {
     RefreshTimeLine();
     OnUpdate(this, hintFormationSelection, nullptr);
     doc.m_selection.clear();
-}
-
-ManeuverContext CKoView::ManeuverContextFor(const std::vector<CFormation*>& formations) const {
-    ManeuverContext context;
-    if (m_pDocument) {
-        context.m_nCurrentStep = m_pDocument->m_nCurrentStep;
-        context.m_dDefaultStepSize = m_pDocument->m_dDefaultStepSize;
-    }
-    for (const CFormation* f : formations) context.m_formations.push_back({f->m_nKind, f->m_nPeople});
-    context.m_nSelectedPeople = static_cast<int>(m_peopleSelection.size());
-    return context;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +473,7 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
 
     const int current = doc.m_nCurrentStep;
     CManeuverDlg dlg;
-    dlg.SetContext(ManeuverContextFor(selected));
+    dlg.SetContext(ManeuverContextFor(*this, selected));
     dlg.m_nSteps = steps;
     dlg.m_nStepOfShow = stepOfShow;
     dlg.m_bFlex = flex;
@@ -595,7 +598,7 @@ void CKoView::OnManeuverPeople() {
     };
 
     CManeuverPeopleDlg dlg;
-    dlg.SetContext(ManeuverContextFor(SelectedFormationsOnStep()));
+    dlg.SetContext(ManeuverContextFor(*this, SelectedFormationsOnStep()));
     dlg.m_nStepOfShow = current + kDefaultSteps;
     dlg.m_nSteps = kDefaultSteps;
     dlg.m_nShape = kindRectangle;

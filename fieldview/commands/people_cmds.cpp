@@ -96,6 +96,17 @@ void RunShift(CKoView& view, const char* caption, int atLeast, int (*shifts)(con
     cmd.Finish(hintAll);
 }
 
+// Adds every member of the group (PersonGroup) to the people selection (not in 3-D).
+void SelectPeopleOfGroup(CKoView& view, int group) {
+    CKoDoc* doc = view.GetDocument();
+    if (!doc || view.m_b3DMode) return;
+    for (const auto& p : doc->m_people) {
+        if (p->m_nGroup != group || view.IsSelectedPerson(p.get())) continue;
+        view.m_peopleSelection.push_back(p.get());
+        view.InvalObj(p.get());
+    }
+}
+
 }  // namespace
 
 void CKoView::RegisterPeopleCommands() {
@@ -192,14 +203,14 @@ void CKoView::OnSelectFormationPeople() {
         }
 }
 
-void CKoView::SelectPeopleOfGroup(int group) {
-    if (!m_pDocument || m_b3DMode) return;
-    for (const auto& p : m_pDocument->m_people) {
-        if (p->m_nGroup != group || IsSelectedPerson(p.get())) continue;
-        m_peopleSelection.push_back(p.get());
-        InvalObj(p.get());
-    }
-}
+void CKoView::OnSelectGroupBaton() { SelectPeopleOfGroup(*this, groupBaton); }
+void CKoView::OnSelectGroupBrass() { SelectPeopleOfGroup(*this, groupBrass); }
+void CKoView::OnSelectGroupDrums() { SelectPeopleOfGroup(*this, groupDrums); }
+void CKoView::OnSelectGroupFlags() { SelectPeopleOfGroup(*this, groupFlags); }
+void CKoView::OnSelectGroupHonorGuard() { SelectPeopleOfGroup(*this, groupHonorGuard); }
+void CKoView::OnSelectGroupHorns() { SelectPeopleOfGroup(*this, groupHorns); }
+void CKoView::OnSelectGroupRifles() { SelectPeopleOfGroup(*this, groupRifles); }
+void CKoView::OnSelectGroupWoodwinds() { SelectPeopleOfGroup(*this, groupWoodwinds); }
 
 // ---------------------------------------------------------------------------------------------
 // Assign and Deassign

@@ -104,6 +104,17 @@ std::string PointText(CPoint p, const char* separator) {
     return "<" + IntToStr(p.x) + separator + IntToStr(p.y) + ">";
 }
 
+// The popup's clicked person becomes the only one selected; none selected when the target is
+// not one.
+void SelectPopupPersonAlone(CKoView& view) {
+    view.OnUpdate(&view, hintPeopleSelection, nullptr);
+    view.m_peopleSelection.clear();
+    CPerson* target = dynamic_cast<CPerson*>(view.m_pPopupTarget);
+    if (!target) return;
+    view.m_peopleSelection.push_back(target);
+    view.InvalObj(target);
+}
+
 }  // namespace
 
 void CKoView::RegisterPeopleDialogCommands() {
@@ -132,29 +143,20 @@ void CKoView::RegisterPeopleDialogCommands() {
     });
 
     OnCommand(ID_POPUP_PERSON_PROPERTIES, [this] {
-        SelectPopupPersonAlone();
+        SelectPopupPersonAlone(*this);
         OnPeopleProperties();
     });
     OnCommand(ID_POPUP_PERSON_SHOW_STEPS, [this] {
-        SelectPopupPersonAlone();
+        SelectPopupPersonAlone(*this);
         OnShowSteps();
     });
     OnCommand(ID_POPUP_PERSON_MARCH_MODE, [this] {
-        SelectPopupPersonAlone();
+        SelectPopupPersonAlone(*this);
         OnMarchMode();
     });
-    RegisterPopupRoute(ID_POPUP_PERSON_DELETE, ID_EDIT_CLEAR, &CKoView::SelectPopupPersonAlone);
+    RegisterPopupRoute(ID_POPUP_PERSON_DELETE, ID_EDIT_CLEAR, &SelectPopupPersonAlone);
     RegisterPopupRoute(ID_POPUP_PERSON_STEP_VIEW, ID_WINDOW_NEW_STEP_VIEW,
-                       &CKoView::SelectPopupPersonAlone);
-}
-
-void CKoView::SelectPopupPersonAlone() {
-    OnUpdate(this, hintPeopleSelection, nullptr);
-    m_peopleSelection.clear();
-    CPerson* target = dynamic_cast<CPerson*>(m_pPopupTarget);
-    if (!target) return;
-    m_peopleSelection.push_back(target);
-    InvalObj(target);
+                       &SelectPopupPersonAlone);
 }
 
 // ---------------------------------------------------------------------------------------------

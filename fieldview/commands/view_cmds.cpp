@@ -210,22 +210,28 @@ void CKoView::OnSetBitmaps() {
 // ---------------------------------------------------------------------------------------------
 // The 3-D eye
 
-void CKoView::Step3DEye(int CKoDocShow::*value, bool increase) {
-    if (!m_pDocument) return;
+namespace {
+
+// The 3-D eye's height or depth one step up or down (never to 0 or below).
+void Step3DEye(CKoView& view, int CKoDocShow::*value, bool increase) {
+    CKoDoc* doc = view.GetDocument();
+    if (!doc) return;
     // The eye moves while the show plays.
-    CViewCommand cmd(*this, "3-D View", CViewCommand::kKeepPlayback);
-    int& v = m_pDocument->*value;
+    CViewCommand cmd(view, "3-D View", CViewCommand::kKeepPlayback);
+    int& v = doc->*value;
     if (increase || v > k3DStep) {
         v = increase ? SaturateToInt(static_cast<long long>(v) + k3DStep) : v - k3DStep;
         // The show file keeps the eye; Undo does not restore it.
         cmd.FinishModifiedOnly();
     }
-    InvalidateAll(true);
+    view.InvalidateWindow();
 }
 
-void CKoView::OnIncrease3dHeight() { Step3DEye(&CKoDocShow::m_n3DHeight, true); }
-void CKoView::OnDecrease3dHeight() { Step3DEye(&CKoDocShow::m_n3DHeight, false); }
-void CKoView::OnIncrease3dDepth() { Step3DEye(&CKoDocShow::m_n3DDepth, true); }
-void CKoView::OnDecrease3dDepth() { Step3DEye(&CKoDocShow::m_n3DDepth, false); }
+}  // namespace
+
+void CKoView::OnIncrease3dHeight() { Step3DEye(*this, &CKoDocShow::m_n3DHeight, true); }
+void CKoView::OnDecrease3dHeight() { Step3DEye(*this, &CKoDocShow::m_n3DHeight, false); }
+void CKoView::OnIncrease3dDepth() { Step3DEye(*this, &CKoDocShow::m_n3DDepth, true); }
+void CKoView::OnDecrease3dDepth() { Step3DEye(*this, &CKoDocShow::m_n3DDepth, false); }
 
 }  // namespace ko
