@@ -599,41 +599,41 @@ private:
     // The command map, family by family; each Register...Commands lives in the family's file
     // under fieldview/commands/ and is called once, from the constructor.
     void RegisterCommands();
-    // RemoveFormation's two halves: the view lets go of the formation (a selected one takes its
-    // places from their members first), then, once for however many went, every formation is
-    // rescaled, the people are placed again and every view repaints.
-    void ForgetRemovedFormation(CFormation* formation);
-    void ReplaceAfterRemoval();
-    void RegisterFileCommands();     // fieldview/commands/file_cmds.cpp
-    void RegisterViewCommands();     // fieldview/commands/view_cmds.cpp
-    void RegisterAnimateCommands();  // fieldview/commands/animate_cmds.cpp
-    void RegisterManeuverCommands(); // fieldview/commands/maneuver_cmds.cpp
-    void RegisterCheckCommands();    // fieldview/commands/check_cmds.cpp
-    void RegisterShowCommands();     // fieldview/commands/show_cmds.cpp
-    void RegisterShowClipboardCommands();  // fieldview/commands/show_clipboard_cmds.cpp
-    // The end of both checks: no formation selected, every view repainted, the step text back.
-    void EndShowCheck();
-    void RegisterEditCommands();     // fieldview/commands/edit_cmds.cpp
-    void RegisterPeopleCommands();   // fieldview/commands/people_cmds.cpp
-
-    void RegisterLayoutCommands();   // fieldview/commands/layout_cmds.cpp
+    void RegisterFileCommands();             // file_cmds.cpp
+    void RegisterViewCommands();             // view_cmds.cpp
+    void RegisterAnimateCommands();          // animate_cmds.cpp
+    void RegisterToolCommands();             // tool_cmds.cpp
+    void RegisterManeuverCommands();         // maneuver_cmds.cpp
+    void RegisterCheckCommands();            // check_cmds.cpp
+    void RegisterShowCommands();             // show_cmds.cpp
+    void RegisterShowClipboardCommands();    // show_clipboard_cmds.cpp
+    void RegisterEditCommands();             // edit_cmds.cpp
+    void RegisterPeopleCommands();           // people_cmds.cpp
+    void RegisterLayoutCommands();           // layout_cmds.cpp
+    void RegisterFormationDialogCommands();  // formation_dlg_cmds.cpp
+    void RegisterPeopleDialogCommands();     // people_dlg_cmds.cpp
+    void RegisterHelpCommands();             // help_cmds.cpp
+    // A popup item that selects its target alone (`select`) and then runs `commandId`; it cannot
+    // be chosen while the view has no handler for that command.
+    void RegisterPopupRoute(int popupId, int commandId, void (*select)(CKoView&));
 
     // A family's own helpers that reach the view's private state, defined in the family's
     // file, where a new command of the family can be added without touching this header.
     struct LayoutCommands;  // commands/layout_cmds.cpp
     struct Playback;        // playback.cpp: the animation timer and its ticks
+    struct Mouse;           // tools/view_mouse.cpp: dropping dragged people
 
-    // Playback helpers (fieldview/playback.cpp).
+    // The end of both checks: no formation selected, every view repainted, the step text back.
+    void EndShowCheck();
+
     // A sync that would pass its beats to this view passes them to no one: the view is going.
     void ForgetSongSync();
-    void RegisterToolCommands();     // fieldview/commands/tool_cmds.cpp
-    void RegisterFormationDialogCommands();  // fieldview/commands/formation_dlg_cmds.cpp
-    void RegisterPeopleDialogCommands();     // fieldview/commands/people_dlg_cmds.cpp
-    void RegisterHelpCommands();             // fieldview/commands/help_cmds.cpp
-    // A popup item that selects its target alone (`select`) and then runs `commandId`; it cannot
-    // be chosen while the view has no handler for that command.
-    void RegisterPopupRoute(int popupId, int commandId, void (*select)(CKoView&));
 
+    // RemoveFormation's two halves: the view lets go of the formation (a selected one takes its
+    // places from their members first), then, once for however many went, every formation is
+    // rescaled, the people are placed again and every view repaints.
+    void ForgetRemovedFormation(CFormation* formation);
+    void ReplaceAfterRemoval();
     // Initial-update steps 1-3: fonts, scroll sizes, every view repainted.
     void InitialUpdateSteps();
     // Zoom to `width`, scrolling by the given share of the growth (dy share 0: no vertical).
@@ -642,10 +642,6 @@ private:
     void InvalidateAll(bool erase) { Invalidate(nullptr, erase); }
     // The old selection redrawn and emptied, then the formation the only one selected.
     void MakeOnlySelected(CFormation* formation);
-    // Drops the selected people where the button came up.
-    void DropPeople(CPoint point);
-    // What every vertex edit ends with.
-    void FinishVertexEdit(CFormation* target);
     bool IsBoundToTimeLine() const;
 
     CKoDoc* m_pDocument;

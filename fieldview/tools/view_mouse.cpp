@@ -23,7 +23,25 @@ constexpr double kMinDrop = 48.0;
 // Dropped left of this, people lose their places at the current step.
 constexpr int kRemoveDropX = 360;
 
+// What every vertex edit ends with.
+void FinishVertexEdit(CKoView& view, CFormation* target) {
+    target->RecalcOutline();
+    target->RecalcBounds(&view);
+    if (target->m_bScaleToFit || target->m_bScaleToInterval)
+        target->ScaleToFitPeople(&view, target->m_bScaleToInterval);
+    view.GetDocument()->SetModifiedFlag();
+    target->PlacePeople(TRUE);
+    view.GetDocument()->InvalidateAllPositions();
+    view.InvalidateWindow();
+}
+
 }  // namespace
+
+// What the mouse handlers do that reaches the view's private state.
+struct CKoView::Mouse {
+    // Drops the selected people where the button came up.
+    static void DropPeople(CKoView& view, CPoint point);
+};
 
 void CKoView::OnLButtonDown(unsigned flags, CPoint point) {
     m_bButtonDown = true;
@@ -80,7 +98,7 @@ void CKoView::OnLButtonUp(unsigned flags, CPoint point) {
         return;
     }
     if (m_bDraggingPeople) {
-        DropPeople(point);
+        Mouse::DropPeople(*this, point);
         m_bDraggingPeople = false;
     } else if (!m_pDocument->m_bSticky) {
         // They were left behind during the drag.
@@ -111,41 +129,42 @@ void CKoView::OnCaptureLost() {
     m_bButtonDown = false;
 }
 
-void CKoView::DropPeople(CPoint point) {
-    CKoDoc* doc = m_pDocument;
-    const CPoint pt = ClientToDoc(point);
-    const double dx = double(pt.x) - m_ptDragOrigin.x, dy = double(pt.y) - m_ptDragOrigin.y;
+void CKoView::Mouse::DropPeople(CKoView& view, CPoint point) {
+    CKoDoc* doc = view.m_pDocument;
+    const CPoint pt = view.ClientToDoc(point);
+    const CPoint origin = view.m_ptDragOrigin;
+    const double dx = double(pt.x) - origin.x, dy = double(pt.y) - origin.y;
     if (std::sqrt(dx * dx + dy * dy) <= kMinDrop) return;
     const int step = doc->m_nCurrentStep;
     if (CFormation* f = doc->HitTestFormation(pt.x, pt.y, nullptr)) {
-        CPerson* target = doc->FindSelectablePersonAt(pt, this);
-        if (!target) target = doc->FindGapAt(pt, this, f);
+        CPerson* target = doc->FindSelectablePersonAt(pt, &view);
+        if (!target) target = doc->FindGapAt(pt, &view, f);
         if (target && target->GetPlaceOn(f)) {
-            MakeOnlySelected(f);
-            AssignSelectedPeople(target);
-        } else if (!m_peopleSelection.empty()) {
-            MakeOnlySelected(f);
-            AssignSelectedPeople(nullptr);
+            view.MakeOnlySelected(f);
+            view.AssignSelectedPeople(target);
+        } else if (!view.m_peopleSelection.empty()) {
+            view.MakeOnlySelected(f);
+            view.AssignSelectedPeople(nullptr);
         }
         return;
     }
-    CPerson* target = doc->FindSelectablePersonAt(pt, this);
-    if (!target) target = doc->FindGapAt(pt, this, nullptr);
+    CPerson* target = doc->FindSelectablePersonAt(pt, &view);
+    if (!target) target = doc->FindGapAt(pt, &view, nullptr);
     if (target) {
         if (CPlace* place = target->GetPlace(step); place && place->m_pFormation) {
-            MakeOnlySelected(place->m_pFormation);
-            AssignSelectedPeople(target);
+            view.MakeOnlySelected(place->m_pFormation);
+            view.AssignSelectedPeople(target);
         }
         return;
     }
-    if (pt.x < kRemoveDropX && !m_peopleSelection.empty()) {
+    if (pt.x < kRemoveDropX && !view.m_peopleSelection.empty()) {
         doc->SaveUndo();
         doc->SetModifiedFlag();
-        const std::vector<CPerson*> people = m_peopleSelection;
+        const std::vector<CPerson*> people = view.m_peopleSelection;
         for (CPerson* p : people) p->RemovePlace(step);
-        doc->ForEachFormation(this);
+        doc->ForEachFormation(&view);
         doc->InvalidateAllPositions();
-        doc->ParkPeople(this);
+        doc->ParkPeople(&view);
     }
 }
 
@@ -280,23 +299,12 @@ void CKoView::SelectPeopleInLasso(CFormation* lasso, unsigned flags) {
 // ---------------------------------------------------------------------------------------------
 // Vertices
 
-void CKoView::FinishVertexEdit(CFormation* target) {
-    target->RecalcOutline();
-    target->RecalcBounds(this);
-    if (target->m_bScaleToFit || target->m_bScaleToInterval)
-        target->ScaleToFitPeople(this, target->m_bScaleToInterval);
-    m_pDocument->SetModifiedFlag();
-    target->PlacePeople(TRUE);
-    m_pDocument->InvalidateAllPositions();
-    InvalidateAll(true);
-}
-
 void CKoView::OnPopupAddPoint() {
     CFormation* target = m_pPopupTarget;
     if (!m_pDocument || !target) return;
     m_pDocument->SaveUndo();
     target->InsertVertex(m_nPopupHandle, this, 0, 0);
-    FinishVertexEdit(target);
+    FinishVertexEdit(*this, target);
 }
 
 void CKoView::OnPopupDeletePoint() {
@@ -304,7 +312,7 @@ void CKoView::OnPopupDeletePoint() {
     if (!m_pDocument || !target) return;
     m_pDocument->SaveUndo();
     target->DeleteVertex(m_nPopupHandle, this);
-    FinishVertexEdit(target);
+    FinishVertexEdit(*this, target);
 }
 
 void CKoView::AddPointAt(int handle, int x, int y) {
@@ -313,7 +321,7 @@ void CKoView::AddPointAt(int handle, int x, int y) {
     m_pDocument->SaveUndo();
     const CPoint p = target->UntransformPoint(CPoint(x, y));
     target->InsertVertex(handle, this, p.x, p.y);
-    FinishVertexEdit(target);
+    FinishVertexEdit(*this, target);
 }
 
 // ---------------------------------------------------------------------------------------------
