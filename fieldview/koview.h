@@ -242,11 +242,11 @@ public:
     // own.
     void OnSortByNextIndex();
     void OnReverseToShortestDistance();
+
+private:
     // The selected people of one formation in reverse order among themselves: the one in the
     // highest slot goes before the one in the lowest, and so on; nobody stays selected.
     void ReverseSelectedPeople();
-
-private:
     // The people of every slot of the selected formations become the people selection.
     void OnSelectFormationPeople();
     void OnAssign();

@@ -508,7 +508,7 @@ TEST_F(PeopleFixture, ReverseSelectedPeopleWantsEveryoneOnOneFormationOfTheStep)
     view->m_peopleSelection = {Person(1), Person(5)};
     EXPECT_FALSE(Enabled(ID_PEOPLE_REVERSE_SELECTED));
     // Someone without a place at the step: nothing happens.
-    view->ReverseSelectedPeople();
+    view->RunCommand(ID_PEOPLE_REVERSE_SELECTED);
     EXPECT_EQ(view->m_peopleSelection.size(), 2u);
     EXPECT_FALSE(doc.HasUndoSnapshot());
 }
