@@ -623,9 +623,6 @@ private:
     struct Playback;        // playback.cpp: the animation timer and its ticks
     struct Mouse;           // tools/view_mouse.cpp: dropping dragged people
 
-    // The end of both checks: no formation selected, every view repainted, the step text back.
-    void EndShowCheck();
-
     // A sync that would pass its beats to this view passes them to no one: the view is going.
     void ForgetSongSync();
 

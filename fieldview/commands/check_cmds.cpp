@@ -280,13 +280,19 @@ void CKoView::RegisterCheckCommands() {
     OnUpdateCommand(ID_ANIMATE_STEP_SIZE_CHECK, enabled);
 }
 
-void CKoView::EndShowCheck() {
-    OnUpdate(this, hintFormationSelection, nullptr);
-    m_pDocument->m_selection.clear();
-    m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
-    RefreshTimeLine();  // the current step moved
-    SetStatusText("");
+namespace {
+
+// The end of both checks: no formation selected, every view repainted, the step text back.
+void EndShowCheck(CKoView& view) {
+    view.OnUpdate(&view, hintFormationSelection, nullptr);
+    CKoDoc& doc = *view.GetDocument();
+    doc.m_selection.clear();
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    view.RefreshTimeLine();  // the current step moved
+    view.SetStatusText("");
 }
+
+}  // namespace
 
 void CKoView::OnCollisionDetect() {
     if (!m_pDocument) return;
@@ -321,7 +327,7 @@ void CKoView::OnCollisionDetect() {
         }
     }
     if (colliding) SelectPerson(colliding, false);
-    EndShowCheck();
+    EndShowCheck(*this);
 }
 
 void CKoView::OnStepSizeCheck() {
@@ -364,7 +370,7 @@ void CKoView::OnStepSizeCheck() {
         SelectPerson(nullptr, false);
         for (CPerson* p : tooLong) SelectPerson(p, true);
     }
-    EndShowCheck();
+    EndShowCheck(*this);
 }
 
 bool CKoView::FixLongSteps(double maximum, bool* stopped) {
