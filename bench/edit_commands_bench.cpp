@@ -12,18 +12,13 @@
 
 #include "fieldview/koview.h"
 #include "model/document.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/command_ids.h"
 
 namespace ko {
 namespace {
 
-CFormation* AddLine(CKoDoc& doc, int step, CRect rect) {
-    auto* f = new CDrawRect(rect);
-    f->m_nKind = kindLine;
-    doc.AddFormationAtStep(f, step);
-    f->RecalcOutline();
-    return f;
-}
+using test::AddLine;
 
 CPerson* AddMember(CKoDoc& doc, int id) {
     auto* p = new CPerson();

@@ -8,6 +8,7 @@
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tools/edit_tool.h"
 #include "model/document.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/ports.h"
 
 namespace ko {
@@ -39,13 +40,7 @@ struct Scene {
         CEditTool::ResetTools();
     }
     CPerson* AddMember(int number, CFormation* on, CPoint at) {
-        auto* p = new CPerson();
-        p->m_pDocument = &doc;
-        p->m_nIdNumber = number;
-        p->m_rcPosition = CRect(at.x - 12, at.y - 12, at.x + 12, at.y + 12);
-        doc.m_people.emplace_back(p);
-        if (on) p->AddPlace(nullptr, on, FALSE);
-        return p;
+        return test::AddMemberAt(doc, number, on, at);
     }
 };
 

@@ -11,25 +11,23 @@
 #include <memory>
 
 #include "model/document.h"
+#include "model/testing/small_shows.h"
 
 namespace ko {
 namespace {
 
 constexpr int kMembers = 300;
 
-CFormation* AddLine(CKoDoc& doc, int step, int y) {
-    auto* f = new CDrawRect(CRect(720, y, 7920, y));
-    f->m_nKind = kindLine;
-    doc.AddFormationAtStep(f, step);
-    f->RecalcOutline();
-    return f;
+// A line across the field at `y`.
+CFormation* AddLineAcross(CKoDoc& doc, int step, int y) {
+    return test::AddLine(doc, step, CRect(720, y, 7920, y));
 }
 
 struct Show {
     explicit Show(int lastStep) {
-        CFormation* before = AddLine(doc, 0, 720);
-        target = AddLine(doc, 8, 1440);
-        CFormation* after = AddLine(doc, lastStep, 2160);
+        CFormation* before = AddLineAcross(doc, 0, 720);
+        target = AddLineAcross(doc, 8, 1440);
+        CFormation* after = AddLineAcross(doc, lastStep, 2160);
         for (int id = 1; id <= kMembers; ++id) {
             auto* p = new CPerson();
             p->m_pDocument = &doc;

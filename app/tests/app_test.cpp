@@ -42,7 +42,7 @@
 #include "listviews/format_view.h"
 #include "listviews/person_view.h"
 #include "listviews/step_view.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/child_frame.h"
 #include "platform/qt/help_viewer.h"

@@ -19,7 +19,7 @@
 #include "fieldview/koview.h"
 #include "fieldview/tests/view_fakes.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/tests/qt_app.h"

@@ -23,18 +23,20 @@
 #include "fieldview/tests/view_harness.h"
 #include "fieldview/tests/view_probe.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
 
 using dlg::testing::DialogDriver;
+using test::AddLine;
 using test::AddMember;
 using test::AddRect;
 using test::FakeViewHost;
 using test::FakeViewWindow;
+using test::SelectedIds;
 using test::SlotIds;
 
 // What Undo must bring back: every formation and member with what the commands change.
@@ -64,19 +66,6 @@ std::string ShowText(const CKoDoc& doc) {
         out << "\n";
     }
     return out.str();
-}
-
-std::vector<int> SelectedIds(const CKoView& view) {
-    std::vector<int> ids;
-    for (const CPerson* p : view.m_peopleSelection) ids.push_back(p->m_nIdNumber);
-    return ids;
-}
-
-CFormation* AddLine(CKoDoc& doc, int step, CRect rect) {
-    CFormation* f = AddRect(doc, step, rect);
-    f->m_nKind = kindLine;
-    f->RecalcOutline();
-    return f;
 }
 
 struct DialogCommandFixture : ::testing::Test, test::ViewHarness {

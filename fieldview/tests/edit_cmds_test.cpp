@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_harness.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 
 namespace ko {
 namespace {

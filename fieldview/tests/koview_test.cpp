@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/doc_dialogs.h"
 #include "model/formation_props.h"
+#include "model/testing/small_shows.h"
 #include "model/tool_kind.h"
 #include "platform/base/recording_dc.h"
 #include "platform/base/testing_ports.h"
@@ -18,18 +19,15 @@
 namespace ko {
 namespace {
 
+using test::AddShape;
 using test::FakeViewHost;
 using test::FakeViewWindow;
 
-CFormation* AddRect(CKoDoc& doc, int step, CRect rect = CRect(720, 360, 1440, 720)) {
-    auto* f = new CDrawRect(rect);
-    f->m_nKind = kindRectangle;
-    f->RecalcOutline();
-    doc.AddFormationAtStep(f, step);
-    return f;
-}
+constexpr CRect kRect(720, 360, 1440, 720);
 
-CPerson* AddMember(CKoDoc& doc, int number, std::initializer_list<CFormation*> on = {}) {
+// A member whose marker stands at (100, 100), with a place on each formation given.
+CPerson* AddMemberWithMarker(CKoDoc& doc, int number,
+                             std::initializer_list<CFormation*> on = {}) {
     auto* p = new CPerson();
     p->m_pDocument = &doc;
     p->m_nIdNumber = number;
@@ -249,8 +247,8 @@ TEST_F(ViewFixture, ProjectionOfPointsAtTheEyeStaysDefined) {
 }
 
 TEST_F(ViewFixture, Toggling3DEmptiesBothSelectionsAndParks) {
-    CFormation* f = AddRect(doc, 0);
-    CPerson* p = AddMember(doc, 1);
+    CFormation* f = AddShape(doc, 0, kindRectangle, kRect);
+    CPerson* p = AddMemberWithMarker(doc, 1);
     doc.m_selection.push_back(f);
     view->m_peopleSelection.push_back(p);
     view->On3DMode();
@@ -268,8 +266,8 @@ TEST_F(ViewFixture, Toggling3DEmptiesBothSelectionsAndParks) {
 // ---- Selections
 
 TEST_F(ViewFixture, FormationCountsAsSelectedOnlyOnTheCurrentStep) {
-    CFormation* here = AddRect(doc, 0);
-    CFormation* later = AddRect(doc, 8);
+    CFormation* here = AddShape(doc, 0, kindRectangle, kRect);
+    CFormation* later = AddShape(doc, 8, kindRectangle, kRect);
     view->SelectFormation(here, false);
     view->SelectFormation(later, true);
     EXPECT_TRUE(view->IsSelectedFormation(here));
@@ -283,9 +281,9 @@ TEST_F(ViewFixture, FormationCountsAsSelectedOnlyOnTheCurrentStep) {
 }
 
 TEST_F(ViewFixture, DeselectingAndPeople) {
-    CFormation* f = AddRect(doc, 0);
-    CPerson* p = AddMember(doc, 1);
-    CPerson* q = AddMember(doc, 2);
+    CFormation* f = AddShape(doc, 0, kindRectangle, kRect);
+    CPerson* p = AddMemberWithMarker(doc, 1);
+    CPerson* q = AddMemberWithMarker(doc, 2);
     view->SelectFormation(f, false);
     view->DeselectFormation(f);
     EXPECT_TRUE(doc.m_selection.empty());
@@ -303,12 +301,12 @@ TEST_F(ViewFixture, DeselectingAndPeople) {
 
 TEST_F(ViewFixture, RubberBandsSelectWhatTheyMeetOnTheCurrentStep) {
     window.screen = CSize(1920, 1080);  // pixels are 4.5 field units
-    CFormation* inside = AddRect(doc, 0, CRect(900, 900, 1800, 1350));
-    CFormation* outside = AddRect(doc, 0, CRect(5000, 3000, 6000, 3500));
-    CFormation* later = AddRect(doc, 8, CRect(900, 900, 1800, 1350));
-    CPerson* near = AddMember(doc, 1);
+    CFormation* inside = AddShape(doc, 0, kindRectangle, CRect(900, 900, 1800, 1350));
+    CFormation* outside = AddShape(doc, 0, kindRectangle, CRect(5000, 3000, 6000, 3500));
+    CFormation* later = AddShape(doc, 8, kindRectangle, CRect(900, 900, 1800, 1350));
+    CPerson* near = AddMemberWithMarker(doc, 1);
     near->m_rcPosition = CRect(1000, 1000, 1048, 1048);
-    CPerson* far = AddMember(doc, 2);
+    CPerson* far = AddMemberWithMarker(doc, 2);
     far->m_rcPosition = CRect(7000, 3000, 7048, 3048);
     doc.m_selection = {outside};
     // Pixels (190, 190)-(420, 320) are field units (855, 855)-(1890, 1440).
@@ -325,7 +323,7 @@ TEST_F(ViewFixture, RubberBandsSelectWhatTheyMeetOnTheCurrentStep) {
 }
 
 TEST_F(ViewFixture, CloneSelectionCopiesIntoTheShow) {
-    CFormation* f = AddRect(doc, 0);
+    CFormation* f = AddShape(doc, 0, kindRectangle, kRect);
     doc.m_selection = {f};
     view->CloneSelection();
     EXPECT_EQ(doc.m_formations.size(), 2u);
@@ -334,26 +332,26 @@ TEST_F(ViewFixture, CloneSelectionCopiesIntoTheShow) {
 
 TEST_F(ViewFixture, AutoSelectSingleFormation) {
     doc.m_nCurrentStep = 16;
-    CFormation* only = AddRect(doc, 0);
+    CFormation* only = AddShape(doc, 0, kindRectangle, kRect);
     view->AutoSelectSingleFormation();
     EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{only});  // whatever its step
 
-    CFormation* onStep = AddRect(doc, 16);
+    CFormation* onStep = AddShape(doc, 16, kindRectangle, kRect);
     doc.m_selection = {only};
     view->AutoSelectSingleFormation();
     EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{onStep});
 
-    AddRect(doc, 16);
+    AddShape(doc, 16, kindRectangle, kRect);
     doc.m_selection = {only};
     view->AutoSelectSingleFormation();
     EXPECT_EQ(doc.m_selection, std::vector<CFormation*>{only});  // left alone
 }
 
 struct RemoveFixture : ViewFixture {
-    CFormation* a = AddRect(doc, 0);
-    CFormation* b = AddRect(doc, 8);
-    CFormation* c = AddRect(doc, 16);
-    CPerson* p = AddMember(doc, 1, {a, b, c});
+    CFormation* a = AddShape(doc, 0, kindRectangle, kRect);
+    CFormation* b = AddShape(doc, 8, kindRectangle, kRect);
+    CFormation* c = AddShape(doc, 16, kindRectangle, kRect);
+    CPerson* p = AddMemberWithMarker(doc, 1, {a, b, c});
     RecordingView other;
 
     void SetUp() override {
@@ -415,7 +413,7 @@ TEST_F(RemoveFixture, HintFormationsDeselected) {
 }
 
 TEST_F(RemoveFixture, HintPeopleDeselected) {
-    CPerson* q = AddMember(doc, 2);
+    CPerson* q = AddMemberWithMarker(doc, 2);
     view->m_peopleSelection = {p, q};
     view->OnUpdate(nullptr, hintPeopleDeselected, &view->m_peopleSelection);
     EXPECT_EQ(view->m_peopleSelection.size(), 2u);
@@ -477,7 +475,7 @@ TEST_F(ViewFixture, OtherHints) {
 }
 
 TEST_F(ViewFixture, InvalObjWidensBySelectionAndMargin) {
-    CFormation* f = AddRect(doc, 0, CRect(1000, 1000, 2000, 1500));
+    CFormation* f = AddShape(doc, 0, kindRectangle, CRect(1000, 1000, 2000, 1500));
     view->InvalObj(f);
     ASSERT_EQ(window.invals.size(), 1u);
     EXPECT_EQ(*window.invals[0].rect, CRect(900, 900, 2100, 1600));
@@ -506,7 +504,7 @@ TEST_F(ViewFixture, FormationPropertiesRepaintTheWholeWindow) {
         bool RunFormationProps(FormationPropsValues&) override { return true; }
     } dialog;
     SetModelDialogs(&dialog);
-    CFormation* f = AddRect(doc, 0, CRect(1000, 1000, 2000, 1500));
+    CFormation* f = AddShape(doc, 0, kindRectangle, CRect(1000, 1000, 2000, 1500));
     window.invals.clear();
     f->OnEditProperties(view.get());
     SetModelDialogs(nullptr);
@@ -552,7 +550,7 @@ TEST_F(ViewFixture, StepStatusOnlyFromTheActiveView) {
 // ---- Window events and the Time Line
 
 TEST_F(ViewFixture, ActivationRedrawsSelectionsAndDeactivationStopsPlayback) {
-    CFormation* f = AddRect(doc, 0);
+    CFormation* f = AddShape(doc, 0, kindRectangle, kRect);
     doc.m_selection = {f};
     view->OnActivateView(true);
     EXPECT_TRUE(view->m_bActive);
@@ -675,7 +673,7 @@ TEST_F(ViewFixture, ViewCommandsRunAndUpdateThroughTheRoute) {
 
 TEST_F(ViewFixture, PrintCommandsOfferEveryPageAndStopPlayback) {
     testing::RecordingPrinter printer;
-    for (int step : {0, 16, 40}) AddRect(doc, step);
+    for (int step : {0, 16, 40}) AddShape(doc, step, kindRectangle, kRect);
     doc.RecalcLastStep();
     doc.SetTitle("Halftime");
     struct Case {
@@ -732,7 +730,7 @@ TEST_F(ViewFixture, CommandAutoSelectsThenChanges) {
     testing::RecordingStatus status;
     testing::ScriptedMessages messages;
     messages.Answer(IDYES);
-    CFormation* f = AddRect(doc, 0);
+    CFormation* f = AddShape(doc, 0, kindRectangle, kRect);
     RecordingView other;
     doc.AddView(&other);
     {

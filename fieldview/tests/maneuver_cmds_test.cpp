@@ -10,11 +10,11 @@
 #include "dialogs/maneuver_people_dlg.h"
 #include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 
 namespace ko {
 namespace {

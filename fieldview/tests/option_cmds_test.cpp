@@ -15,8 +15,8 @@
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_harness.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

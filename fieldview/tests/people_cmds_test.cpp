@@ -13,13 +13,12 @@
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/reassign_people_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_harness.h"
 #include "fieldview/tests/view_probe.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
@@ -36,11 +35,7 @@ using test::SlotIds;
 
 struct PeopleFixture : ::testing::Test, test::ViewHarness {
     CPerson* Person(int id) const { return doc.FindPerson(id); }
-    std::vector<int> SelectedIds() const {
-        std::vector<int> ids;
-        for (const CPerson* p : view->m_peopleSelection) ids.push_back(p->m_nIdNumber);
-        return ids;
-    }
+    std::vector<int> SelectedIds() const { return test::SelectedIds(*view); }
     // Reorders the formation's members to the IDs given (all of its members).
     void Arrange(CFormation* f, const std::vector<int>& ids) {
         for (int id : ids) {

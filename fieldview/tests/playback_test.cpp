@@ -27,6 +27,7 @@
 #include "midi/tests/smf_bytes.h"
 #include "model/document.h"
 #include "model/formation.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/command_target.h"
 #include "platform/base/testing_ports.h"
 
@@ -38,15 +39,11 @@ using test::ByteVec;
 using test::TrackBytes;
 using test::operator+=;
 using Texts = std::vector<std::string>;
+using test::AddShape;
 using test::FakeViewHost;
 using test::FakeViewWindow;
 
-void AddFormation(CKoDoc& doc, int step) {
-    auto* f = new CDrawRect(CRect(720, 360, 1440, 720));
-    f->m_nKind = kindRectangle;
-    f->RecalcOutline();
-    doc.AddFormationAtStep(f, step);
-}
+constexpr CRect kRect(720, 360, 1440, 720);
 
 // A song of `beats` beats at `division`: a note on every beat, on as many tracks as asked.
 ByteVec Song(int beats, uint16_t division = 480, int tracks = 1, uint32_t tempo = 0) {
@@ -136,7 +133,7 @@ TEST_F(PlaybackFixture, TheTimerPeriodFollowsTheTempoWithinItsRange) {
 }
 
 TEST_F(PlaybackFixture, TimerTicksAdvanceTheShowAndNeverQueueMoreThanOneStep) {
-    AddFormation(doc, 40);
+    AddShape(doc, 40, kindRectangle, kRect);
     view->OnAnimateStart();
     view->OnTimer(kAnimationTimer);
     view->OnTimer(kAnimationTimer);  // the first tick's step has not been taken yet
@@ -158,7 +155,7 @@ TEST_F(PlaybackFixture, LoopAtEndRunsOnToAMultipleOfTenThenStartsAgain) {
         FakeViewWindow w;
         CKoView v(&show, &w);
         v.OnActivateView(true);
-        AddFormation(show, c.lastFormation);
+        AddShape(show, c.lastFormation, kindRectangle, kRect);
         show.m_bLoopAtEnd = 1;
         show.m_nCurrentStep = c.lastFormation;
         v.OnAnimateStart();
@@ -173,7 +170,7 @@ TEST_F(PlaybackFixture, LoopAtEndRunsOnToAMultipleOfTenThenStartsAgain) {
 }
 
 TEST_F(PlaybackFixture, StopAtEndStopsWhereNoFormationFollows) {
-    AddFormation(doc, 2);
+    AddShape(doc, 2, kindRectangle, kRect);
     doc.m_bStopAtEnd = 1;
     doc.m_nCurrentStep = 1;
     view->OnAnimateStart();
@@ -186,9 +183,9 @@ TEST_F(PlaybackFixture, StopAtEndStopsWhereNoFormationFollows) {
 }
 
 TEST_F(PlaybackFixture, StopAtEachPictureStillLeavesThePictureItStartedOn) {
-    AddFormation(doc, 0);
-    AddFormation(doc, 3);
-    AddFormation(doc, 50);
+    AddShape(doc, 0, kindRectangle, kRect);
+    AddShape(doc, 3, kindRectangle, kRect);
+    AddShape(doc, 50, kindRectangle, kRect);
     doc.m_bStopAtPicture = 1;
     doc.m_bStopAtEnd = 0;
     view->OnAnimateStart();
@@ -198,7 +195,7 @@ TEST_F(PlaybackFixture, StopAtEachPictureStillLeavesThePictureItStartedOn) {
 }
 
 TEST_F(PlaybackFixture, StepBeepBeepsEachStep) {
-    AddFormation(doc, 40);
+    AddShape(doc, 40, kindRectangle, kRect);
     doc.m_bStepBeep = 1;
     view->OnAnimateStart();
     view->OnPostedAnimationTick();
@@ -543,8 +540,8 @@ TEST_F(PlaybackFixture, SongAndCommentNavigation) {
 }
 
 TEST_F(PlaybackFixture, PicturesStepsAndTheirStates) {
-    AddFormation(doc, 8);
-    AddFormation(doc, 16);
+    AddShape(doc, 8, kindRectangle, kRect);
+    AddShape(doc, 16, kindRectangle, kRect);
     doc.m_nCurrentStep = 0;
     EXPECT_FALSE(view->CanAnimatePreviousStep());
     EXPECT_TRUE(view->CanNextPicture());

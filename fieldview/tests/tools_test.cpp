@@ -17,6 +17,7 @@
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/command_ids.h"
 
 namespace ko {
@@ -73,11 +74,7 @@ struct ToolFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
 
     // ---- Building the show
     CFormation* AddShape(int kind, CRect rect) {
-        auto* f = new CDrawRect(rect);
-        f->m_nKind = kind;
-        doc.AddFormation(f);
-        f->RecalcOutline();
-        return f;
+        return test::AddShape(doc, doc.m_nCurrentStep, kind, rect);
     }
     CFormation* AddPoly(int kind, std::initializer_list<CPoint> points) {
         auto* f = new CDrawPoly(CRect(*points.begin(), *points.begin()));
@@ -88,13 +85,7 @@ struct ToolFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
         return f;
     }
     CPerson* AddMember(int number, CFormation* on = nullptr, CPoint at = {100, 100}) {
-        auto* p = new CPerson();
-        p->m_pDocument = &doc;
-        p->m_nIdNumber = number;
-        p->m_rcPosition = CRect(at.x - 12, at.y - 12, at.x + 12, at.y + 12);
-        doc.m_people.emplace_back(p);
-        if (on) p->AddPlace(nullptr, on, FALSE);
-        return p;
+        return test::AddMemberAt(doc, number, on, at);
     }
     // Every member where the position engine puts it at the current step.
     void Place() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "dialogs/engine/fake_host.h"
 #include "fieldview/koview.h"
@@ -29,6 +30,13 @@ inline bool Enabled(CKoView& view, int id) {
     CCmdUI ui(id);
     view.RunUpdate(ui);
     return ui.m_bEnabled;
+}
+
+// The numbers of the selected people, in the order they were selected.
+inline std::vector<int> SelectedIds(const CKoView& view) {
+    std::vector<int> ids;
+    for (const CPerson* p : view.m_peopleSelection) ids.push_back(p->m_nIdNumber);
+    return ids;
 }
 
 // When the harness makes its view: at once, or when the fixture has readied the show or the

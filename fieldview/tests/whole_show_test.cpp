@@ -17,15 +17,14 @@
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/commands/whole_show.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_harness.h"
 #include "model/clipboards.h"
 #include "model/demo_show.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/numbers.h"
 #include "platform/base/testing_ports.h"
 
@@ -35,6 +34,7 @@ namespace {
 using test::FakeViewHost;
 using test::AddMember;
 using test::FakeViewWindow;
+using test::SelectedIds;
 
 // A Line a band member stands on alone: every such line has the same shape, so a member moves
 // from one to the next exactly by the difference of their corners.
@@ -49,12 +49,6 @@ CFormation* AddSpot(CKoDoc& doc, int step, int x, int y) {
 std::vector<int> Steps(const CKoDoc& doc) {
     std::vector<int> out;
     for (const auto& f : doc.m_formations) out.push_back(f->m_nStep);
-    return out;
-}
-
-std::vector<int> SelectedIds(const CKoView& view) {
-    std::vector<int> out;
-    for (const CPerson* p : view.m_peopleSelection) out.push_back(p->m_nIdNumber);
     return out;
 }
 

@@ -9,7 +9,7 @@
 #include "listviews/format_view.h"
 #include "listviews/tests/list_fakes.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/accelerators.h"
 #include "platform/base/recording_dc.h"
 #include "platform/base/testing_ports.h"

@@ -8,7 +8,7 @@
 #include "listviews/printouts.h"
 #include "listviews/tests/page_device_fake.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

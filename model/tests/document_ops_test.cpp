@@ -6,7 +6,7 @@
 
 #include "model/doc_dialogs.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {

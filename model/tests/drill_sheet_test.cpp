@@ -6,7 +6,7 @@
 
 #include "model/document.h"
 #include "model/drill_sheet.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 
 namespace ko {
 namespace {

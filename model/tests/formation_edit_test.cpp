@@ -13,8 +13,8 @@
 #include "model/formation_props.h"
 #include "model/geometry.h"
 #include "model/person.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/numbers.h"
 #include "platform/base/testing_ports.h"
 

@@ -10,33 +10,21 @@
 
 #include "model/document.h"
 #include "model/people_order.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/random.h"
 
 namespace ko {
 namespace {
 
+using test::AddLine;
 using test::AddMember;
 using test::SlotArraysConsistent;
-
-CFormation* AddLine(CKoDoc& doc, int step, CRect rect) {
-    auto* f = new CDrawRect(rect);
-    f->m_nKind = kindLine;
-    doc.AddFormationAtStep(f, step);
-    f->RecalcOutline();
-    return f;
-}
+using test::SlotIds;
 
 // Appends the members, in order, to the formation.
 void Assign(CFormation* f, const std::vector<CPerson*>& people) {
     for (CPerson* p : people) p->AddPlace(nullptr, f, FALSE);
-}
-
-std::vector<int> SlotIds(const CFormation* f) {
-    std::vector<int> ids;
-    for (const CPlace* p : f->CopyPlaces()) ids.push_back(p && p->m_pPerson ? p->m_pPerson->m_nIdNumber : 0);
-    return ids;
 }
 
 // March settings that differ from member to member, so a member that ends up with another's

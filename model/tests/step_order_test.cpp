@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 
 namespace ko {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "model/document.h"
 #include "model/filestore.h"
-#include "model/testing/docops_fixtures.h"
 #include "model/testing/invariants.h"
+#include "model/testing/small_shows.h"
 #include "model/undo_file.h"
 #include "platform/base/testing_ports.h"
 

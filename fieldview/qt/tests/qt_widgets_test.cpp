@@ -11,10 +11,10 @@
 
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/qt/qt_time_line.h"
-#include "fieldview/tests/command_fixtures.h"
 #include "fieldview/tests/view_fakes.h"
 #include "fieldview/tests/view_probe.h"
 #include "model/document.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
 

@@ -9,7 +9,7 @@
 
 #include "listviews/printouts.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/qt/qt_print.h"
 #include "platform/qt/tests/qt_app.h"
 

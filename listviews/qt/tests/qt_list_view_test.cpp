@@ -9,7 +9,7 @@
 #include "listviews/format_view.h"
 #include "listviews/qt/qt_list_view.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/qt/tests/qt_app.h"
 
 namespace ko {

@@ -12,7 +12,7 @@
 #include "listviews/qt/qt_list_view.h"
 #include "listviews/step_view.h"
 #include "model/document.h"
-#include "model/testing/docops_fixtures.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
 

@@ -1,10 +1,15 @@
-// Small shows and a recording field view, for the tests of the model and of the views above it.
+// Small shows built by hand, and a recording field view, for the tests of the model and of the
+// views above it: formations on a rectangle, members and their places, what stands in each slot,
+// and the show file at a step (as the members stand, or parked as the view parks them).
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "model/document.h"
+#include "model/formation.h"
+#include "model/person.h"
 
 namespace ko::test {
 
@@ -51,10 +56,37 @@ inline CPerson* AddMember(CKoDoc& doc, int number, std::initializer_list<CFormat
     return p;
 }
 
+// A member whose marker, 24 units wide, is centred on `at`, with a place on `on` when one is given.
+inline CPerson* AddMemberAt(CKoDoc& doc, int number, CFormation* on, CPoint at) {
+    auto* p = new CPerson();
+    p->m_pDocument = &doc;
+    p->m_nIdNumber = number;
+    p->m_rcPosition = CRect(at.x - 12, at.y - 12, at.x + 12, at.y + 12);
+    doc.m_people.emplace_back(p);
+    if (on) p->AddPlace(nullptr, on, FALSE);
+    return p;
+}
+
+// A rectangle at the step, its outline not yet worked out.
 inline CFormation* AddRect(CKoDoc& doc, int step, CRect rect = CRect(720, 360, 1440, 720)) {
     auto* f = new CDrawRect(rect);
     doc.AddFormationAtStep(f, step);
     return f;
+}
+
+// A formation of the kind given on the rectangle, its outline worked out.
+inline CFormation* AddShape(CKoDoc& doc, int step, int kind, CRect rect) {
+    CFormation* f = (kind == kindPolygon || kind == kindCurve || kind == kindClosedPolygon)
+                        ? static_cast<CFormation*>(new CDrawPoly(rect))
+                        : new CDrawRect(rect);
+    f->m_nKind = kind;
+    doc.AddFormationAtStep(f, step);
+    f->RecalcOutline();
+    return f;
+}
+
+inline CFormation* AddLine(CKoDoc& doc, int step, CRect rect) {
+    return AddShape(doc, step, kindLine, rect);
 }
 
 // A polygon-class formation of the kind given through the vertices, its rectangle their box.
@@ -69,6 +101,21 @@ inline CFormation* AddPoly(CKoDoc& doc, int kind, const std::vector<CPoint>& pts
     return f;
 }
 
+// Members numbered from `first` on, each with a place on the formation in that order.
+inline std::vector<CPerson*> AddPeople(CKoDoc& doc, CFormation* on, int first, int count) {
+    std::vector<CPerson*> out;
+    for (int i = 0; i < count; ++i) {
+        auto* p = new CPerson();
+        p->m_pDocument = &doc;
+        p->m_nIdNumber = first + i;
+        p->m_nKind = kindSquare;
+        doc.m_people.emplace_back(p);
+        p->AddPlace(nullptr, on, FALSE);
+        out.push_back(p);
+    }
+    return out;
+}
+
 // The IDs of the people in the formation's slots, in slot order (-1 for an empty slot).
 inline std::vector<int> SlotIds(const CFormation* f) {
     std::vector<int> ids;
@@ -77,6 +124,24 @@ inline std::vector<int> SlotIds(const CFormation* f) {
                           ? f->m_places[i]->m_pPerson->m_nIdNumber
                           : -1);
     return ids;
+}
+
+// The show file of a show whose members stand where they stand at `step` (their markers are
+// stored with it).
+inline std::vector<uint8_t> ShowAtStep(CKoDoc& doc, int step) {
+    doc.SetCurrentStep(step);
+    doc.InvalidateAllPositions();
+    for (const auto& p : doc.m_people) p->GetPosition(step);
+    return doc.SaveShow();
+}
+
+// The show file at `step` with every member placed as the view places them after a command: the
+// positions worked out afresh, and members without a place there parked.
+inline std::vector<uint8_t> ParkedShowAtStep(CKoDoc& doc, int step) {
+    doc.SetCurrentStep(step);
+    doc.InvalidateAllPositions();
+    doc.ParkPeople(nullptr);
+    return doc.SaveShow();
 }
 
 }  // namespace ko::test
