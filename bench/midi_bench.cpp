@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "midi/midi_file.h"
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 
 namespace ko {
 namespace {

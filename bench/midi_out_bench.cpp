@@ -15,7 +15,7 @@
 #include "midi/output/midi_engine.h"
 #include "midi/output/midi_out.h"
 #include "midi/output/sync_timer.h"
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 
 namespace ko {
 namespace {

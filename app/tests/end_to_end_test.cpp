@@ -38,7 +38,7 @@
 #include "fieldview/qt/qt_field_view.h"
 #include "midi/devices/recording_device.h"
 #include "midi/output/sync_timer.h"
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 #include "model/document.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/qt_print.h"

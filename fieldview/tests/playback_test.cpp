@@ -24,7 +24,7 @@
 #include "midi/devices/recording_device.h"
 #include "midi/devices/system_devices.h"
 #include "midi/output/sync_timer.h"
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/testing/small_shows.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 
 namespace ko {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "midi/devices/recording_device.h"
 #include "midi/output/sync_timer.h"
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 
 namespace ko {
 namespace {

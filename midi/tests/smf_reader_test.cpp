@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/tests/smf_bytes.h"
+#include "midi/testing/smf_bytes.h"
 
 namespace ko {
 namespace {
