@@ -785,7 +785,7 @@ TEST_F(ViewFixture, CommandFinishesDifferInWhatTheyRedoAndTell) {
         CKoView fieldView(&show, &window);
         RecordingView other;
         show.AddView(&other);
-        CPerson* loose = AddMember(show, 1);
+        CPerson* loose = AddMemberWithMarker(show, 1);
         loose->m_ptPos = CPoint(5, 5);
         {
             CViewCommand cmd(fieldView, c.name);
