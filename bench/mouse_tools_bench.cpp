@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "fieldview/tools/edit_tool.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"
@@ -23,16 +23,12 @@ public:
     std::string text;
 };
 
-struct Scene {
-    test::FakeViewHost host;
+struct Scene : test::BasicViewHarness<test::kHostOnly> {
     LastStatus status;
-    CKoDoc doc;
-    test::FakeViewWindow window;
-    std::unique_ptr<CKoView> view;
 
-    Scene() {
+    Scene() : BasicViewHarness(test::ViewMade::kByBuildView) {
         CEditTool::ResetTools();
-        view = std::make_unique<CKoView>(&doc, &window);
+        BuildView();
         view->m_bActive = true;
     }
     ~Scene() {

@@ -19,8 +19,7 @@ namespace ko::fuzz {
 namespace {
 
 // The ports a view and its commands talk to, installed while it lives, and its window.
-struct ViewPortsAndWindow : test::ViewPorts {
-    dlg::testing::FakeDialogHost dialogs;
+struct ViewPortsAndWindow : test::BasicViewPorts<test::kAllPorts> {
     test::FakeViewWindow window;
 };
 

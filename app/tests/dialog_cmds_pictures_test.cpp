@@ -17,7 +17,7 @@
 #include "dialogs/engine/dialog_host.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
@@ -60,14 +60,12 @@ struct CommandDialog {
     const char* field;  // a text one of its fields shows ("" for none)
 };
 
-TEST(QtDialogCommands, EachCommandOpensItsDialogWithItsCaptionAndValues) {
-    testing::TestApp();
-    test::FakeViewHost host;
-    testing::ScriptedMessages messages;
+struct QtDialogCommands : ::testing::Test, test::BasicViewHarness<test::kMessagePort> {
     PictureHost pictures;
-    CKoDoc doc;
-    test::FakeViewWindow window;
-    CKoView view(&doc, &window);
+};
+
+TEST_F(QtDialogCommands, EachCommandOpensItsDialogWithItsCaptionAndValues) {
+    testing::TestApp();
     // Two formations at steps 0 and 8 with people 1 to 3 on both; step 8 is current.
     CFormation* from = test::AddRect(doc, 0, CRect(1000, 1000, 1800, 1400));
     CFormation* to = test::AddRect(doc, 8, CRect(3000, 1000, 3800, 1400));
@@ -98,11 +96,11 @@ TEST(QtDialogCommands, EachCommandOpensItsDialogWithItsCaptionAndValues) {
     };
     for (const CommandDialog& r : rows) {
         doc.m_selection = {to};
-        view.m_peopleSelection = {doc.m_people[0].get(), doc.m_people[1].get()};
-        if (r.command == ID_PEOPLE_SHOW_STEPS) view.m_peopleSelection.resize(1);
+        view->m_peopleSelection = {doc.m_people[0].get(), doc.m_people[1].get()};
+        if (r.command == ID_PEOPLE_SHOW_STEPS) view->m_peopleSelection.resize(1);
         pictures.name = r.name;
         const size_t before = pictures.captions.size();
-        ASSERT_TRUE(view.RunCommand(r.command)) << r.name;
+        ASSERT_TRUE(view->RunCommand(r.command)) << r.name;
         ASSERT_EQ(pictures.captions.size(), before + 1) << r.name << ": no dialog";
         EXPECT_EQ(pictures.captions.back(), r.caption) << r.name;
         if (*r.field) {

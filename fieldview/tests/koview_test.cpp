@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "fieldview/tests/view_probe.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
@@ -20,7 +20,6 @@ namespace ko {
 namespace {
 
 using test::AddShape;
-using test::FakeViewHost;
 using test::FakeViewWindow;
 
 constexpr CRect kRect(720, 360, 1440, 720);
@@ -45,13 +44,7 @@ public:
     std::vector<int> hints;
 };
 
-struct ViewFixture : ::testing::Test {
-    FakeViewHost host;
-    testing::RecordingWaitCursor wait;
-    CKoDoc doc;
-    FakeViewWindow window;
-    std::unique_ptr<CKoView> view = std::make_unique<CKoView>(&doc, &window);
-};
+struct ViewFixture : ::testing::Test, test::BasicViewHarness<test::kWaitCursorPort> {};
 
 // ---- State and mapping
 

@@ -60,9 +60,9 @@ ByteVec Song(int beats, uint16_t division = 480, int tracks = 1, uint32_t tempo 
     return bytes;
 }
 
-struct PlaybackFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
+struct PlaybackFixture : ::testing::Test, test::BasicViewHarness<test::kServicePorts> {
     // The view is made once the timers and the devices below are installed.
-    PlaybackFixture() : test::ViewHarnessWithoutDialogs(test::ViewMade::kByBuildView) {
+    PlaybackFixture() : BasicViewHarness(test::ViewMade::kByBuildView) {
         BuildView();
     }
     void SetUp() override {

@@ -3,11 +3,10 @@
 #include <map>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/tests/view_harness.h"
 #include "fieldview/timeline.h"
 #include "model/document.h"
 #include "platform/base/recording_dc.h"
-#include "platform/base/testing_ports.h"
 
 namespace ko {
 namespace {
@@ -139,18 +138,12 @@ TEST(TimeLineLayout, StepFromPoint) {
 
 // ---- The dialog with a show
 
-struct TimeLineFixture : ::testing::Test {
-    test::FakeViewHost host;
-    testing::RecordingStatus status;
-    CKoDoc doc;
-    test::FakeViewWindow window;
-    CKoView view{&doc, &window};
-
+struct TimeLineFixture : ::testing::Test, test::BasicViewHarness<test::kStatusPort> {
     void SetUp() override {
         doc.m_nLastStep = 40;
         doc.m_nCurrentStep = 10;
         doc.SetTitle("Korvell 1");
-        view.RunCommand(ID_VIEW_TIME_LINE);
+        view->RunCommand(ID_VIEW_TIME_LINE);
         host.timeLine.OnSize();
     }
 };

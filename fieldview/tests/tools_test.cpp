@@ -26,8 +26,8 @@ namespace {
 using test::FakeViewWindow;
 using test::SlotArraysConsistent;
 
-struct ToolFixture : ::testing::Test, test::ViewHarnessWithoutDialogs {
-    ToolFixture() : test::ViewHarnessWithoutDialogs(test::ViewMade::kByBuildView) {}
+struct ToolFixture : ::testing::Test, test::BasicViewHarness<test::kServicePorts> {
+    ToolFixture() : BasicViewHarness(test::ViewMade::kByBuildView) {}
     void SetUp() override {
         CEditTool::ResetTools();
         BuildView();

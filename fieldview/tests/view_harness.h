@@ -1,9 +1,9 @@
-// The field view as the tests drive it. `ViewPorts` is the recording host with the scripted
-// wait-cursor, status and message ports, installed while it lives. `ViewHarness` adds the scripted
-// dialog host, a show and its view with the recording window: a command test's fixture derives
-// from it (after ::testing::Test) and adds its own builders. `ViewHarnessWithoutDialogs` installs
-// no dialog host, so every dialog is cancelled unopened as in a program without one. The members
-// are made in the order they are declared, and the view goes first.
+// The field view as the tests drive it. `BasicViewPorts<ports>` installs the recording host and
+// the scripted ports named while it lives; `BasicViewHarness<ports>` adds a show and its view with
+// the recording window, and a fixture derives from it (after ::testing::Test) and adds its own
+// builders. `ViewHarness` installs every port, `ViewPorts` all but the dialog host: with none,
+// every dialog is cancelled unopened, as in a program without one. The host and the ports are made
+// in the order they are declared, before the show, and the view goes first.
 #pragma once
 
 #include <memory>
@@ -18,12 +18,47 @@
 
 namespace ko::test {
 
-struct ViewPorts {
+// The ports a harness installs beside the host.
+enum ViewPortSet : unsigned {
+    kWaitCursorPort = 1,
+    kStatusPort = 2,
+    kMessagePort = 4,
+    kDialogPort = 8,
+    kServicePorts = kWaitCursorPort | kStatusPort | kMessagePort,
+    kAllPorts = kServicePorts | kDialogPort,
+    kHostOnly = 0,
+};
+
+struct HostPort {
     FakeViewHost host;
+};
+struct WaitCursorPort {
     testing::RecordingWaitCursor wait;
+};
+struct StatusPort {
     testing::RecordingStatus status;
+};
+struct MessagePort {
     testing::ScriptedMessages messages;
 };
+struct DialogPort {
+    dlg::testing::FakeDialogHost dialogHost;
+};
+
+// The port when it is asked for, else nothing (and no member of its name).
+template <bool kInstalled, class Port>
+struct PortIf : Port {};
+template <class Port>
+struct PortIf<false, Port> {};
+
+template <unsigned kPorts>
+struct BasicViewPorts : HostPort,
+                        PortIf<(kPorts & kWaitCursorPort) != 0, WaitCursorPort>,
+                        PortIf<(kPorts & kStatusPort) != 0, StatusPort>,
+                        PortIf<(kPorts & kMessagePort) != 0, MessagePort>,
+                        PortIf<(kPorts & kDialogPort) != 0, DialogPort> {};
+
+using ViewPorts = BasicViewPorts<kServicePorts>;
 
 // The command's state as a menu would show it.
 inline bool Enabled(CKoView& view, int id) {
@@ -43,11 +78,8 @@ inline std::vector<int> SelectedIds(const CKoView& view) {
 // tools and calls BuildView().
 enum class ViewMade { kAtOnce, kByBuildView };
 
-struct NoDialogHost {};
-
-template <class DialogHost>
-struct BasicViewHarness : ViewPorts {
-    [[no_unique_address]] DialogHost dialogHost;
+template <unsigned kPorts>
+struct BasicViewHarness : BasicViewPorts<kPorts> {
     CKoDoc doc;
     FakeViewWindow window;
     std::unique_ptr<CKoView> view;
@@ -61,7 +93,6 @@ struct BasicViewHarness : ViewPorts {
     bool Enabled(int id) { return test::Enabled(*view, id); }
 };
 
-using ViewHarness = BasicViewHarness<dlg::testing::FakeDialogHost>;
-using ViewHarnessWithoutDialogs = BasicViewHarness<NoDialogHost>;
+using ViewHarness = BasicViewHarness<kAllPorts>;
 
 }  // namespace ko::test
