@@ -13,6 +13,7 @@
 #include "dialogs/paste_formations_dlg.h"
 #include "listviews/format_view.h"
 #include "listviews/tests/list_fakes.h"
+#include "listviews/tests/list_harness.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"
 #include "model/testing/small_shows.h"
@@ -23,25 +24,11 @@
 namespace ko {
 namespace {
 
-using dlg::testing::FakeDialogHost;
 using test::AddMember;
 using test::AddRect;
+using test::SlotArraysConsistent;
 
-::testing::AssertionResult Consistent(const CKoDoc& doc) {
-    std::vector<CFormation*> f;
-    std::vector<CPerson*> p;
-    for (const auto& x : doc.m_formations) f.push_back(x.get());
-    for (const auto& x : doc.m_people) p.push_back(x.get());
-    return test::SlotArraysConsistent(f, p);
-}
-
-struct Fixture {
-    Fixture() {
-        view.SetWindow(&window);
-        RecordingDC dc;
-        view.OnShowWindow(&dc);
-        view.OnActivateView(true);
-    }
+struct Fixture : test::ListViewHarness<CFormatView> {
     // A formation at `step` with `people` members numbered from `firstId`, each with a place
     // on it.
     CFormation* Formation(int step, int people, int firstId) {
@@ -53,19 +40,6 @@ struct Fixture {
         for (CFormation* f : cards) f->m_bSelected = 1;
     }
     bool Run(int id) { return view.RunCommand(id); }
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view.RunUpdate(ui);
-        return ui.m_bEnabled;
-    }
-
-    testing::ScriptedMessages messages;
-    testing::RecordingStatus status;
-    FakeDialogHost dialogs;
-    test::MemoryClipboards clipboards;
-    CKoDoc doc;
-    test::FakeListWindow window;
-    CFormatView view{&doc};
 };
 
 TEST(FormationListDelete, PeopleLeaveAndMarchOnInFloat) {
@@ -86,14 +60,14 @@ TEST(FormationListDelete, PeopleLeaveAndMarchOnInFloat) {
         ASSERT_EQ(p->m_places.size(), 1u) << p->m_nIdNumber;
         EXPECT_EQ(p->m_places[0]->m_nMode, modeFloat);
     }
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
     EXPECT_TRUE(fx.doc.IsModified());
     EXPECT_EQ(fx.status.Pane(0), "Step: 0");
     // One undo brings the formation and its people's places back.
     fx.doc.Undo();
     ASSERT_EQ(fx.doc.m_formations.size(), 2u);
     EXPECT_EQ(fx.doc.m_formations[0]->m_nPeople, 4);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListDelete, NoAndNothingSelectedChangeNothing) {
@@ -146,7 +120,7 @@ TEST(FormationListClipboard, CopyKeepsRelativeStepsAndPastesIntoAnotherShow) {
     EXPECT_EQ(other.m_formations[0]->m_nPeople, 2);
     EXPECT_EQ(other.m_nCurrentStep, 40);
     EXPECT_EQ(other.m_nLastStep, 48);
-    EXPECT_TRUE(Consistent(other));
+    EXPECT_TRUE(SlotArraysConsistent(other));
     EXPECT_TRUE(other.IsModified());
     // One undo takes the paste back.
     other.Undo();
@@ -180,7 +154,7 @@ TEST(FormationListClipboard, PasteWithoutAssignmentsAndRefusedOnTakenSteps) {
     EXPECT_EQ(fx.messages.shown.back().caption, "Paste");
     EXPECT_EQ(fx.doc.m_formations.size(), 2u);
     EXPECT_EQ(fx.doc.m_nCurrentStep, 0);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListClipboard, CutIsCopyThenDelete) {
@@ -191,7 +165,7 @@ TEST(FormationListClipboard, CutIsCopyThenDelete) {
     EXPECT_TRUE(fx.doc.m_formations.empty());
     ASSERT_EQ(fx.clipboards.formations.size(), 1u);
     EXPECT_EQ(fx.clipboards.formations[0]->m_nPeople, 2);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListProperties, ConvertingReplacesTheFormationWithItsPeople) {
@@ -211,12 +185,12 @@ TEST(FormationListProperties, ConvertingReplacesTheFormationWithItsPeople) {
     EXPECT_EQ(made->m_nKind, kindEllipse);
     EXPECT_EQ(made->m_nPeople, 3);
     EXPECT_EQ(made->m_bSelected, 1);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
     EXPECT_TRUE(fx.doc.IsModified());
     fx.doc.Undo();
     ASSERT_EQ(fx.doc.m_formations.size(), 1u);
     EXPECT_EQ(fx.doc.m_formations[0]->m_nKind, kindRectangle);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListProperties, StepOfEverySelectedFormation) {
@@ -234,7 +208,7 @@ TEST(FormationListProperties, StepOfEverySelectedFormation) {
     EXPECT_EQ(a->m_nStep, 32);
     EXPECT_EQ(b->m_nStep, 32);
     EXPECT_EQ(fx.doc.m_nLastStep, 32);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListMarchMode, StaggersTheWaitsSlotBySlot) {
@@ -264,7 +238,7 @@ TEST(FormationListMarchMode, StaggersTheWaitsSlotBySlot) {
         EXPECT_EQ(b->m_places[i]->m_nMode, modeYX);
         EXPECT_EQ(b->m_places[i]->m_nWaitBefore, 1 + 2 * i) << i;
     }
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 // The card of a formation on another step than the current one: a lone member made the anchor
@@ -298,7 +272,7 @@ TEST(FormationListMarchMode, AnchorsALoneMemberOnTheCardsStep) {
         EXPECT_FALSE(ann->GetPlace(32)->m_bAnchor) << k.follow;
     }
     EXPECT_EQ(fx.doc.m_nCurrentStep, 32);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(FormationListAddPeople, AddsParkedPeopleUpToTheLimit) {

@@ -11,6 +11,7 @@
 #include "dialogs/people_props_dlg.h"
 #include "listviews/person_view.h"
 #include "listviews/tests/list_fakes.h"
+#include "listviews/tests/list_harness.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"
 #include "model/testing/small_shows.h"
@@ -21,26 +22,12 @@
 namespace ko {
 namespace {
 
-using dlg::testing::FakeDialogHost;
 using test::AddMember;
 using test::AddRect;
+using test::SlotArraysConsistent;
 
-::testing::AssertionResult Consistent(const CKoDoc& doc) {
-    std::vector<CFormation*> f;
-    std::vector<CPerson*> p;
-    for (const auto& x : doc.m_formations) f.push_back(x.get());
-    for (const auto& x : doc.m_people) p.push_back(x.get());
-    return test::SlotArraysConsistent(f, p);
-}
-
-struct Fixture {
-    explicit Fixture(CSize client = {640, 480}) {
-        window.client = client;
-        view.SetWindow(&window);
-        RecordingDC dc;
-        view.OnShowWindow(&dc);
-        view.OnActivateView(true);
-    }
+struct Fixture : test::ListViewHarness<CPersonView> {
+    using ListViewHarness::ListViewHarness;
     CPerson* Member(int number, int group, std::initializer_list<CFormation*> on = {}) {
         CPerson* p = AddMember(doc, number, on);
         p->m_nGroup = group;
@@ -68,19 +55,6 @@ struct Fixture {
         for (const CPerson* p : placed) out.push_back(p->m_nIdNumber);
         return out;
     }
-    bool Enabled(int id) {
-        CCmdUI ui(id);
-        view.RunUpdate(ui);
-        return ui.m_bEnabled;
-    }
-
-    testing::ScriptedMessages messages;
-    testing::RecordingStatus status;
-    FakeDialogHost dialogs;
-    test::MemoryClipboards clipboards;
-    CKoDoc doc;
-    test::FakeListWindow window;
-    CPersonView view{&doc};
 };
 
 TEST(PeopleListLayout, SectionPassesShareOneFlow) {
@@ -200,10 +174,10 @@ TEST(PeopleListDelete, RemovesPeopleAndEmptiesTheFormationClipboard) {
     EXPECT_EQ(f->m_nPeople, 2);
     EXPECT_EQ(g->m_nPeople, 2);
     EXPECT_TRUE(fx.clipboards.FormationsEmpty());
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
     fx.doc.Undo();
     EXPECT_EQ(fx.doc.m_people.size(), 4u);
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 
     // No keeps everyone.
     fx.doc.m_people[0]->m_bSelected = 1;
@@ -251,7 +225,7 @@ TEST(PeopleListMarchMode, WhenItAppliesAndTheStaggering) {
     EXPECT_EQ(a->GetPlace(8)->m_nWaitAfter, 2);
     EXPECT_EQ(b->GetPlace(8)->m_nWaitAfter, 5);
     EXPECT_TRUE(fx.doc.IsModified());
-    EXPECT_TRUE(Consistent(fx.doc));
+    EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
 TEST(PeopleListProperties, DoubleClickEditsThatMemberAlone) {
