@@ -119,10 +119,9 @@ private:
     void OnZoomOut();
     void OnZoomNormal();
 
-public:
-
     // ---- Selections
 
+public:
     void SelectFormation(CFormation* formation, bool add);
     void SelectPerson(CPerson* person, bool add);
     // The rectangle in window pixels.
