@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "fieldview/tools/edit_tool.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"

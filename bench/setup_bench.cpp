@@ -10,7 +10,7 @@
 
 #include "setup/install.h"
 #include "setup/payload.h"
-#include "setup/tests/fake_setup_env.h"
+#include "setup/testing/fake_setup_env.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/testing/view_fakes.h"
 #include "midi/demo_song.h"
 #include "midi/devices/system_devices.h"
 #include "model/document.h"

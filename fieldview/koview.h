@@ -562,7 +562,7 @@ public:
     CFormation* m_pPopupTarget = nullptr;
 
 private:
-    // What a test arranges and reads of the state below (fieldview/tests/view_probe.h).
+    // What a test arranges and reads of the state below (fieldview/testing/view_probe.h).
     friend struct test::ViewProbe;
 
     int m_nShiftCount = 1;       // slots Shift By moves on

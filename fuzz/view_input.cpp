@@ -9,7 +9,7 @@
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/paste_show_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "platform/base/command_ids.h"

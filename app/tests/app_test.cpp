@@ -35,7 +35,7 @@
 #include "app/main_frame.h"
 #include "fieldview/koview.h"
 #include "fieldview/qt/qt_field_view.h"
-#include "fieldview/tests/view_probe.h"
+#include "fieldview/testing/view_probe.h"
 #include "fieldview/tools/edit_tool.h"
 #include "fieldview/tools/popup_menus.h"
 #include "fieldview/timeline.h"

@@ -17,7 +17,7 @@
 #include "dialogs/engine/dialog_host.h"
 #include "dialogs/qt/qt_dialog_host.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"

@@ -1,6 +1,6 @@
 #include "app/shell_registration.h"
 
-#include "platform/base/tests/desktop_validator.h"
+#include "platform/base/testing/desktop_validator.h"
 
 #include <gtest/gtest.h>
 

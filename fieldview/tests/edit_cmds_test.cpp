@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "model/testing/invariants.h"

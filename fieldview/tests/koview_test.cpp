@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
-#include "fieldview/tests/view_probe.h"
+#include "fieldview/testing/view_harness.h"
+#include "fieldview/testing/view_probe.h"
 #include "fieldview/view_command.h"
 #include "model/document.h"
 #include "model/geometry.h"

@@ -10,7 +10,7 @@
 #include "dialogs/maneuver_people_dlg.h"
 #include "dialogs/maneuver_quick_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"

@@ -11,7 +11,7 @@
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/mirror_dlg.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "fieldview/tools/tools.h"
 #include "model/clipboards.h"
 #include "model/document.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_harness.h"
+#include "fieldview/testing/view_harness.h"
 #include "fieldview/timeline.h"
 #include "model/document.h"
 #include "platform/base/recording_dc.h"

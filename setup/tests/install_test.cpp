@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/tests/desktop_validator.h"
-#include "platform/base/tests/file_size_limit.h"
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "platform/base/testing/desktop_validator.h"
+#include "platform/base/testing/file_size_limit.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 #include "pm/pmutil/zexcept.h"
 #include "setup/install.h"
-#include "setup/tests/fake_setup_env.h"
+#include "setup/testing/fake_setup_env.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/payload.h"
-#include "setup/tests/fake_setup_env.h"
+#include "setup/testing/fake_setup_env.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 #include "pm/pmutil/zbuffer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fieldview/qt/qt_cursors.h"
 #include "fieldview/qt/qt_field_view.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/testing/view_fakes.h"
 #include "fieldview/tools/edit_tool.h"
 #include "model/demo_show.h"
 #include "model/document.h"

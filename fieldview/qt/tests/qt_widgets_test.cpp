@@ -11,8 +11,8 @@
 
 #include "fieldview/qt/qt_field_view.h"
 #include "fieldview/qt/qt_time_line.h"
-#include "fieldview/tests/view_fakes.h"
-#include "fieldview/tests/view_probe.h"
+#include "fieldview/testing/view_fakes.h"
+#include "fieldview/testing/view_probe.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"

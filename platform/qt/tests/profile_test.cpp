@@ -1,6 +1,6 @@
 #include "platform/qt/profile.h"
 
-#include "platform/base/tests/file_size_limit.h"
+#include "platform/base/testing/file_size_limit.h"
 
 #include <gtest/gtest.h>
 

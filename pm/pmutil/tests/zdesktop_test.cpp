@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/tests/desktop_validator.h"
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "platform/base/testing/desktop_validator.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 #include "pm/pmutil/zbuffer.h"
 #include "pm/pmutil/zdesktop.h"
 #include "pm/pmutil/zexcept.h"

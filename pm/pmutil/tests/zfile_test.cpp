@@ -12,7 +12,7 @@
 #include "pm/pmutil/zexcept.h"
 #include "pm/pmutil/zfile.h"
 #include "pm/pmutil/zperm.h"
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "pm/pmutil/zlog.h"
 #include "pm/pmutil/zmutex.h"
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 
 namespace {
 

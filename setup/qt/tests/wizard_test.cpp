@@ -30,13 +30,13 @@
 #include <thread>
 
 #include "platform/base/app_icon.h"
-#include "platform/base/tests/desktop_validator.h"
+#include "platform/base/testing/desktop_validator.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/tests/qt_app.h"
-#include "pm/pmutil/tests/pmutil_testing.h"
+#include "pm/pmutil/testing/pmutil_testing.h"
 #include "setup/qt/qt_setup_env.h"
 #include "setup/qt/setup_main.h"
-#include "setup/tests/fake_setup_env.h"
+#include "setup/testing/fake_setup_env.h"
 
 namespace {
 

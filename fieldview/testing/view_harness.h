@@ -11,7 +11,7 @@
 
 #include "dialogs/engine/fake_host.h"
 #include "fieldview/koview.h"
-#include "fieldview/tests/view_fakes.h"
+#include "fieldview/testing/view_fakes.h"
 #include "model/document.h"
 #include "platform/base/command_target.h"
 #include "platform/base/testing_ports.h"

@@ -1,4 +1,4 @@
-// Helpers shared by the library's tests.
+// Helpers shared by the tests of the library and of the installer.
 #pragma once
 
 #include <gtest/gtest.h>
