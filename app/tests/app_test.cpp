@@ -785,9 +785,11 @@ TEST_F(AppFixture, CaptionsMenusAndBoxesAsAUserMeetsThem) {
     for (QAction* a : window->actions())
         if (a->property("childWindow").toBool() && !a->isSeparator())
             listed.emplace_back(a->text(), a->isCheckable() && a->isChecked());
-    for (QAction* a : window->actions())
-        if (a->property("childWindow").toBool() && !a->isSeparator() && !a->isChecked())
+    for (QAction* a : window->actions()) {
+        if (a->property("childWindow").toBool() && !a->isSeparator() && !a->isChecked()) {
             EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
+        }
+    }
     EXPECT_EQ(listed, (std::vector<std::pair<QString, bool>>{{"&1 Korvell 1:1", true},
                                                              {"&2 Korvell 1:2", false}}));
 

@@ -150,7 +150,9 @@ TEST(SongDialog, ChecksInOrder) {
             EXPECT_EQ(dlg.m_strFile, "a.mid");
         } else {
             EXPECT_EQ(host.BoxTexts(), Texts{c.message}) << c.file << " " << c.begin << "+" << c.steps;
-            if (!host.boxes.empty()) EXPECT_EQ(host.boxes[0].caption, "MIDI Song");
+            if (!host.boxes.empty()) {
+                EXPECT_EQ(host.boxes[0].caption, "MIDI Song");
+            }
         }
     }
 }
@@ -165,7 +167,7 @@ struct SongListFixture : ::testing::Test {
     }
     // The Song dialog that Add or Change opens answers with these values.
     void SongAnswers(std::string file, int begin, int steps) {
-        host.Script([=](DialogDriver& d) {
+        host.Script([=, this](DialogDriver& d) {
             seen.push_back(d.Text(CSongDlg::kIdFile) + "|" + d.Text(CSongDlg::kIdBegin) + "|" +
                            d.Text(CSongDlg::kIdSteps));
             d.Paste(CSongDlg::kIdFile, file);

@@ -115,7 +115,9 @@ TEST(ManeuverQuickDlg, TheFocusedFieldsRuleRunsBeforeOkAndMoreOptions) {
         EXPECT_EQ(d.Ended() ? d.Result() : 0, c.result);
         EXPECT_EQ(host.BoxTexts(), c.box.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.box});
-        if (!c.box.empty() && !host.boxes.empty()) EXPECT_EQ(host.boxes[0].caption, "Maneuver");
+        if (!c.box.empty() && !host.boxes.empty()) {
+            EXPECT_EQ(host.boxes[0].caption, "Maneuver");
+        }
         EXPECT_EQ(dlg.m_nSteps, c.steps);
         EXPECT_EQ(dlg.m_nStepOfShow, c.stepOfShow);
     }
@@ -168,7 +170,7 @@ TEST(ManeuverQuickDlg, EachModeKeepsOnlyItsOwnOptions) {
 struct Act {
     enum Kind { Click, Type, Leave } kind;
     int id;
-    std::string text;
+    std::string text = {};
 };
 
 struct OptionCase {
@@ -397,7 +399,9 @@ TEST(ManeuverDlg, OkChecksInOrder) {
         EXPECT_EQ(host.BoxTexts(), c.box.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.box});
         EXPECT_EQ(d.Ended(), c.box.empty());
-        if (!c.box.empty() && !host.boxes.empty()) EXPECT_EQ(host.boxes[0].caption, "Maneuver");
+        if (!c.box.empty() && !host.boxes.empty()) {
+            EXPECT_EQ(host.boxes[0].caption, "Maneuver");
+        }
     }
 }
 
@@ -415,7 +419,9 @@ TEST(ManeuverDlg, MergeWithOneFormationAsks) {
                   "Merge was chose but only one formation is selected.  Continue?");
         EXPECT_EQ(host.boxes[0].buttons, kButtonsYesNo);
         EXPECT_EQ(d.Ended(), answer == IDYES);
-        if (answer == IDYES) EXPECT_EQ(d.Result(), IDOK);
+        if (answer == IDYES) {
+            EXPECT_EQ(d.Result(), IDOK);
+        }
     }
 }
 
@@ -473,7 +479,9 @@ TEST(ManeuverPeopleDlg, LeavesFactorsAndChecks) {
         d.ClickOk();
         EXPECT_EQ(host.BoxTexts(), c.box.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.box});
-        if (!c.box.empty() && !host.boxes.empty()) EXPECT_EQ(host.boxes[0].caption, "Maneuver People");
+        if (!c.box.empty() && !host.boxes.empty()) {
+            EXPECT_EQ(host.boxes[0].caption, "Maneuver People");
+        }
     }
 }
 

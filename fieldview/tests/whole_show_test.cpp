@@ -977,7 +977,9 @@ TEST_F(WholeShowFixture, WithoutAssignmentsThePastedMembersHaveNoPlaces) {
     ASSERT_EQ(Ids(doc), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(doc.FindPerson(3)->m_places.empty());
     for (const auto& f : doc.m_formations) {
-        if (f->m_nStep >= 100) EXPECT_EQ(f->m_nPeople, 0);
+        if (f->m_nStep >= 100) {
+            EXPECT_EQ(f->m_nPeople, 0);
+        }
     }
     EXPECT_TRUE(ShowIsWhole(doc));
 }

@@ -252,8 +252,9 @@ TEST(CRgn, AReusedRegionMatchesAFreshOne) {
             reused.CreatePolygonRgn(polygons[k], mode);
             const CRgn fresh(polygons[k], mode);
             EXPECT_EQ(reused.GetPointsBox(), fresh.GetPointsBox()) << "polygon " << k;
-            if (polygons[k].size() < 100)  // the long edges' rows are too many to walk here
+            if (polygons[k].size() < 100) {  // the long edges' rows are too many to walk here
                 EXPECT_EQ(reused.GetRgnBox(), fresh.GetRgnBox()) << "polygon " << k;
+            }
             for (int y = -30; y <= 100; ++y) {
                 reused.GetSpans(y, got);
                 fresh.GetSpans(y, want);
