@@ -105,7 +105,9 @@ struct LayoutFixture : ::testing::Test, test::ViewHarness {
         EXPECT_TRUE(test::SlotArraysConsistent(doc));
         ExpectPeopleOnTheirSlots();
         EXPECT_EQ(wait.depth, 0);
-        if (!status.texts.empty()) EXPECT_EQ(status.Pane(0), "Step: 0");
+        if (!status.texts.empty()) {
+            EXPECT_EQ(status.Pane(0), "Step: 0");
+        }
         check();
         const std::vector<uint8_t> after = ShowAtStep(doc, 0);
         if (after == before) return;
@@ -200,10 +202,18 @@ TEST_P(AlignTable, MovesTheDrawnOutlines) {
         for (size_t i = 0; i < made.size(); ++i) {
             SCOPED_TRACE(i);
             const CRect got = Extents(*made[i]), want = c.extents[i];
-            if (want.left != kAny) EXPECT_NEAR(got.left, want.left, c.slack);
-            if (want.top != kAny) EXPECT_NEAR(got.top, want.top, c.slack);
-            if (want.right != kAny) EXPECT_NEAR(got.right, want.right, c.slack);
-            if (want.bottom != kAny) EXPECT_NEAR(got.bottom, want.bottom, c.slack);
+            if (want.left != kAny) {
+                EXPECT_NEAR(got.left, want.left, c.slack);
+            }
+            if (want.top != kAny) {
+                EXPECT_NEAR(got.top, want.top, c.slack);
+            }
+            if (want.right != kAny) {
+                EXPECT_NEAR(got.right, want.right, c.slack);
+            }
+            if (want.bottom != kAny) {
+                EXPECT_NEAR(got.bottom, want.bottom, c.slack);
+            }
             // The shape moves; its pivot and turn stay.
             EXPECT_EQ(made[i]->m_ptPivot, pivots[i]);
             EXPECT_EQ(made[i]->m_dRotation, rotations[i]);
@@ -507,7 +517,9 @@ TEST_F(LayoutFixture, UpdateHandlersFollowTheSelection) {
         view->m_b3DMode = c.threeD;
         for (int id : c.enabled) {
             CCmdUI ui(id);
-            if (view->RunUpdate(ui)) EXPECT_TRUE(ui.m_bEnabled) << id;
+            if (view->RunUpdate(ui)) {
+                EXPECT_TRUE(ui.m_bEnabled) << id;
+            }
             EXPECT_TRUE(view->HasCommandHandler(id)) << id;
         }
         for (int id : c.disabled) {
@@ -723,8 +735,9 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_TRUE(test::SlotArraysConsistent(doc));
         EXPECT_EQ(Fingerprint(*made[0]), before[0]);
-        if (!c.added)
+        if (!c.added) {
             EXPECT_TRUE(Fingerprint(*made[1]) != before[1] || Fingerprint(*made[2]) != before[2]);
+        }
         // A copy of each of the two formations shown, none of the hidden one.
         EXPECT_EQ(doc.m_formations.size(), 3u + static_cast<size_t>(c.added * 2));
         int onStep0 = 0;

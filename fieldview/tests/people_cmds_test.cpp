@@ -208,12 +208,12 @@ TEST_F(PeopleFixture, DeassignTakesThePlacesOfTheStepAwayWithOneUndoStep) {
 // marches into T in X-Y after 4 counts.
 struct OrderCase {
     const char* name;
-    int command;                      // run through the view's command map
-    std::vector<int> start;           // T's order
-    std::vector<int> expected;        // empty: any order of the same members
-    std::optional<int> reassignMode;  // the Reassign dialog's entry that runs the same rule
-    bool straightDown = false;        // every member stands on T where it stood on P (same x)
-    bool selectAllOnT = false;        // T's members are selected
+    int command;                           // run through the view's command map
+    std::vector<int> start;                // T's order
+    std::vector<int> expected;             // empty: any order of the same members
+    std::optional<int> reassignMode = {};  // the Reassign dialog's entry that runs the same rule
+    bool straightDown = false;             // every member stands on T where it stood on P (same x)
+    bool selectAllOnT = false;             // T's members are selected
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }

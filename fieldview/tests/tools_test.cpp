@@ -730,7 +730,7 @@ TEST_F(ToolFixture, RearmPostsTheDrawingCommandOfTheFirstSelectedKind) {
         CEditTool::RearmShapeTool(view.get());
         EXPECT_EQ(window.posted, std::vector<int>{c.id}) << c.kind;
     }
-    for (const auto [kind, id] : {std::pair{kindPolygon, ID_DRAW_POLYGON},
+    for (const auto& [kind, id] : {std::pair{kindPolygon, ID_DRAW_POLYGON},
                                   std::pair{kindCurve, ID_DRAW_CURVE},
                                   std::pair{kindClosedPolygon, ID_DRAW_CLOSED_POLYGON}}) {
         CFormation* f = AddPoly(kind, {{1000, 1000}, {1500, 1000}, {1500, 1500}});
