@@ -250,9 +250,10 @@ ZString ZProgramGroup::DirectoryText() const {
 }
 
 ZString ZProgramGroup::MenuText() const {
+    // Menu readers know the DTD by its public identifier and fetch nothing; the system literal
+    // that XML asks for after it names the DTD's file.
     ZString text =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\" \"menu-1.0.dtd\">\n"
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"
