@@ -49,6 +49,22 @@ constexpr double kLoopInterval = 1.4 * kInterval;
 // The radius of the band standing around a circle.
 int Radius(int n) { return std::max(TruncToInt(n * kLoopInterval / (2 * kPi)), 90); }
 
+// The band's arcs stand on a circle of this radius, whatever the band. An arc's outline runs
+// through the points of its ellipse, a 64th of a half turn apart, so an opening arc's end moves
+// from point to point: about 55 units (27.5 inches) on this circle. A wider arc would move its
+// end further on one count, and a smaller one would hold its end on the arc's handle (the
+// handle keeps an end within 48 units) and then move it two points at once. The circle is
+// large enough for the largest band to stand on the arc two steps and more apart.
+constexpr int kArcRadius = 1120;
+
+CFormation* BandArc(double start, double end) {
+    CFormation* f = Rect(kindArc, {kMidX - kArcRadius, kMidY - kArcRadius, kMidX + kArcRadius,
+                                   kMidY + kArcRadius});
+    f->m_dArcStart = start;
+    f->m_dArcEnd = end;
+    return f;
+}
+
 std::vector<CPoint> Zigzag(int n, int amplitude) {
     const int half = HalfLine(n);
     std::vector<CPoint> v;
@@ -102,24 +118,11 @@ std::vector<Picture> Pictures() {
                                                  {kMidX + half / 3, kMidY + 270}, {kMidX + half, kMidY}});
          },
          modeFloat, [](CPlace& p, int, int) { p.m_nWaitBefore = 4; }},
-        {"Arc",
-         [](int n) {
-             const int half = HalfLine(n);
-             CFormation* f = Rect(kindArc, {kMidX - half, kMidY - 600, kMidX + half, kMidY + 600});
-             f->m_dArcStart = 3.5;
-             f->m_dArcEnd = 5.9;
-             return f;
-         },
-         modeYX, none},
-        {"Arc opened",
-         [](int n) {
-             const int half = HalfLine(n);
-             CFormation* f = Rect(kindArc, {kMidX - half, kMidY - 600, kMidX + half, kMidY + 600});
-             f->m_dArcStart = 2.6;
-             f->m_dArcEnd = 6.2;
-             return f;
-         },
-         modeArcExpand, [](CPlace& p, int, int) { p.m_bEndClockwise = true; }},
+        {"Arc", [](int) { return BandArc(2.6, 5.9); }, modeYX, none},
+        // The arc opens at both ends, its start a long way round and its end to the right,
+        // clear of angle 0, where the ellipse has one point fewer.
+        {"Arc opened", [](int) { return BandArc(1.6, 6.18); }, modeArcExpand,
+         [](CPlace& p, int, int) { p.m_bEndClockwise = true; }},
         {"Circle",
          [](int n) {
              const int r = Radius(n);
@@ -208,6 +211,20 @@ void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& 
 }
 
 
+// The longest move of any member between two consecutive steps from `from` to `to`, in inches.
+double LongestCount(CKoDoc& doc, int from, int to) {
+    double longest = 0.0;
+    for (const auto& p : doc.m_people) {
+        CPoint before = p->GetPosition(from);
+        for (int s = from + 1; s <= to; ++s) {
+            const CPoint here = p->GetPosition(s);
+            longest = std::max(longest, Distance(before, here) * 0.5);
+            before = here;
+        }
+    }
+    return longest;
+}
+
 // How many steps each transition of a round needs, so that no member's step (the transition's
 // step size, and each step it takes between its waits) is longer than kLongestStep: the
 // pictures stand `spacing` steps apart on a scratch show and the moves are measured.
@@ -232,6 +249,12 @@ std::vector<int> NeededSteps(int people, int spacing) {
             if (const CPlace* place = p->GetPlace(to))
                 waits = std::max(waits, place->m_nWaitBefore + place->m_nWaitAfter);
         }
+        // A march along a curve (an arc opening, a gate turn, a follow path) moves further on
+        // some counts than its straight length over its steps: the longest count counts too.
+        // Each count's move shrinks with the steps the march is given.
+        const int moving = std::max(spacing - waits, 1);
+        const double count = LongestCount(scratch, to - spacing, to) * moving / spacing;
+        size = std::max(size, count);
         // The march is the transition's length over its steps; the waits come on top.
         needed.push_back(std::max(1, static_cast<int>(std::ceil(size * spacing / kLongestStep)) + waits));
     }

@@ -1,9 +1,10 @@
 // The demo shows as a drill designer would march them: every member's step at most 30 inches
-// (six to five) on every transition, no two members' markers meeting on any step, the band on
+// (six to five) on every transition and from each count to the next, no two members' markers meeting on any step, the band on
 // the field all show long, and every march mode and formation kind in use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -37,6 +38,7 @@ TEST(DemoShow, MarchesAsADrillDesignerWould) {
         EXPECT_EQ(kinds.size(), 7u);  // Rectangle to Arc
         doc.InvalidateAllPositions();
         const int reach = 2 * doc.m_nShapeSize;
+        std::vector<CPoint> before;
         for (int s = 0; s <= doc.m_nLastStep; ++s) {
             std::vector<CPoint> at;
             for (const auto& p : doc.m_people) {
@@ -45,6 +47,11 @@ TEST(DemoShow, MarchesAsADrillDesignerWould) {
                 at.push_back(here);
                 EXPECT_LE(p->GetStepSize(s), 30.0) << p->m_nIdNumber << " at " << s;
             }
+            // The move of each count, in inches, along whatever path the march takes.
+            for (size_t i = 0; s > 0 && i < at.size(); ++i)
+                EXPECT_LE(std::hypot(at[i].x - before[i].x, at[i].y - before[i].y) / 2, 30.0)
+                    << i + 1 << " from " << s - 1 << " to " << s;
+            before = at;
             for (size_t i = 0; i < at.size(); ++i)
                 for (size_t j = i + 1; j < at.size(); ++j)
                     EXPECT_FALSE(std::abs(at[i].x - at[j].x) < reach &&
