@@ -1,8 +1,12 @@
 #include "dialogs/view_options_dlg.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dialogs/help_keywords.h"
 #include "dialogs/set_bitmaps_dlg.h"
 #include "model/document.h"
+#include "model/geometry.h"
 #include "platform/base/numbers.h"
 
 namespace ko::dlg {
@@ -94,6 +98,17 @@ CViewOptionsDlg::CViewOptionsDlg() : DialogBase(kTemplate) {}
 
 double CViewOptionsDlg::DocumentStepSize() const {
     return m_pDoc ? m_pDoc->m_dDefaultStepSize : DialogBase::DocumentStepSize();
+}
+
+double CViewOptionsDlg::MaxSnapInches() const {
+    // The longer side of the field as the view draws it (a damaged show's size is kept on the
+    // largest field), in inches; with no show, the largest field.
+    auto side = [](double units) {
+        return std::isfinite(units) ? std::clamp(std::trunc(units), 0.0, double(kFieldMax)) : 0.0;
+    };
+    const double units =
+        m_pDoc ? std::max(side(m_pDoc->m_dFieldWidth), side(m_pDoc->m_dFieldHeight)) : kFieldMax;
+    return std::max(units * 0.5, 12.0);
 }
 
 void CViewOptionsDlg::DeclareBindings(Bindings& b) {
@@ -189,6 +204,9 @@ std::vector<OkCheck> CViewOptionsDlg::Checks() {
                 return snapping && ParseDouble(m_strSnapInches) < 12.0;
             },
             "Snap must be at least 12 inches."),
+        OkCheck::RefuseF(
+            [this] { return ParseDouble(m_strSnapInches) > MaxSnapInches(); },
+            [this] { return "Snap must be at most " + FormatDouble(MaxSnapInches()) + " inches."; }),
         OkCheck::Refuse([this] { return m_nIdSize < 1; }, "ID number size must be at least 1."),
         OkCheck::Refuse([this] { return m_nIdSize > kMaxWordSize; },
                         IntegerRangeText(1, kMaxWordSize)),

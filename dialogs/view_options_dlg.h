@@ -78,6 +78,8 @@ public:
 
     void SetDocument(CKoDoc* doc) { m_pDoc = doc; }
     CKoDoc* m_pDoc = nullptr;
+    // The largest snap distance OK accepts: the field's longer side, in inches.
+    double MaxSnapInches() const;
     // Called when Set Bitmaps, opened by "Bitmaps", ends with OK: the new paths.
     std::function<void(const PicturePaths&)> m_onBitmaps;
 

@@ -1,6 +1,7 @@
 // View Options and Set Bitmaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,43 @@ TEST(ViewOptionsTest, SnapInchesCountOnlyWhileSnapping) {
     EXPECT_FALSE(d2.Ended());
 }
 
+TEST(ViewOptionsTest, SnapInchesAtMostTheFieldsLongerSideWhetherSnappingOrNot) {
+    struct Case {
+        double width, height;  // the show's field, in half-inches
+        const char* snap;
+        bool snapping;
+        const char* refusal;  // nothing: accepted
+    } cases[] = {
+        {7200, 3780, "3600", true, nullptr},
+        {7200, 3780, "3600.01", true, "Snap must be at most 3600.00 inches."},
+        {7200, 3780, "9999999999", false, "Snap must be at most 3600.00 inches."},
+        {7200, 3780, "1e300", true, "Snap must be at most 3600.00 inches."},
+        {2000, 5000, "2500", true, nullptr},
+        {1e300, std::nan(""), "4320", true, nullptr},  // damaged: the largest field drawn
+        {1e300, std::nan(""), "4321", true, "Snap must be at most 4320.00 inches."},
+        {0, -5, "12", true, nullptr},  // never below the smallest snap
+    };
+    for (const Case& c : cases) {
+        CKoDoc doc;
+        doc.m_dFieldWidth = c.width;
+        doc.m_dFieldHeight = c.height;
+        FakeDialogHost host;
+        CViewOptionsDlg dlg;
+        dlg.SetDocument(&doc);
+        Valid(dlg);
+        dlg.m_strSnapInches = c.snap;
+        dlg.m_bSnapOnMove = c.snapping;
+        DialogDriver d = host.Open(dlg);
+        d.ClickOk();
+        if (c.refusal) {
+            EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{c.refusal}) << c.snap;
+            EXPECT_FALSE(d.Ended()) << c.snap;
+        } else {
+            EXPECT_EQ(d.Result(), IDOK) << c.snap << " " << c.width;
+        }
+    }
+}
+
 TEST(ViewOptionsTest, DependentChecks) {
     struct Step {
         int click;
@@ -91,7 +129,8 @@ TEST(ViewOptionsTest, TheChecksAndRangesInOrder) {
         {V::kIdLetterSize, "0", "Please enter an integer between 1 and 100."},
         {V::kIdShapeHandleSize, "19", "Please enter an integer between 20 and 200."},
         {V::kIdControlHandleSize, "201", "Please enter an integer between 20 and 200."},
-        {V::kIdSnapInches, "12345678901", ""},  // the field holds 10 characters
+        {V::kIdSnapInches, "1000.000009", ""},  // the field holds 10 characters
+        {V::kIdSnapInches, "12345678901", "Snap must be at most 4320.00 inches."},
     };
     FakeDialogHost host;
     for (const Case& c : cases) {

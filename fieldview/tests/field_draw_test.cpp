@@ -224,6 +224,12 @@ TEST_F(FieldDrawTest, SnapDotsAboveTwelveUnitsOnly) {
     DrawGrid(dc, doc, field, dc.GetClipBox());
     EXPECT_TRUE(dc.ops.empty());
     EXPECT_EQ(GetGridOrigin(doc, field), CPoint(0, 0));
+    // A damaged show's distance beyond the field: one dot, at the middle of the top edge.
+    doc.m_dSnapDistance = 2e300;
+    DrawGrid(dc, doc, field, dc.GetClipBox());
+    EXPECT_EQ(GetGridOrigin(doc, field), CPoint(3600, 0));
+    ASSERT_EQ(dc.ops.size(), 1u);
+    EXPECT_EQ(dc.ops[0].points[0], CPoint(4320, 360));
 }
 
 TEST_F(FieldDrawTest, GridOriginPutsALineThroughTheCentre) {

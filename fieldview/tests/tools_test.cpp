@@ -698,7 +698,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapCase{90.0, 0, {1080, 1080}, {1080, 1080}},
                       SnapCase{0.0, 0, {1037, 1041}, {1037, 1041}},  // no grid: nothing moves
                       SnapCase{-5.0, 0, {1037, 1041}, {1037, 1041}},
-                      SnapCase{std::nan(""), 0, {1037, 1041}, {1037, 1041}}));
+                      SnapCase{std::nan(""), 0, {1037, 1041}, {1037, 1041}},
+                      // A damaged show's distance far beyond the field: the grid's first row
+                      // and column, and the row above stops at the coordinates' limit.
+                      SnapCase{2e300, 0, {1037, 1041}, {0, 0}},
+                      SnapCase{2e10, 1, {1037, 1041}, {0, 1890}},
+                      SnapCase{2e300, 0, {1037, -50}, {0, -kMaxCoordinate}}));
+
+TEST_F(ToolFixture, DrawingWithADamagedShowsSnapDistanceStaysWithinTheLimit) {
+    for (const double distance : {2e300, 2e10, 1e9}) {
+        doc.m_dSnapDistance = distance;
+        doc.m_bSnapOnSizeAndDraw = 1;
+        doc.m_bFormationSnapOnMove = 1;
+        Choose(ID_DRAW_RECTANGLE);
+        Drag({1000, 1000}, {1500, 1400});
+        ASSERT_FALSE(doc.m_formations.empty()) << distance;
+        const CRect r = doc.m_formations.back()->m_rcPosition;
+        for (const int v : {r.left, r.top, r.right, r.bottom})
+            EXPECT_LE(std::abs(v), kMaxCoordinate) << distance;
+        Drag({1200, 1200}, {1700, 1300});  // a move snapped on the same grid
+        RunPosted();
+    }
+}
 
 TEST_F(ToolFixture, AutoScrollScrollsTowardAPointOutsideAndMovesTheDragPoints) {
     window.client = CSize(1000, 800);

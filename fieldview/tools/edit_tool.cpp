@@ -228,18 +228,18 @@ CPoint CEditTool::SnapOffset(int x, int y, CKoView* view) {
     // A distance from a file that cannot make a grid snaps nothing.
     if (!std::isfinite(s) || s < 1.0) return {};
     const CPoint origin = view->GetGridOrigin();
-    int i = TruncToInt(x / s);
-    int j = TruncToInt(y / s);
-    auto offset = [s](int k, int v) {
-        return SaturateToInt(static_cast<long long>(TruncToInt(k * s)) - v);
-    };
-    int dx = offset(i, x);
-    int dy = offset(j, y);
-    const int half = TruncToInt(s * 0.5);
-    if (std::llabs(dx) > half) dx = offset(++i, x);
-    if (std::llabs(dy) > half) dy = offset(++j, y);
-    if (dy <= 0) return {dx, SaturateToInt(static_cast<long long>(dy) + origin.y)};
-    return {dx, TruncToInt(origin.y - s + dy)};
+    // Worked in double: a damaged show's distance may lie far beyond int.
+    auto offset = [s](double k, int v) { return std::trunc(k * s) - v; };
+    double i = std::trunc(x / s);
+    double j = std::trunc(y / s);
+    double dx = offset(i, x);
+    double dy = offset(j, y);
+    const double half = std::trunc(s * 0.5);
+    if (std::fabs(dx) > half) dx = offset(++i, x);
+    if (std::fabs(dy) > half) dy = offset(++j, y);
+    const double oy = dy <= 0 ? dy + origin.y : std::trunc(origin.y - s + dy);
+    // The snapped point stays within the coordinates the program works with.
+    return {ClampCoordinate(x + dx) - x, ClampCoordinate(y + oy) - y};
 }
 
 }  // namespace ko
