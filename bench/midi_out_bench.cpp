@@ -92,6 +92,73 @@ void BM_MergeSixteenLongTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeSixteenLongTracks)->Unit(benchmark::kMillisecond);
 
+// A song of 65,535 tracks (the most a file's header can count) of one note each, attached to
+// the output as the field view attaches them.
+struct ManyTrackSong {
+    static constexpr int kTracks = 65535;
+    ManyTrackSong() {
+        using test::operator+=;
+        bytes = test::Header(1, kTracks, 480);
+        for (int t = 0; t < kTracks; ++t) {
+            test::TrackBytes track;
+            track.on(static_cast<uint32_t>(t % 480), static_cast<uint8_t>(t % 128), 90,
+                     static_cast<uint8_t>(t % 16));
+            track.off(120, static_cast<uint8_t>(t % 128), static_cast<uint8_t>(t % 16));
+            bytes += test::Chunk("MTrk", track.end().v);
+        }
+    }
+    void Read(CMidiOut& out) {
+        file.OpenMemory(bytes, 'r', 1);
+        for (int t = 0; t < kTracks; ++t) {
+            tracks.push_back(std::make_unique<CMidiTrack>());
+            file.AddTrack(tracks.back().get());
+            out.AttachTrack(tracks.back().get());
+        }
+        PrepareSongRead(0);
+        file.ReadAll();
+    }
+    // As stopping does it: each track freed in turn, leaving the file and the output.
+    void Free() {
+        for (auto& track : tracks) track->Free();
+        tracks.clear();
+        file.Close();
+    }
+    test::ByteVec bytes;
+    CMidiFile file;
+    std::vector<std::unique_ptr<CMidiTrack>> tracks;
+};
+
+// Playing's start: the song read into its tracks and merged (a closed output steps over every
+// merged event, so Start merges the whole song).
+void BM_StartManyOneNoteTracks(benchmark::State& state) {
+    ManyTrackSong song;
+    for (auto _ : state) {
+        CMidiOut out;
+        song.Read(out);
+        out.Start();
+        benchmark::DoNotOptimize(out.MergedCount());
+        state.PauseTiming();
+        song.Free();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartManyOneNoteTracks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stop: every track of the song freed, leaving the file and the output.
+void BM_StopManyOneNoteTracks(benchmark::State& state) {
+    ManyTrackSong song;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CMidiOut out;
+        song.Read(out);
+        out.Start();
+        state.ResumeTiming();
+        song.Free();
+        benchmark::DoNotOptimize(out.GetTrackCount());
+    }
+}
+BENCHMARK(BM_StopManyOneNoteTracks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Real periods of the timer thread for KO_TIMER_SECONDS (60 by default): the song clock must
 // stay exactly on the integer schedule (drift_ticks 0: the ticks counted equal the ticks that
 // the elapsed periods are worth), and the lateness of the periods is reported as percentiles.

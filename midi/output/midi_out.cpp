@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ko {
@@ -11,8 +12,9 @@ namespace ko {
 CMidiOut::~CMidiOut() {
     Close();
     for (Entry& entry : m_tracks)
-        if (entry.track->GetOutput() == this) entry.track->SetOutput(nullptr);
+        if (entry.track && entry.track->GetOutput() == this) entry.track->SetOutput(nullptr);
     m_tracks.clear();
+    m_trackIndex.clear();
 }
 
 bool CMidiOut::Open(int device, uint32_t flags) {
@@ -44,16 +46,30 @@ void CMidiOut::AttachTrack(CMidiTrack* track) {
     if (!track) return;
     Entry entry;
     entry.track = track;
+    m_trackIndex[track] = m_tracks.size();
     m_tracks.push_back(std::move(entry));
+    m_bHeadsValid = false;
     track->SetOutput(this);
 }
 
 void CMidiOut::DetachTrack(CMidiTrack* track) {
-    auto it = std::find_if(m_tracks.begin(), m_tracks.end(),
-                           [track](const Entry& e) { return e.track == track; });
-    if (it == m_tracks.end()) return;
-    m_tracks.erase(it);
+    // Found through the index and only marked: a song's tracks leave one after another, and
+    // closing up the list for each would cost the square of their number.
+    const auto it = m_trackIndex.find(track);
+    if (it == m_trackIndex.end()) return;
+    m_tracks[it->second] = Entry{};
+    m_trackIndex.erase(it);
+    ++m_nDetached;
+    m_bHeadsValid = false;
+    if (m_nDetached * 2 > m_tracks.size()) CompactTracks();
     if (track->GetOutput() == this) track->SetOutput(nullptr);
+}
+
+void CMidiOut::CompactTracks() {
+    std::erase_if(m_tracks, [](const Entry& e) { return e.track == nullptr; });
+    m_nDetached = 0;
+    m_trackIndex.clear();
+    for (size_t i = 0; i < m_tracks.size(); ++i) m_trackIndex[m_tracks[i].track] = i;
 }
 
 IMidiSyncResolution* CMidiOut::GetSync() const { return m_pSync; }
@@ -62,37 +78,54 @@ void CMidiOut::SetExhausted(bool exhausted) {
     if (m_bOpen) SetMidiOutSourceExhausted(m_hMidiOut, exhausted);
 }
 
+namespace {
+
+// A copy used up is followed by the track's next events; false when there are none.
+template <typename Entry>
+bool RefillCopy(Entry& entry, int batch) {
+    if (entry.next < entry.copied) return true;
+    if (entry.copied > 0) {
+        entry.timeAtPosition = entry.copy[entry.copied - 1].time;
+        entry.position += entry.copied;
+    }
+    int n = batch;
+    entry.copy = entry.track->CopyEvents(entry.position, n, entry.timeAtPosition);
+    entry.copied = n;
+    entry.next = 0;
+    return n > 0;
+}
+
+using Head = std::pair<uint32_t, uint32_t>;  // (time, place in the list)
+constexpr std::greater<Head> kLaterHead;     // std::*_heap keep the smallest head on top
+
+}  // namespace
+
+void CMidiOut::RebuildHeads() {
+    m_heads.clear();
+    for (size_t i = 0; i < m_tracks.size(); ++i) {
+        Entry& entry = m_tracks[i];
+        if (entry.track && RefillCopy(entry, kBatch))
+            m_heads.emplace_back(entry.copy[entry.next].time, static_cast<uint32_t>(i));
+    }
+    std::make_heap(m_heads.begin(), m_heads.end(), kLaterHead);
+    m_bHeadsValid = true;
+}
+
 int CMidiOut::MergeTracks() {
     if (m_merged.empty()) m_merged.resize(kBatch);
-    // A copy used up is followed by the track's next events.
-    auto refill = [](Entry& entry) {
-        if (entry.next < entry.copied) return true;
-        if (entry.copied > 0) {
-            entry.timeAtPosition = entry.copy[entry.copied - 1].time;
-            entry.position += entry.copied;
-        }
-        int n = kBatch;
-        entry.copy = entry.track->CopyEvents(entry.position, n, entry.timeAtPosition);
-        entry.copied = n;
-        entry.next = 0;
-        return n > 0;
-    };
-    for (Entry& entry : m_tracks) refill(entry);
+    if (!m_bHeadsValid) RebuildHeads();
+    // Always the earliest next event of all tracks, at equal times the earlier track's.
     int count = 0;
-    while (count < kBatch) {
-        Entry* best = nullptr;
-        uint32_t bestTime = 0;
-        for (Entry& entry : m_tracks) {
-            if (entry.next >= entry.copied) continue;
-            const uint32_t time = entry.copy[entry.next].time;
-            if (!best || time < bestTime) {
-                best = &entry;
-                bestTime = time;
-            }
+    while (count < kBatch && !m_heads.empty()) {
+        std::pop_heap(m_heads.begin(), m_heads.end(), kLaterHead);
+        const uint32_t index = m_heads.back().second;
+        m_heads.pop_back();
+        Entry& best = m_tracks[index];
+        m_merged[count++] = best.copy[best.next++];
+        if (RefillCopy(best, kBatch)) {
+            m_heads.emplace_back(best.copy[best.next].time, index);
+            std::push_heap(m_heads.begin(), m_heads.end(), kLaterHead);
         }
-        if (!best) break;
-        m_merged[count++] = best->copy[best->next++];
-        if (best->next >= best->copied) refill(*best);
     }
     if (count > 0) {
         const uint64_t lastAbs = m_merged[count - 1].time;
@@ -124,6 +157,7 @@ void CMidiOut::QueueEvents() {
 }
 
 void CMidiOut::Start() {
+    m_bHeadsValid = false;
     for (Entry& entry : m_tracks) {
         entry.copy.clear();
         entry.copied = 0;
@@ -135,7 +169,7 @@ void CMidiOut::Start() {
     m_lastAbsTime = 0;
     m_nMerged = 0;
     m_nNext = 0;
-    if (m_tracks.empty()) {
+    if (GetTrackCount() == 0) {
         SetExhausted(true);
         return;
     }
@@ -147,7 +181,7 @@ void CMidiOut::Start() {
 int CMidiOut::OnRefill() {
     // A request from a song that has been stopped since is stale.
     const bool stale = m_pSync && !m_pSync->IsRunning();
-    if (!m_tracks.empty() && !stale) QueueEvents();
+    if (GetTrackCount() > 0 && !stale) QueueEvents();
     OnAfterRefill();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "midi/midi_file.h"
@@ -51,7 +53,7 @@ public:
     // IMidiTrackOutput
     void DetachTrack(CMidiTrack* track) override;
     IMidiSyncResolution* GetSync() const override;
-    int GetTrackCount() const { return static_cast<int>(m_tracks.size()); }
+    int GetTrackCount() const { return static_cast<int>(m_tracks.size() - m_nDetached); }
 
     // Merges the next batch of the tracks' events into time order (deltas). The number merged.
     int MergeTracks();
@@ -70,7 +72,7 @@ public:
 
 private:
     struct Entry {
-        CMidiTrack* track = nullptr;
+        CMidiTrack* track = nullptr;  // null once detached, until the list is compacted
         // The track's next events with absolute times, taken kBatch at a time and kept from
         // one batch to the next until used up.
         std::vector<MidiEvent> copy;
@@ -84,6 +86,10 @@ private:
     // Queues merged events until the queue refuses one or the tracks are used up.
     void QueueEvents();
     void SetExhausted(bool exhausted);
+    // Drops the detached entries, keeping the others in their order.
+    void CompactTracks();
+    // The next event of every track that has one, as (time, place in the list).
+    void RebuildHeads();
 
     MidiOutState* m_hMidiOut = nullptr;
     uint32_t m_nFlags = 0;
@@ -92,7 +98,14 @@ private:
     std::string m_strName;
     CPostRegistration m_window;
     CMidiSync* m_pSync = nullptr;
+    // In the order attached: events at the same time go out earlier track first.
     std::vector<Entry> m_tracks;
+    size_t m_nDetached = 0;
+    std::unordered_map<const CMidiTrack*, size_t> m_trackIndex;  // place in m_tracks
+    // A min-heap of the tracks' next events by (time, place in m_tracks); rebuilt after the
+    // list changes.
+    std::vector<std::pair<uint32_t, uint32_t>> m_heads;
+    bool m_bHeadsValid = false;
     std::vector<MidiEvent> m_merged;
     int m_nMerged = 0;
     int m_nNext = 0;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -104,6 +106,51 @@ TEST_F(PlayerTest, EventsAtTheSameTickGoEarlierTrackFirst) {
     std::vector<std::pair<uint32_t, int>> got;
     for (int i = 0; i < 4; ++i) got.emplace_back(out->Merged()[i].time, out->Merged()[i].data[0]);
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, int>>{{5, 63}, {5, 60}, {0, 61}, {0, 62}}));
+}
+
+// Many tracks of notes at few distinct ticks, merged batch by batch, with a track freed after
+// the first batch: every event comes out by its time, at equal times the earlier track's first,
+// and the freed track's events stop while the others go on in the same order.
+TEST_F(PlayerTest, ManyTracksMergeByTimeThenTrackOrderAcrossBatchesAndAFreedTrack) {
+    struct Note {
+        uint64_t time;
+        int track, seq;
+        bool operator==(const Note&) const = default;
+    };
+    constexpr int kTracks = 40;
+    std::mt19937 rng(7);
+    std::vector<TrackBytes> song(kTracks);
+    std::vector<Note> expected;
+    for (int t = 0; t < kTracks; ++t) {
+        uint64_t time = 0;
+        for (int seq = 0; seq < 10 + t; ++seq) {
+            const uint32_t gap = std::uniform_int_distribution<uint32_t>(0, 2)(rng);
+            time += gap;
+            song[t].on(gap, static_cast<uint8_t>(t), static_cast<uint8_t>(seq + 1));
+            expected.push_back({time, t, seq});
+        }
+        song[t].end();
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Note& a, const Note& b) {
+        return a.time != b.time ? a.time < b.time : a.track < b.track;
+    });
+    Load(song);
+    constexpr int kFreed = 3;
+    std::vector<Note> got;
+    uint64_t clock = 0;
+    for (int n; (n = out->MergeTracks()) > 0;) {
+        for (int i = 0; i < n; ++i) {
+            const MidiEvent& e = out->Merged()[i];
+            got.push_back({clock += e.time, e.data[0], e.data[1] - 1});
+        }
+        if (tracks[kFreed]->GetOutput()) tracks[kFreed]->Free();
+    }
+    ASSERT_GT(expected.size(), size_t{CMidiOut::kBatch});
+    std::vector<Note> left(expected.begin(), expected.begin() + CMidiOut::kBatch);
+    for (size_t i = CMidiOut::kBatch; i < expected.size(); ++i)
+        if (expected[i].track != kFreed) left.push_back(expected[i]);
+    EXPECT_EQ(got, left);
+    EXPECT_EQ(out->GetTrackCount(), kTracks - 1);
 }
 
 TEST_F(PlayerTest, ALongSongIsMergedInBatchesThatFollowOnInTime) {
