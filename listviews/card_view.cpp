@@ -385,9 +385,9 @@ void CCardView::OnAddPeople() {
     }
     cmd.BeginChange();
     CKoDoc& doc = *m_pDocument;
-    for (int i = 0; i < n; ++i) {
+    for (const int number : doc.NextFreePersonNumbers(n)) {
         auto person = std::make_unique<CPerson>(CRect(), nullptr);
-        person->m_nIdNumber = doc.NextFreePersonNumber();
+        person->m_nIdNumber = number;
         person->m_pDocument = &doc;
         doc.m_people.push_back(std::move(person));
     }

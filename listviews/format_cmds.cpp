@@ -168,12 +168,13 @@ void CFormatView::OnEditPaste() {
     const bool preserve = withPeople && dlg.m_bPreserveAssignments;
     doc.SetCurrentStep(dlg.m_nStep);
     const int at = doc.m_nCurrentStep;
+    const PersonIndex members(doc);
     if (preserve) {
         for (const CFormation* f : held) {
             for (int i = 0; i < f->m_nPeople; ++i) {
                 const CPlace* place = f->m_places[i];
                 if (!place) continue;
-                const CPerson* person = doc.FindPerson(place->m_nPersonId);
+                const CPerson* person = members.Find(place->m_nPersonId);
                 if (person && person->GetPlace(at + f->m_nStep)) {
                     cmd.Refuse(
                         "Unable to perform this operation.  People are already assigned on those "
@@ -196,7 +197,7 @@ void CFormatView::OnEditPaste() {
         for (int i = 0; i < f->m_nPeople; ++i) {
             const CPlace* copied = f->m_places[i];
             if (!copied) continue;
-            CPerson* person = doc.FindPerson(copied->m_nPersonId);
+            CPerson* person = members.Find(copied->m_nPersonId);
             if (!person) continue;
             if (CPlace* place = person->AddPlace(nullptr, pasted, FALSE)) TakeTransition(*place, *copied);
         }

@@ -397,6 +397,20 @@ CPerson* CKoDoc::FindPerson(int number) const {
     return nullptr;
 }
 
+PersonIndex::PersonIndex(const CKoDoc& doc) {
+    m_byNumber.reserve(doc.m_people.size());
+    for (const auto& p : doc.m_people) m_byNumber.emplace(p->m_nIdNumber, p.get());
+}
+
+CPerson* PersonIndex::Find(int number) const {
+    const auto it = m_byNumber.find(number);
+    return it == m_byNumber.end() ? nullptr : it->second;
+}
+
+void PersonIndex::Add(CPerson* person) {
+    if (person) m_byNumber.emplace(person->m_nIdNumber, person);
+}
+
 void CKoDoc::DetachPlacesOn(CFormation* formation) {
     const int step = formation->m_nStep;
     for (CPlace* place : formation->CopyPlaces()) {
@@ -471,6 +485,24 @@ int CKoDoc::NextFreePersonNumber() const {
     int number = static_cast<int>(m_people.size()) + 1;
     while (used.count(number)) ++number;
     return number;
+}
+
+std::vector<int> CKoDoc::NextFreePersonNumbers(int count) const {
+    std::unordered_set<int> used;
+    used.reserve(m_people.size());
+    for (const auto& p : m_people) used.insert(p->m_nIdNumber);
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(std::max(count, 0)));
+    // The k-th new member looks from the show's size + k + 1 on; every number from there up to
+    // the one the member before it took is used already, so the search goes on past that one.
+    long long number = 0;
+    for (int k = 0; k < count; ++k) {
+        number = std::max(number, static_cast<long long>(m_people.size()) + k + 1);
+        while (used.count(static_cast<int>(number))) ++number;
+        numbers.push_back(static_cast<int>(number));
+        ++number;
+    }
+    return numbers;
 }
 
 int CKoDoc::MaxPersonNumber() const {

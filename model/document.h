@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/archive.h"
@@ -208,6 +209,9 @@ public:
     // and every member's places in step order, each sort stable.
     void SortByStep();
     int NextFreePersonNumber() const;
+    // The numbers `count` new members take when added one after another: each is what
+    // NextFreePersonNumber gives once those before it are in the show. Found in one pass.
+    std::vector<int> NextFreePersonNumbers(int count) const;
     int MaxPersonNumber() const;
     void RenumberPeople();
     void RenumberFormations();
@@ -375,6 +379,20 @@ private:
     bool UndoFromMemory();
     bool UndoFromFile();
     void TakeStoredShowFrom(CKoDoc& other);
+};
+
+// The show's members by number, found as CKoDoc::FindPerson finds them (the first member in
+// the list with the number), for a command that looks many up: built in one pass over the
+// members, and told of each member the command adds after it was built.
+class PersonIndex {
+public:
+    explicit PersonIndex(const CKoDoc& doc);
+    CPerson* Find(int number) const;
+    // A member now at the end of the list (a number already held keeps its first member).
+    void Add(CPerson* person);
+
+private:
+    std::unordered_map<int, CPerson*> m_byNumber;
 };
 
 // "Step: " and the step, as the status bar shows it.

@@ -218,7 +218,11 @@ CPlace* CPerson::AddPlace(CPerson* insertBefore, CFormation* formation, BOOL kee
     try {
         place = std::make_unique<CPlace>();
         m_places.reserve(m_places.size() + 1);
-        formation->m_places.reserve(static_cast<size_t>(std::max(formation->m_nPeople, 0)) + 1);
+        // Grown by doubling: a formation that takes its members one by one copies its slots
+        // a few times, not once for each member.
+        std::vector<CPlace*>& slots = formation->m_places;
+        const size_t needed = static_cast<size_t>(std::max(formation->m_nPeople, 0)) + 1;
+        if (slots.capacity() < needed) slots.reserve(std::max(needed, slots.capacity() * 2));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

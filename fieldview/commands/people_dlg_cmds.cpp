@@ -73,11 +73,11 @@ int SlotCount(const CFormation& f) {
 
 // A new member of the show with the number given and the properties Add People gives it: from
 // the dialog's person its name, letter, group, height, absence, marker shape, pen and fill.
-CPerson* NewMember(CKoDoc& doc, const CPerson& like) {
+CPerson* NewMember(CKoDoc& doc, const CPerson& like, int number) {
     auto person = std::make_unique<CPerson>(CRect(), nullptr);
     CPerson* p = person.get();
     p->m_pDocument = &doc;
-    p->m_nIdNumber = doc.NextFreePersonNumber();
+    p->m_nIdNumber = number;
     p->m_strName = like.m_strName;
     p->m_strLabel = like.m_strLabel;
     p->m_nGroup = like.m_nGroup;
@@ -237,12 +237,14 @@ void CKoView::OnAddPeople() {
         }
     }
     cmd.SaveUndo();
+    // The numbers one member after another would take, found at once.
+    const std::vector<int> numbers = doc.NextFreePersonNumbers(count);
     if (near) {
         // The near person's places as they stand before anyone is inserted beside it.
         std::vector<CPlace*> places;
         for (const auto& place : near->m_places) places.push_back(place.get());
         for (int i = 0; i < count; ++i) {
-            CPerson* added = NewMember(doc, dialog.m_person);
+            CPerson* added = NewMember(doc, dialog.m_person, numbers[static_cast<size_t>(i)]);
             for (const CPlace* at : places) {
                 CFormation* on = at->m_pFormation;
                 if (!on) continue;
@@ -266,7 +268,7 @@ void CKoView::OnAddPeople() {
                 f->m_dInterval = ParseDouble(dialog.m_strInterval) * 2.0;
         }
         for (int i = 0; i < count; ++i) {
-            CPerson* added = NewMember(doc, dialog.m_person);
+            CPerson* added = NewMember(doc, dialog.m_person, numbers[static_cast<size_t>(i)]);
             if (f) added->AddPlace(nullptr, f, TRUE);
         }
     }

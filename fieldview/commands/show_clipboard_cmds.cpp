@@ -176,11 +176,12 @@ void CKoView::OnPasteShow() {
         if (preserve) {
             // A member who takes a pasted place may not stand anywhere on its step yet (the
             // members the paste adds have no places).
+            const PersonIndex members(doc);
             for (const CFormationClipboard::Entry& entry : formations.Entries()) {
                 const CFormation& f = *entry.formation;
                 bool taken = false;
                 ForEachCopiedPlace(f, [&](const CPlace& place) {
-                    const CPerson* person = doc.FindPerson(place.m_nPersonId + offset);
+                    const CPerson* person = members.Find(place.m_nPersonId + offset);
                     taken = taken || (person && person->GetPlace(at + f.m_nStep));
                 });
                 if (taken) {
@@ -220,6 +221,7 @@ void CKoView::OnPasteShow() {
     }
 
     if (!formations.IsEmpty()) {
+        const PersonIndex members(doc);  // with the members just added
         doc.SetCurrentStep(at);
         const int lastStep = doc.m_nLastStep;
         for (const CFormationClipboard::Entry& entry : formations.Entries()) {
@@ -230,7 +232,7 @@ void CKoView::OnPasteShow() {
             doc.AddFormationAtStep(pasted, at + f.m_nStep);
             if (!preserve) continue;
             ForEachCopiedPlace(f, [&](const CPlace& copied) {
-                CPerson* person = doc.FindPerson(copied.m_nPersonId);
+                CPerson* person = members.Find(copied.m_nPersonId);
                 if (!person) return;
                 CPlace* place = person->AddPlace(nullptr, pasted, FALSE);
                 if (!place) return;

@@ -868,6 +868,47 @@ TEST(DocumentPeople, NumbersLookupsAndRenumbering) {
     EXPECT_EQ(doc.m_people[2]->m_nIdNumber, 3);
 }
 
+TEST(DocumentPeople, NumbersForManyNewMembersAreThoseTakenOneAtATime) {
+    const std::vector<int> shows[] = {
+        {},          {1, 2, 3},         {5, 6, 7},           {2, 4, 6, 8, 10, 12},
+        {3, 3, 3},   {1, 3, 4, 5, 9},   {7, 8, 9, 10, 11},   {65535, 1},
+        {0, -4, 2},  {4, 5, 6, 12, 13}, {20, 21, 22, 23, 2}, {2, 3, 4, 5, 6, 7, 8, 9},
+    };
+    auto member = [](int number) {
+        auto p = std::make_unique<CPerson>();
+        p->m_nIdNumber = number;
+        return p;
+    };
+    for (const std::vector<int>& numbers : shows)
+        for (const int count : {0, 1, 4, 25}) {
+            CKoDoc doc;
+            for (const int n : numbers) doc.m_people.push_back(member(n));
+            const std::vector<int> atOnce = doc.NextFreePersonNumbers(count);
+            std::vector<int> oneByOne;
+            for (int i = 0; i < count; ++i) {
+                oneByOne.push_back(doc.NextFreePersonNumber());
+                doc.m_people.push_back(member(oneByOne.back()));
+            }
+            EXPECT_EQ(atOnce, oneByOne) << numbers.size() << " members, " << count << " new";
+        }
+}
+
+TEST(DocumentPeople, AnIndexFindsWhatFindPersonFinds) {
+    CKoDoc doc;
+    for (const int n : {4, 9, 4, 0, 7}) {
+        auto* p = new CPerson();
+        p->m_nIdNumber = n;
+        doc.m_people.emplace_back(p);
+    }
+    PersonIndex index(doc);
+    auto* late = new CPerson();
+    late->m_nIdNumber = 11;
+    doc.m_people.emplace_back(late);
+    index.Add(late);
+    index.Add(doc.m_people[2].get());  // a second 4 keeps the first
+    for (int n = -1; n <= 12; ++n) EXPECT_EQ(index.Find(n), doc.FindPerson(n)) << n;
+}
+
 TEST(DocumentPeople, SortsKeepTheOrderOfEqualKeys) {
     CKoDoc doc;
     const int numbers[] = {3, 1, 2, 1, 3};

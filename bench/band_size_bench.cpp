@@ -1,0 +1,101 @@
+// Big bands: Add People of many members onto one long Line, and Copy Show then Paste Show of a
+// band standing on Lines of 20 over a few steps, each command as the user runs it (the dialog
+// answered, the undo snapshot taken).
+//
+//   AddPeople/16000, /99999: new members numbered and placed along the Line
+//   PasteShow/2500, /20000: the whole show pasted after its last step, merging the members, so
+//     that every pasted place finds its member by number
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "dialogs/add_people_dlg.h"
+#include "dialogs/copy_show_dlg.h"
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/paste_show_dlg.h"
+#include "fieldview/koview.h"
+#include "model/clipboards.h"
+#include "model/document.h"
+#include "model/testing/small_shows.h"
+
+namespace ko {
+namespace {
+
+void AddPeople(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    dlg::testing::FakeDialogHost dialogs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CKoDoc>();
+        // Long enough for every member at the smallest interval (12 inches).
+        test::AddLine(*doc, 0, CRect(0, 1000, 24 * count + 24, 1000));
+        auto view = std::make_unique<CKoView>(doc.get());
+        dialogs.PresetAs<dlg::CAddPeopleDlg>(
+            [count](dlg::CAddPeopleDlg& d) {
+                d.m_nPeople = count;
+                d.m_strInterval = "12";
+                d.m_bScaleToFit = FALSE;
+            },
+            IDOK);
+        state.ResumeTiming();
+        view->OnAddPeople();
+        state.PauseTiming();
+        if (doc->m_people.size() != static_cast<size_t>(count))
+            state.SkipWithError("the members were not added");
+        view.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AddPeople)->Arg(16000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PasteShow(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    constexpr int kPerLine = 20, kSteps = 3;
+    dlg::testing::FakeDialogHost dialogs;
+    CKoDoc doc;
+    for (int id = 1; id <= members; ++id) {
+        auto* p = new CPerson();
+        p->m_pDocument = &doc;
+        p->m_nIdNumber = id;
+        p->m_nKind = kindSquare;
+        doc.m_people.emplace_back(p);
+    }
+    for (int s = 0; s < kSteps; ++s)
+        for (int k = 0; k * kPerLine < members; ++k) {
+            const int y = 400 + (k % 200) * 20 + s * 8;
+            CFormation* f = test::AddLine(doc, s * 8, CRect(1000, y, 7000, y));
+            for (int i = k * kPerLine; i < std::min(members, (k + 1) * kPerLine); ++i)
+                doc.m_people[static_cast<size_t>(i)]->AddPlace(nullptr, f, FALSE);
+        }
+    doc.RecalcLastStep();
+    doc.m_bUndoEnabled = false;
+    CKoView view(&doc);
+    dialogs.PresetAs<dlg::CCopyShowDlg>([](dlg::CCopyShowDlg&) {}, IDOK);
+    view.OnCopyShow();
+    const int at = doc.m_nLastStep + 8;
+    for (auto _ : state) {
+        dialogs.PresetAs<dlg::CPasteShowDlg>(
+            [at](dlg::CPasteShowDlg& d) {
+                d.m_nStep = at;
+                d.m_bMergePeople = TRUE;
+                d.m_bPreserveAssignments = TRUE;
+            },
+            IDOK);
+        view.OnPasteShow();
+        state.PauseTiming();
+        if (doc.m_nLastStep <= at) state.SkipWithError("nothing was pasted");
+        // The pasted formations go again, with their places.
+        std::vector<CFormation*> pasted;
+        for (const auto& f : doc.m_formations)
+            if (f->m_nStep >= at) pasted.push_back(f.get());
+        doc.RemoveFormations(pasted);
+        state.ResumeTiming();
+    }
+    FormationClipboard().RemoveAll();
+    PeopleClipboard().clear();
+}
+BENCHMARK(PasteShow)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace ko
