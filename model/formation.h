@@ -311,6 +311,10 @@ protected:
     // MoveTo for both shape classes; withVertices: the vertices move and stretch along.
     void MoveShape(BOOL clamp, CRect newRect, BOOL movePivot, IFieldView* view, BOOL force,
                    bool withVertices);
+    // newRect kept within the coordinates' limit: a move (the same size) shortened so that the
+    // rectangle and what moves with it (the pivot, the vertices or the arc's handles) stop at
+    // the limit; a new size cut there.
+    CRect MoveWithinLimit(CRect newRect, BOOL movePivot, bool withVertices) const;
     // Whether the outline, carried to newRect as MoveShape would carry it, lies on the field.
     bool CarriedOutlineOnField(const CRect& newRect, BOOL movePivot, bool withVertices) const;
     // Sticky people move with the shape: markers and set slot positions.

@@ -2,6 +2,7 @@
 // flipping, vertex editing, the pivot, colours. Each operation leaves the outline, the screen
 // and the document's modified flag as the operation describes.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -43,10 +44,13 @@ long long SideOf(const CRect& r, bool width) {
                  : Abs64(static_cast<long long>(r.bottom) - r.top);
 }
 
-int Shift(int v, int d) { return SaturateToInt(static_cast<long long>(v) + d); }
+int Shift(int v, int d) { return LimitCoordinate(static_cast<long long>(v) + d); }
 CPoint Shift(CPoint p, int dx, int dy) { return {Shift(p.x, dx), Shift(p.y, dy)}; }
+// A rectangle offset whole (saturated to int only): a move through MoveTo then stops it at the
+// coordinates' limit without changing its size.
 void ShiftRect(CRect& r, int dx, int dy) {
-    r = CRect(Shift(r.left, dx), Shift(r.top, dy), Shift(r.right, dx), Shift(r.bottom, dy));
+    auto add = [](int v, int d) { return SaturateToInt(static_cast<long long>(v) + d); };
+    r = CRect(add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy));
 }
 
 // a + (b - a) / 2, the division truncating toward zero.
@@ -55,7 +59,7 @@ int HalfWay(int a, int b) {
 }
 
 // 2c - v: v mirrored about c.
-int MirrorAbout(int c, int v) { return SaturateToInt(2LL * c - v); }
+int MirrorAbout(int c, int v) { return LimitCoordinate(2LL * c - v); }
 
 bool OnField(int v) { return v >= kFieldMin && v <= kFieldMax; }
 bool RectOnField(const CRect& r) {
@@ -215,8 +219,40 @@ bool CFormation::CarriedOutlineOnField(const CRect& newRect, BOOL movePivot,
     return probe->IsInsideField(newRect.left, newRect.top, newRect.right, newRect.bottom) != 0;
 }
 
+CRect CFormation::MoveWithinLimit(CRect newRect, BOOL movePivot, bool withVertices) const {
+    const CRect& r = m_rcPosition;
+    const long long dx = static_cast<long long>(newRect.left) - r.left;
+    const long long dy = static_cast<long long>(newRect.top) - r.top;
+    const bool moveOnly = static_cast<long long>(newRect.right) - r.right == dx &&
+                          static_cast<long long>(newRect.bottom) - r.bottom == dy;
+    // A new size is cut at the limit.
+    if (!moveOnly) return ClampCoordinates(newRect);
+    // A move stops where the first of what moves with the shape reaches the limit.
+    long long xlo = LLONG_MIN, xhi = LLONG_MAX, ylo = LLONG_MIN, yhi = LLONG_MAX;
+    auto bound = [&](CPoint p) {
+        xlo = std::max<long long>(xlo, -static_cast<long long>(kMaxCoordinate) - p.x);
+        xhi = std::min<long long>(xhi, static_cast<long long>(kMaxCoordinate) - p.x);
+        ylo = std::max<long long>(ylo, -static_cast<long long>(kMaxCoordinate) - p.y);
+        yhi = std::min<long long>(yhi, static_cast<long long>(kMaxCoordinate) - p.y);
+    };
+    bound(r.TopLeft());
+    bound(r.BottomRight());
+    if (movePivot) bound(m_ptPivot);
+    if (withVertices) {
+        for (int i = 0; i < VertexCount(*this); ++i) bound(m_points[i]);
+    } else {
+        if (IsSet(m_ptArcStart)) bound(m_ptArcStart);
+        if (IsSet(m_ptArcEnd)) bound(m_ptArcEnd);
+    }
+    const long long mx = xlo <= xhi ? std::clamp(dx, xlo, xhi) : 0;
+    const long long my = ylo <= yhi ? std::clamp(dy, ylo, yhi) : 0;
+    return {LimitCoordinate(r.left + mx), LimitCoordinate(r.top + my),
+            LimitCoordinate(r.right + mx), LimitCoordinate(r.bottom + my)};
+}
+
 void CFormation::MoveShape(BOOL clamp, CRect newRect, BOOL movePivot, IFieldView* view,
                            BOOL force, bool withVertices) {
+    newRect = MoveWithinLimit(newRect, movePivot, withVertices);
     if (clamp) {
         if (m_dRotation == 0.0 && m_dSkew == 0.0) {
             if (!RectOnField(newRect))
@@ -308,7 +344,7 @@ double CFormation::ShrinkToSmallestFit(const CRect& from, const std::vector<CPoi
     auto sized = [](int& a, int& b, long long size) {
         int& far = a < b ? b : a;
         const int near = a < b ? a : b;
-        far = SaturateToInt(static_cast<long long>(near) + size);
+        far = LimitCoordinate(static_cast<long long>(near) + size);
     };
     auto rectFor = [&](long long side) {
         CRect r = from;
@@ -365,8 +401,8 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
                           : TruncToInt(static_cast<double>(people / rows) * interval);
         w = std::max<long long>({w, static_cast<long long>(TruncToInt(interval)), 0});
         CRect r = m_rcPosition;
-        if (r.left <= r.right) r.right = SaturateToInt(r.left + w);
-        else r.left = SaturateToInt(r.right + w);
+        if (r.left <= r.right) r.right = LimitCoordinate(r.left + w);
+        else r.left = LimitCoordinate(r.right + w);
         finish(r);
         return TRUE;
     }
@@ -387,9 +423,9 @@ BOOL CFormation::FitToPeople(IFieldView* view, int step, BOOL toInterval) {
         const long long length = TruncToInt(static_cast<double>(n - 1) * interval);
         CRect r = m_rcPosition;
         if (height < kStraight)
-            r.left = SaturateToInt(r.left > r.right ? r.right + length : r.right - length);
+            r.left = LimitCoordinate(r.left > r.right ? r.right + length : r.right - length);
         else if (width < kStraight)
-            r.top = SaturateToInt(r.top > r.bottom ? r.bottom + length : r.bottom - length);
+            r.top = LimitCoordinate(r.top > r.bottom ? r.bottom + length : r.bottom - length);
         finish(r);
         return TRUE;
     }

@@ -47,6 +47,12 @@ inline int ClampCoordinate(double v) {
     if (v >= kMaxCoordinate) return kMaxCoordinate;
     return static_cast<int>(v);
 }
+// A coordinate that an edit works out in 64 bits, kept within +-kMaxCoordinate as loading keeps
+// it: a shape moved, mirrored or sized past the limit stops there.
+inline int LimitCoordinate(long long v) {
+    return static_cast<int>(v < -kMaxCoordinate ? -kMaxCoordinate
+                                                : v > kMaxCoordinate ? kMaxCoordinate : v);
+}
 inline CPoint ClampCoordinates(CPoint p) {
     return {ClampCoordinate(static_cast<double>(p.x)), ClampCoordinate(static_cast<double>(p.y))};
 }

@@ -1,11 +1,13 @@
 // What an editing command leaves in memory is what the show's file gives back: a seeded run of
-// commands on generated shows, each followed by saving, reading the file again and comparing
-// every outline and every member's position on every step.
+// commands on generated shows (ordinary ones, and damaged or extreme ones with coordinates near
+// the program's limit and huge transforms), each followed by saving, reading the file again and
+// comparing every outline and every member's position on every step.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/engine/fake_host.h"
@@ -71,9 +73,11 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
     std::mt19937 rng{GetParam()};
 
     SaveReload() : test::ViewHarness(test::ViewMade::kByBuildView) {}
+    virtual test::ShowRange Range() const { return test::ShowRange::kOrdinary; }
+    bool Extreme() const { return Range() == test::ShowRange::kExtreme; }
     void SetUp() override {
         CEditTool::ResetTools();
-        test::GenerateShow(doc, GetParam(), 16, 10, 4);
+        test::GenerateShow(doc, GetParam(), 16, 10, 4, Range());
         BuildView();
         view->m_bActive = true;
     }
@@ -85,6 +89,16 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
     }
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    // A point a drag or a handle goes to: on the field, or on an extreme show anywhere up to
+    // the program's limit and beyond.
+    int Coordinate(int hi) {
+        if (!Extreme() || Pick(0, 1)) return Pick(0, hi);
+        return Pick(-kMaxCoordinate - 4000, kMaxCoordinate + 4000);
+    }
+    int Offset() {
+        const int far = Extreme() && Pick(0, 1) ? kMaxCoordinate : 800;
+        return Pick(-far, far);
+    }
 
     std::vector<CFormation*> AtCurrentStep() {
         std::vector<CFormation*> out;
@@ -132,7 +146,7 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
 
     // One editing command, chosen and filled at random; the name says which.
     std::string RunCommand() {
-        switch (Pick(0, 11)) {
+        switch (Pick(0, 17)) {
         case 0:
             if (!SelectSome()) return "";
             view->RunCommand(ID_EDIT_FLIP_HORIZONTAL);
@@ -165,8 +179,8 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
             if (here.empty()) return "";
             CFormation* f = here[static_cast<size_t>(Pick(0, int(here.size()) - 1))];
             doc.SaveUndo();
-            f->MoveHandleTo(Pick(0, 1), Pick(1, f->GetHandleCount()), Pick(0, 8640),
-                            Pick(0, 4320), view.get());
+            f->MoveHandleTo(Pick(0, 1), Pick(1, f->GetHandleCount()), Coordinate(8640),
+                            Coordinate(4320), view.get());
             doc.RepositionPeople(view.get());
             return "handle drag";
         }
@@ -176,7 +190,7 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
             CFormation* f = here[static_cast<size_t>(Pick(0, int(here.size()) - 1))];
             doc.SaveUndo();
             CRect r = f->m_rcPosition;
-            r.OffsetRect(Pick(-800, 800), Pick(-800, 800));
+            r.OffsetRect(Offset(), Offset());
             f->MoveTo(TRUE, r, Pick(0, 1), view.get(), FALSE);
             doc.RepositionPeople(view.get());
             return "move";
@@ -192,27 +206,67 @@ struct SaveReload : ::testing::TestWithParam<uint32_t>, test::ViewHarness {
         case 10:
             view->RunCommand(ID_EDIT_UNDO);
             return "Undo";
+        case 12:
+        case 13:
+        case 14: {  // the pivot, unrotate and align-to-field commands
+            if (!SelectSome()) return "";
+            const std::pair<int, const char*> commands[] = {
+                {ID_FORMATION_CENTER_PIVOT, "Center Pivot"},
+                {ID_FORMATION_CORNER_PIVOT, "Corner Pivot"},
+                {ID_FORMATION_UNROTATE, "Unrotate"},
+                {ID_ALIGN_FIELD_LEFT, "Align Field Left"},
+                {ID_ALIGN_FIELD_RIGHT, "Align Field Right"},
+                {ID_ALIGN_FIELD_TOP, "Align Field Top"},
+                {ID_ALIGN_FIELD_BOTTOM, "Align Field Bottom"}};
+            const auto& [id, name] = commands[Pick(0, 6)];
+            view->RunCommand(id);
+            return name;
+        }
+        case 15:
+        case 16: {  // the selection tool's drag of a formation, by the mouse
+            const std::vector<CFormation*> here = AtCurrentStep();
+            if (here.empty()) return "";
+            CFormation* f = here[static_cast<size_t>(Pick(0, int(here.size()) - 1))];
+            g_currentTool = toolFormationSelect;
+            view->SelectFormation(f, false);
+            const CPoint from = view->DocToClient(f->TransformPoint(f->m_rcPosition.TopLeft()));
+            const CPoint to(from.x + Pick(-900, 900), from.y + Pick(-900, 900));
+            view->OnLButtonDown(MK_LBUTTON, from);
+            view->OnMouseMove(MK_LBUTTON, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+            view->OnMouseMove(MK_LBUTTON, to);
+            view->OnLButtonUp(0, to);
+            return "drag";
+        }
         default:
             doc.SetCurrentStep(Pick(0, doc.m_nLastStep));
             return "step";
         }
     }
+
+    void RunAndReopen() {
+        for (int i = 0; i < 80; ++i) {
+            const std::string command = RunCommand();
+            if (command.empty()) continue;
+            const std::vector<uint8_t> bytes = doc.SaveShow();
+            CKoDoc reopened;
+            reopened.LoadShow(bytes);
+            const std::string difference = FirstDifference(doc, reopened);
+            ASSERT_EQ(difference, "") << "after command " << i << ", " << command;
+            ASSERT_TRUE(test::SlotArraysConsistent(doc))
+                << "after command " << i << ", " << command;
+        }
+    }
 };
 
-TEST_P(SaveReload, EveryCommandLeavesInMemoryWhatTheFileGivesBack) {
-    for (int i = 0; i < 80; ++i) {
-        const std::string command = RunCommand();
-        if (command.empty()) continue;
-        const std::vector<uint8_t> bytes = doc.SaveShow();
-        CKoDoc reopened;
-        reopened.LoadShow(bytes);
-        const std::string difference = FirstDifference(doc, reopened);
-        ASSERT_EQ(difference, "") << "after command " << i << ", " << command;
-        ASSERT_TRUE(test::SlotArraysConsistent(doc)) << "after command " << i << ", " << command;
-    }
-}
+struct SaveReloadExtreme : SaveReload {
+    test::ShowRange Range() const override { return test::ShowRange::kExtreme; }
+};
+
+TEST_P(SaveReload, EveryCommandLeavesInMemoryWhatTheFileGivesBack) { RunAndReopen(); }
+TEST_P(SaveReloadExtreme, EveryCommandLeavesInMemoryWhatTheFileGivesBack) { RunAndReopen(); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SaveReload, ::testing::Range(1u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SaveReloadExtreme, ::testing::Range(1u, 9u));
 
 // Each command on an arc with members, on both sides of the field's middle, then the file.
 struct ArcCommand {

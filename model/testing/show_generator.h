@@ -3,22 +3,52 @@
 // defaults.
 #pragma once
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "model/document.h"
+#include "model/geometry.h"
 #include "platform/base/numbers.h"
 
 namespace ko::test {
 
+// What the coordinates and transforms of a generated show are like.
+enum class ShowRange {
+    kOrdinary,  // on the field, as drawn
+    // As a damaged or hand-made file can hold them: coordinates anywhere up to the program's
+    // limit and many near it, huge and non-finite skews and rotations, vertices far out,
+    // intervals of 0 or less and a snap distance far beyond the field.
+    kExtreme,
+};
+
 // A show with every kind of formation on several steps, people with places on them, step
 // instructions, comments, songs and settings off their defaults. Cached positions are left
 // uncomputed, as a loaded show has them.
-inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people, int placesEach) {
+inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people, int placesEach,
+                         ShowRange range = ShowRange::kOrdinary) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto real = [&](double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng); };
+    const bool extreme = range == ShowRange::kExtreme;
+    // A coordinate: on the field, or (extreme) as often near either limit or anywhere between.
+    auto coordinate = [&](int lo, int hi) {
+        if (!extreme) return pick(lo, hi);
+        switch (pick(0, 4)) {
+        case 0: return kMaxCoordinate - pick(0, 5000);
+        case 1: return -kMaxCoordinate + pick(0, 5000);
+        case 2: return pick(-kMaxCoordinate, kMaxCoordinate);
+        default: return pick(lo, hi);
+        }
+    };
+    // A skew or a rotation: as drawn, or (extreme) now and then huge or not a number.
+    auto transform = [&](double lo, double hi) {
+        if (!extreme || pick(0, 2) != 0) return real(lo, hi);
+        const double wild[] = {1e6, -3e7, 1e300, -1e300, std::nan(""), 4.0e4};
+        return wild[pick(0, 5)];
+    };
+    if (extreme) doc.m_dSnapDistance = pick(0, 1) ? 2e300 : 1e10;
     auto text = [&](int n) {
         std::string s;
         for (int i = 0; i < n; ++i) s += static_cast<char>(pick(0x20, 0xFF));
@@ -37,16 +67,17 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
     std::vector<std::vector<CFormation*>> byStep(static_cast<size_t>(steps));
     for (int i = 0; i < formations; ++i) {
         const int kind = i % 7;
-        const CRect rc(pick(0, 4000), pick(0, 2000), pick(4000, 8000), pick(2000, 4000));
+        const CRect rc(coordinate(0, 4000), coordinate(0, 2000), coordinate(4000, 8000),
+                       coordinate(2000, 4000));
         CFormation* f = (kind == kindPolygon || kind == kindCurve || kind == kindClosedPolygon)
                             ? static_cast<CFormation*>(new CDrawPoly(rc))
                             : new CDrawRect(rc);
         f->m_nKind = kind;
         f->m_strName = text(pick(0, 30));
         f->m_strLabel = text(pick(0, 3));
-        f->m_dRotation = real(0, 6.28);
-        f->m_dSkew = real(-1, 1);
-        f->m_ptPivot = {pick(0, 8640), pick(0, 8640)};
+        f->m_dRotation = transform(0, 6.28);
+        f->m_dSkew = transform(-1, 1);
+        f->m_ptPivot = {coordinate(0, 8640), coordinate(0, 8640)};
         f->m_logbrush.lbStyle = static_cast<DWORD>(pick(0, 1));
         f->m_logbrush.lbColor = static_cast<COLORREF>(pick(0, 0xFFFFFF));
         f->m_bReversed = pick(0, 1);
@@ -59,14 +90,14 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
             f->m_nAllocPoints = f->m_nPoints + pick(0, 10);
             f->m_points.assign(static_cast<size_t>(f->m_nAllocPoints), CPoint());
             for (int v = 0; v < f->m_nPoints; ++v)
-                f->m_points[static_cast<size_t>(v)] = {pick(0, 8640), pick(0, 8640)};
+                f->m_points[static_cast<size_t>(v)] = {coordinate(0, 8640), coordinate(0, 8640)};
         }
         // As a drawn formation has it: the outline computed and an arc's handles placed (a
         // loaded show computes them, so a show saved with unset handles would not round-trip).
         f->RecalcOutline();
         const int step = (i * 4) % (steps * 4);
         doc.AddFormationAtStep(f, step);
-        f->m_dInterval = real(20, 200);
+        f->m_dInterval = extreme && pick(0, 5) == 0 ? -real(0, 50) * pick(0, 1) : real(20, 200);
         byStep[static_cast<size_t>(step / 4)].push_back(f);
     }
 
@@ -80,7 +111,7 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
         const int inches = pick(50, 75);
         p->m_strHeight = IntToStr(inches);
         p->m_nHeight = 2 * inches;
-        p->m_ptPos = {pick(0, 8640), pick(0, 8640)};
+        p->m_ptPos = {coordinate(0, 8640), coordinate(0, 8640)};
         for (const auto& here : byStep) {
             if (here.empty()) continue;
             CFormation* f = here[static_cast<size_t>(pick(0, int(here.size()) - 1))];
