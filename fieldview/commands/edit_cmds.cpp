@@ -29,10 +29,12 @@ void CKoView::RegisterEditCommands() {
     OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI& ui) { OnUpdateNeedFormations(ui); });
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
     OnUpdateCommand(ID_EDIT_CLEAR, [this](CCmdUI& ui) { OnUpdateEditClear(ui); });
+    // Copy and Cut take the formations Delete and the layout commands act on.
+    auto copyable = [this](CCmdUI& ui) { ui.Enable(!m_b3DMode && !CommandFormations().empty()); };
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
+    OnUpdateCommand(ID_EDIT_COPY, copyable);
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
-    OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
+    OnUpdateCommand(ID_EDIT_CUT, copyable);
     OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI& ui) { OnUpdateEditPaste(ui); });
 
@@ -59,7 +61,7 @@ void CKoView::OnUpdateNeedFormations(CCmdUI& ui) const {
 }
 
 void CKoView::OnUpdateEditClear(CCmdUI& ui) const {
-    ui.Enable(!SelectedFormationsOnStep().empty() || !m_peopleSelection.empty());
+    ui.Enable(!CommandFormations().empty() || !m_peopleSelection.empty());
 }
 
 void CKoView::OnUpdateEditPaste(CCmdUI& ui) const {
@@ -138,7 +140,7 @@ void CKoView::OnEditClear(bool saveUndo) {
 
 void CKoView::OnEditCopy() {
     if (!m_pDocument) return;
-    const std::vector<CFormation*> formations = SelectedFormationsOnStep();
+    const std::vector<CFormation*> formations = CommandFormations();
     if (formations.empty()) return;
     m_nPasteCount = 1;
     CFormationClipboard& clipboard = FormationClipboard();

@@ -1,5 +1,5 @@
-// The Formation menu's dialog command of the field view (Formation Properties on every selected
-// formation) and Renumber, and the formation popup menu: the clicked formation becomes the only
+// The Formation menu's dialog command of the field view (Formation Properties on the selected
+// formations of the current step) and Renumber, and the formation popup menu: the clicked formation becomes the only
 // one selected and the item's command runs.
 #include <vector>
 
@@ -82,9 +82,10 @@ void CKoView::OnFormationProperties() {
     if (!m_pDocument) return;
     CKoDoc& doc = *m_pDocument;
     CViewCommand cmd(*this, kCaption, CViewCommand::kAutoSelect);
-    // Every selected formation, whatever its step (the formation list selects across steps).
-    // The walk below removes converted formations from the selection: it walks a copy.
-    const std::vector<CFormation*> selected = doc.m_selection;
+    // The selected formations the view shows (the formation list has its own command for the
+    // cards it shows, on any step). The walk below removes converted formations from the
+    // selection: it walks a copy.
+    const std::vector<CFormation*> selected = cmd.SelectedFormations();
     if (selected.empty()) return cmd.Refuse(kRefuseFormations);
 
     dlg::CFormationPropsDlg dialog;

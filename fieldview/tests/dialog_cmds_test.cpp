@@ -193,18 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Formation Properties
 
-TEST_F(DialogCommandFixture, FormationPropertiesMovesEverySelectedFormationToTheStepShown) {
+TEST_F(DialogCommandFixture, FormationPropertiesMovesTheSelectedFormationsShownToTheStepTyped) {
     CFormation* a = AddRect(doc, 16);
-    CFormation* b = AddRect(doc, 24, CRect(2000, 1000, 2500, 1500));
-    CFormation* c = AddRect(doc, 32, CRect(3000, 1000, 3500, 1500));
+    CFormation* b = AddRect(doc, 16, CRect(2000, 1000, 2500, 1500));
+    CFormation* hidden = AddRect(doc, 40, CRect(3000, 1000, 3500, 1500));
     AddMember(doc, 1, {a});
     AddMember(doc, 2, {b});
-    AddMember(doc, 3, {c});
-    doc.m_selection = {a, b, c};  // as the formation list selects across steps
-    doc.SetCurrentStep(0);
+    AddMember(doc, 3, {hidden});
+    doc.m_selection = {a, hidden, b};  // one left selected on another step
+    doc.SetCurrentStep(16);
     const std::string before = ShowText(doc);
     dialogHost.Script([](DialogDriver& d) {
-        EXPECT_EQ(d.Text(dlg::CFormationPropsDlg::kIdStep), "32");  // the last one's values
+        EXPECT_EQ(d.Text(dlg::CFormationPropsDlg::kIdStep), "16");  // the last shown one's values
+        d.Type(dlg::CFormationPropsDlg::kIdStep, "32");
         d.ClickOk();
     });
     view->RunCommand(ID_FORMATION_PROPERTIES);
@@ -212,7 +213,9 @@ TEST_F(DialogCommandFixture, FormationPropertiesMovesEverySelectedFormationToThe
                                     "These properties will apply to ALL selected formations.  "
                                     "Continue?"});
     EXPECT_EQ(messages.shown[0].caption, "Formation Properties");
-    for (const auto& f : doc.m_formations) EXPECT_EQ(f->m_nStep, 32);
+    EXPECT_EQ(a->m_nStep, 32);
+    EXPECT_EQ(b->m_nStep, 32);
+    EXPECT_EQ(hidden->m_nStep, 40);
     EXPECT_EQ(doc.m_nCurrentStep, 32);
     EXPECT_TRUE(doc.m_selection.empty());
     EXPECT_TRUE(doc.IsModified());

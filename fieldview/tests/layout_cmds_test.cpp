@@ -9,10 +9,12 @@
 
 #include "dialogs/align_formations_dlg.h"
 #include "dialogs/engine/fake_host.h"
+#include "dialogs/formation_props_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "fieldview/koview.h"
 #include "fieldview/testing/view_fakes.h"
 #include "fieldview/testing/view_harness.h"
+#include "model/clipboards.h"
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/testing/invariants.h"
@@ -637,7 +639,9 @@ struct StepRuleCase {
     std::function<void(LayoutFixture&)> run;
     bool lines = false;     // the command straightens lines: the formations are lines
     bool needsTwo = false;  // it acts on two or more formations
-    int added = 0;          // formations the command adds for each one it acts on
+    int added = 0;          // formations the command adds (-1: removes) for each one it acts on
+    bool copies = false;    // it copies the formations it acts on to the clipboard
+    int menuId = 0;         // the command whose menu state follows the same rule
 };
 
 void PrintTo(const StepRuleCase& c, std::ostream* os) { *os << c.name; }
@@ -696,6 +700,15 @@ const std::vector<StepRuleCase>& StepRuleCases() {
              ASSERT_TRUE(t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS));
          },
          false, false, 1},
+        {"FormationProperties",
+         [](LayoutFixture& t) {
+             t.dialogHost.PresetAs<dlg::CFormationPropsDlg>(
+                 [](dlg::CFormationPropsDlg& d) { d.m_bReverse = 1; }, IDOK);
+             ASSERT_TRUE(t.view->RunCommand(ID_FORMATION_PROPERTIES));
+         }},
+        {"Copy", Command(ID_EDIT_COPY), false, false, 0, true, ID_EDIT_COPY},
+        {"Cut", Command(ID_EDIT_CUT), false, false, -1, true, ID_EDIT_CUT},
+        {"Delete", Command(ID_EDIT_CLEAR), false, false, -1, false, ID_EDIT_CLEAR},
     };
     return cases;
 }
@@ -718,6 +731,18 @@ public:
 // the view shows. The show's only formation is the exception: it counts whatever its step.
 TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
     const StepRuleCase& c = GetParam();
+    FormationClipboard().RemoveAll();
+    // A question the command asks is answered Yes; a refusal is a fault.
+    auto noRefusal = [this] {
+        for (const auto& box : messages.shown)
+            EXPECT_EQ(box.buttons, kButtonsYesNo) << box.text;
+    };
+    auto menuEnabled = [&] {
+        if (!c.menuId) return;
+        CCmdUI ui(c.menuId);
+        ASSERT_TRUE(view->RunUpdate(ui));
+        EXPECT_TRUE(ui.m_bEnabled);
+    };
     {
         SCOPED_TRACE("a selection that takes in a formation of another step");
         // The hidden one first in the selection, where the alignments take their reference.
@@ -731,15 +756,18 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
         doc.SetCurrentStep(8);
         std::vector<std::string> before;
         for (const CFormation* f : made) before.push_back(Fingerprint(*f));
+        menuEnabled();
         c.run(*this);
-        EXPECT_TRUE(messages.shown.empty());
+        noRefusal();
         EXPECT_TRUE(test::SlotArraysConsistent(doc));
+        EXPECT_EQ(doc.m_nCurrentStep, 8);
         EXPECT_EQ(Fingerprint(*made[0]), before[0]);
-        if (!c.added) {
+        if (!c.added && !c.copies) {
             EXPECT_TRUE(Fingerprint(*made[1]) != before[1] || Fingerprint(*made[2]) != before[2]);
         }
-        // A copy of each of the two formations shown, none of the hidden one.
-        EXPECT_EQ(doc.m_formations.size(), 3u + static_cast<size_t>(c.added * 2));
+        // A copy of each of the two formations shown (or both gone), none of the hidden one.
+        EXPECT_EQ(doc.m_formations.size(), static_cast<size_t>(3 + c.added * 2));
+        EXPECT_EQ(FormationClipboard().GetCount(), c.copies ? 2 : 0);
         int onStep0 = 0;
         for (const auto& f : doc.m_formations) onStep0 += f->m_nStep == 0;
         EXPECT_EQ(onStep0, 1);
@@ -751,17 +779,21 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
     doc.m_people.clear();
     doc.m_formations.clear();
     messages.shown.clear();
+    FormationClipboard().RemoveAll();
     CFormation* only = Build({ShapeAt(c.lines, CPoint(5000, 2500), 0)}, {0}).front();
     doc.SetCurrentStep(8);
     const std::string before = Fingerprint(*only);
+    menuEnabled();
     c.run(*this);
-    EXPECT_TRUE(messages.shown.empty());
+    noRefusal();
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
+    EXPECT_EQ(FormationClipboard().GetCount(), c.copies ? 1 : 0);
     if (c.added) {
-        EXPECT_EQ(doc.m_formations.size(), 1u + static_cast<size_t>(c.added));
-    } else {
+        EXPECT_EQ(doc.m_formations.size(), static_cast<size_t>(1 + c.added));
+    } else if (!c.copies) {
         EXPECT_NE(Fingerprint(*only), before);
     }
+    FormationClipboard().RemoveAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, StepRuleTable, ::testing::ValuesIn(StepRuleCases()),
@@ -779,7 +811,7 @@ TEST_F(LayoutFixture, NothingSelectedOnTheStepChangesNothing) {
     const bool modified = doc.IsModified();
     for (int id : {ID_ALIGN_FIELD_LEFT, ID_ALIGN_CENTER_BOTH, ID_ALIGN_MAKE_VERTICAL,
                    ID_FORMATION_REVERSE_ASSIGN, ID_EDIT_FLIP_HORIZONTAL, ID_FORMATION_UNROTATE,
-                   ID_FORMATION_CENTER_PIVOT}) {
+                   ID_FORMATION_CENTER_PIVOT, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_CLEAR}) {
         SCOPED_TRACE(id);
         CCmdUI ui(id);
         ASSERT_TRUE(view->RunUpdate(ui));
