@@ -17,6 +17,19 @@ std::array<std::string*, 8> InfoTexts(dlg::CDocInfoDlg& d) {
             &d.m_strDesigner, &d.m_strContact,      &d.m_strOther,   &d.m_strTitle};
 }
 
+// Printing by steps or by pictures leaves the show at the step of the last page printed (or
+// shown in the preview). The pages moved the step as they were painted, with no word to the rest
+// of the program: now every view, the step text and the Time Line show the step the show is at,
+// so that the next step command goes on from the step they show.
+void ShowStepAfterPrinting(CKoView& view, int stepBefore) {
+    CKoDoc* doc = view.GetDocument();
+    if (!doc || doc->m_nCurrentStep == stepBefore) return;
+    doc->ParkPeople(&view);
+    doc->UpdateAllViews(nullptr, hintAll, nullptr);
+    view.UpdateStepStatus();
+    view.RefreshTimeLine();
+}
+
 }  // namespace
 
 void CKoView::RegisterFileCommands() {
@@ -34,12 +47,16 @@ void CKoView::PrintPage(DrawContext* dc, int page) {
 
 void CKoView::OnFilePrint() {
     CViewCommand cmd(*this, "Print");
+    const int step = m_pDocument ? m_pDocument->m_nCurrentStep : 0;
     Printing().Print(*this, m_pDocument ? m_pDocument->GetTitle() : std::string());
+    ShowStepAfterPrinting(*this, step);
 }
 
 void CKoView::OnFilePrintPreview() {
     CViewCommand cmd(*this, "Print Preview");
+    const int step = m_pDocument ? m_pDocument->m_nCurrentStep : 0;
     Printing().PrintPreview(*this, m_pDocument ? m_pDocument->GetTitle() : std::string());
+    ShowStepAfterPrinting(*this, step);
 }
 
 void CKoView::OnDocumentInfo() {

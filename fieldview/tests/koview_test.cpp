@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "fieldview/koview.h"
@@ -696,6 +697,73 @@ TEST_F(ViewFixture, PrintCommandsOfferEveryPageAndStopPlayback) {
     CKoView emptyView(&empty, &window);
     ASSERT_TRUE(CommandRoute({&emptyView}).Execute(ID_FILE_PRINT));
     EXPECT_EQ(printer.jobs.back().pages, 1);
+}
+
+// Printing by steps or pictures leaves the show at the last page's step: once the job or the
+// preview ends, the step text, the Time Line and the other views of the show say so, and Next
+// Step goes on from there.
+struct PrintStepFixture : ::testing::Test, test::BasicViewHarness<test::kServicePorts> {};
+
+TEST_F(PrintStepFixture, EveryDisplayShowsTheStepPrintingLeft) {
+    // Notes how far the Time Line and the other view had been told when the pages were done.
+    struct Printer : testing::RecordingPrinter {
+        std::function<void()> done;
+        bool Print(IPrintable& p, const std::string& t) override {
+            const bool printed = RecordingPrinter::Print(p, t);
+            done();
+            return printed;
+        }
+        void PrintPreview(IPrintable& p, const std::string& t) override {
+            RecordingPrinter::PrintPreview(p, t);
+            done();
+        }
+    } printer;
+    for (int step : {0, 16, 40}) AddShape(doc, step, kindRectangle, kRect);
+    doc.RecalcLastStep();
+    RecordingView list;
+    doc.AddView(&list);
+    view->m_bActive = true;
+    host.shown = true;  // the Time Line bar
+    size_t timeLineTold = 0;
+    size_t listTold = 0;
+    printer.done = [&] {
+        timeLineTold = host.timeLineWindow.invals.size();
+        listTold = list.hints.size();
+    };
+    struct Case {
+        const char* name;
+        int id;
+        int mode;
+        bool accept;  // the print dialog's answer
+        int step;     // where the show stands afterwards
+    } cases[] = {
+        {"print by steps", ID_FILE_PRINT, printSteps, true, 39},
+        {"preview by steps", ID_FILE_PRINT_PREVIEW, printSteps, true, 39},
+        {"print by pictures", ID_FILE_PRINT, printPictures, true, 40},
+        {"preview by pictures", ID_FILE_PRINT_PREVIEW, printPictures, true, 40},
+        {"print cancelled", ID_FILE_PRINT, printSteps, false, 26},
+        {"current step", ID_FILE_PRINT_PREVIEW, printCurrentStep, true, 26},
+    };
+    const CommandRoute route({view.get()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.m_nPrintMode = c.mode;
+        printer.accept = c.accept;
+        doc.m_nLastStep = 40;  // as Next Step may have raised it
+        doc.SetCurrentStep(26);
+        view->UpdateStepStatus();
+        ASSERT_TRUE(route.Execute(c.id));
+        EXPECT_EQ(doc.m_nCurrentStep, c.step);
+        EXPECT_EQ(status.Pane(0), StepStatusText(c.step));
+        if (c.step != 26) {
+            EXPECT_GT(host.timeLineWindow.invals.size(), timeLineTold);
+            ASSERT_GT(list.hints.size(), listTold);
+            EXPECT_EQ(list.hints.back(), hintAll);
+        }
+        ASSERT_TRUE(route.Execute(ID_ANIMATE_NEXT_STEP));
+        EXPECT_EQ(doc.m_nCurrentStep, c.step + 1);
+    }
+    doc.RemoveView(&list);
 }
 
 // ---- The command pattern
