@@ -98,8 +98,10 @@ std::vector<OkCheck> CAddPeopleDlg::Checks() {
         return !m_bFillFormation && !m_bScaleToFit && !m_bInsertIntoShow;
     };
     return {
-        OkCheck::Refuse([this] { return ParseInt(m_strInterval) < kMinInterval; },
-                        "Interval must be at least 12."),
+        // The interval is read whole here and as a decimal by the command.
+        OkCheck::RefuseNumbers({&m_strInterval},
+                               [this] { return ParseInt(m_strInterval) < kMinInterval; },
+                               "Interval must be at least 12."),
         OkCheck::RefuseF(
             [this, alongOutline] {
                 return alongOutline() && (m_nPeople < 1 || m_nPeople > Capacity());

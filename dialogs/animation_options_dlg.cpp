@@ -63,8 +63,8 @@ void CAnimationOptionsDlg::OnNotify(int id, Event event) {
 
 std::vector<OkCheck> CAnimationOptionsDlg::Checks() {
     return {
-        OkCheck::Refuse([this] { return ParseDouble(m_strStepSize) < 12.0; },
-                        "Step size must be at least 12 inches."),
+        OkCheck::RefuseNumbers({&m_strStepSize}, [this] { return ParseDouble(m_strStepSize) < 12.0; },
+                               "Step size must be at least 12 inches."),
         OkCheck::RefuseF([this] { return m_nTempo < kMinTempo || m_nTempo > kMaxTempo; },
                          [] { return "Tempo must be between 10 and " + IntToStr(kMaxTempo) + "."; }),
     };

@@ -206,7 +206,8 @@ std::vector<OkCheck> CFormationPropsDlg::Checks() {
         }),
         OkCheck::Refuse([this] { return m_nSides != 0 && (m_nSides < kMinSides || m_nSides > kMaxSides); },
                         "Number of sides must either be 0, or between 3 and 50."),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers(
+            {&m_strStar},
             [this, number] {
                 const double star = number(m_strStar);
                 return m_nSides != 0 && star != 0.0 && (star > kMaxStar || star < kMinStar);
@@ -221,21 +222,26 @@ std::vector<OkCheck> CFormationPropsDlg::Checks() {
                         "Block rows must not be less than 2."),
         OkCheck::Refuse([this] { return m_nRows > kMaxRows; },
                         "Block rows must not be greater than 50."),
-        OkCheck::Refuse([this, number] { return !m_bSpreadPeople && number(m_strInterval) < kMinLength; },
-                        "Interval must be at least 12 inches."),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers(
+            {&m_strInterval},
+            [this, number] { return !m_bSpreadPeople && number(m_strInterval) < kMinLength; },
+            "Interval must be at least 12 inches."),
+        OkCheck::RefuseNumbers(
+            {&m_strWidth, &m_strHeight},
             [this, number] {
                 return number(m_strWidth) < kMinLength && number(m_strHeight) < kMinLength;
             },
             "The width and / or height must exceed 12 inches."),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers(
+            {&m_strSkew},
             [this, number] {
                 const double skew = number(m_strSkew);
                 return skew > kMaxSkew || skew < -kMaxSkew;
             },
             "Skew must be between 4.0 and -4.0."),
-        OkCheck::Refuse([this, number] { return number(m_strRotation) >= kFullTurn; },
-                        "Degrees must be less than 360."),
+        OkCheck::RefuseNumbers({&m_strRotation},
+                               [this, number] { return number(m_strRotation) >= kFullTurn; },
+                               "Degrees must be less than 360."),
     };
 }
 

@@ -490,13 +490,15 @@ std::vector<OkCheck> CManeuverDlg::Checks() {
     auto amount = [this](double& value) { return TryParseDouble(m_strSkewAmount, value); };
     return {
         OkCheck::Adjust([this] { m_bArcChange = Window().GetCheck(kIdArcChange) ? 1 : 0; }),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers(
+            {&m_strSkewAmount},
             [this, amount] {
                 double v = 0.0;
                 return m_bSkew && (!amount(v) || v == 0.0);
             },
             "Skew amount must be non-zero for skew maneuver."),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers(
+            {&m_strSkewAmount},
             [this, amount] {
                 double v = 0.0;
                 amount(v);
@@ -526,8 +528,9 @@ std::vector<OkCheck> CManeuverDlg::Checks() {
             "Wait before plus wait after must not be greater than the number of steps."),
         OkCheck::Refuse([this] { return m_nSteps < 1 || m_nSteps > kMaxSteps; },
                         "Number of steps must be between 1 and 1000."),
-        OkCheck::Refuse([this] { return ParseDouble(m_strMoveInches) < 0.0; },
-                        "Number of inches to move must not be less than 0."),
+        OkCheck::RefuseNumbers({&m_strMoveInches},
+                               [this] { return ParseDouble(m_strMoveInches) < 0.0; },
+                               "Number of inches to move must not be less than 0."),
         OkCheck::Refuse([this] { return m_bMultipleCopies && m_nCopyEvery < 1; },
                         "Copy step must be at least 1."),
         OkCheck::Refuse([this] { return m_nDegrees < 0 || m_nDegrees > kMaxDegrees; },

@@ -71,11 +71,12 @@ void CPeoplePropsDlg::DeclareBindings(Bindings& b) {
 
 std::vector<OkCheck> CPeoplePropsDlg::Checks() {
     return {
-        OkCheck::Refuse([this] { return ParseDouble(m_strHeight) < 1.0; },
-                        "Height must be at least 1 inch."),
+        OkCheck::RefuseNumbers({&m_strHeight}, [this] { return ParseDouble(m_strHeight) < 1.0; },
+                               "Height must be at least 1 inch."),
         // Twice the height is kept as a whole number of half-inches.
-        OkCheck::Refuse([this] { return !(ParseDouble(m_strHeight) <= kMaxHeightInches); },
-                        "Height must not be greater than 99999 inches."),
+        OkCheck::RefuseNumbers({&m_strHeight},
+                               [this] { return !(ParseDouble(m_strHeight) <= kMaxHeightInches); },
+                               "Height must not be greater than 99999 inches."),
     };
 }
 

@@ -75,10 +75,11 @@ void CStepInstructionDlg::DeclareBindings(Bindings& b) {
 
 std::vector<OkCheck> CStepInstructionDlg::Checks() {
     return {
-        OkCheck::Refuse([this] { return ParseDouble(m_strStepSize) < 0.0; },
-                        "Step must be at least 0.0 inches."),
-        OkCheck::Refuse([this] { return !(ParseDouble(m_strStepSize) <= kMaxStepInches); },
-                        "Step must not be greater than 4320.0 inches."),
+        OkCheck::RefuseNumbers({&m_strStepSize}, [this] { return ParseDouble(m_strStepSize) < 0.0; },
+                               "Step must be at least 0.0 inches."),
+        OkCheck::RefuseNumbers({&m_strStepSize},
+                               [this] { return !(ParseDouble(m_strStepSize) <= kMaxStepInches); },
+                               "Step must not be greater than 4320.0 inches."),
         OkCheck::Refuse([this] { return m_nCount < 0; }, "Count must be at least 0."),
         OkCheck::Refuse([this] { return m_nSteps < 1; }, "Number of steps must be at least 1."),
         // Counts and steps beyond what a show can hold would size every position cache.

@@ -34,8 +34,9 @@ void CStepSizeCheckDlg::DeclareBindings(Bindings& b) {
 
 std::vector<OkCheck> CStepSizeCheckDlg::Checks() {
     return {
-        OkCheck::Refuse([this] { return !(ParseDouble(m_strMaxLength) > 0.0); },
-                        "Maximum step length must be greater than 0."),
+        OkCheck::RefuseNumbers({&m_strMaxLength},
+                               [this] { return !(ParseDouble(m_strMaxLength) > 0.0); },
+                               "Maximum step length must be greater than 0."),
     };
 }
 

@@ -196,9 +196,11 @@ void CViewOptionsDlg::RunSetBitmaps() {
 
 std::vector<OkCheck> CViewOptionsDlg::Checks() {
     return {
-        OkCheck::Refuse([this] { return ParseDouble(m_strDefaultInterval) < 12.0; },
-                        "Interval must be at least 12 inches."),
-        OkCheck::Refuse(
+        OkCheck::RefuseNumbers({&m_strDefaultInterval},
+                               [this] { return ParseDouble(m_strDefaultInterval) < 12.0; },
+                               "Interval must be at least 12 inches."),
+        OkCheck::RefuseNumbers(
+            {&m_strSnapInches},
             [this] {
                 const bool snapping = m_bSnapOnMove || m_bShowSnapPoints || m_bSnapOnSizeDraw;
                 return snapping && ParseDouble(m_strSnapInches) < 12.0;

@@ -1,7 +1,10 @@
 #include "dialogs/engine/dialog_base.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "dialogs/engine/dialog_host.h"
 #include "dialogs/step_calculator_dlg.h"
@@ -37,6 +40,47 @@ bool ReadDialogInt(const std::string& text, int& value) {
     if (v > INT_MAX || v < INT_MIN) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+bool ReadDialogDouble(const std::string& text, double& value) {
+    size_t used = 0;
+    value = ParseDouble(text, &used);
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (used == 0) {
+        // No number: the words the C library would read as one that is not finite.
+        auto word = [&](std::string_view w) {
+            if (text.size() - i < w.size()) return false;
+            for (size_t k = 0; k < w.size(); ++k)
+                if (std::tolower(static_cast<unsigned char>(text[i + k])) != w[k]) return false;
+            return true;
+        };
+        return !word("nan") && !word("inf");
+    }
+    if (value != 0.0) return true;
+    // A 0 read from digits that are not all zeros is a value beyond the range of a double:
+    // finite when it is too small (it is 0), not when it is too large.
+    const std::string_view number(text.data() + i, used - i);
+    const size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t k = e + 1;
+        const bool negative = k < number.size() && number[k] == '-';
+        if (k < number.size() && (number[k] == '+' || number[k] == '-')) ++k;
+        for (; k < number.size() && exponent < 100000; ++k) exponent = exponent * 10 + (number[k] - '0');
+        if (negative) exponent = -exponent;
+    }
+    // The power of ten of the first significant digit.
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;  // all zeros: 0
+    const long long magnitude = first < point ? static_cast<long long>(point - first) - 1
+                                              : -static_cast<long long>(first - point);
+    return magnitude + exponent < 0;
 }
 
 namespace {
@@ -90,6 +134,16 @@ OkCheck OkCheck::Refuse(std::function<bool()> when, std::string text) {
 }
 OkCheck OkCheck::RefuseF(std::function<bool()> when, std::function<std::string()> text) {
     return {Kind::Refuse, std::move(when), std::move(text), nullptr};
+}
+OkCheck OkCheck::RefuseNumbers(std::vector<const std::string*> fields, std::function<bool()> when,
+                               std::string text) {
+    auto refused = [fields = std::move(fields), when = std::move(when)] {
+        double value = 0.0;
+        for (const std::string* field : fields)
+            if (!ReadDialogDouble(*field, value)) return true;
+        return when();
+    };
+    return Refuse(std::move(refused), std::move(text));
 }
 OkCheck OkCheck::Ask(std::function<bool()> when, std::string text) {
     return {Kind::Ask, std::move(when), [t = std::move(text)] { return t; }, nullptr};

@@ -45,6 +45,12 @@ std::string MaxCharsText(int maxChars);           // "Please enter no more than 
 // blanks or tabs, nothing else; a value outside int is not an integer.
 bool ReadDialogInt(const std::string& text, int& value);
 
+// A decimal edit's text as the dialogs read it (ParseDouble: the leading number, 0.0 for none);
+// false when the text names a value that is not finite: "nan", "inf" or "infinity" in any case
+// after blanks and a sign, or digits beyond the largest double ("1e999"). Such text is refused
+// by the field's checks (OkCheck::RefuseNumbers), never read as 0.
+bool ReadDialogDouble(const std::string& text, double& value);
+
 // The members bound to controls, in exchange order (the order they are declared).
 class Bindings {
 public:
@@ -93,6 +99,11 @@ struct OkCheck {
 
     static OkCheck Refuse(std::function<bool()> when, std::string text);
     static OkCheck RefuseF(std::function<bool()> when, std::function<std::string()> text);
+    // The check of decimal fields: refused when the text of any of `fields` is not a finite
+    // number (ReadDialogDouble), or else when `when` holds. Every check that reads a decimal
+    // field is one of these, so that such text gets the field's own message.
+    static OkCheck RefuseNumbers(std::vector<const std::string*> fields, std::function<bool()> when,
+                                 std::string text);
     static OkCheck Ask(std::function<bool()> when, std::string text);
     static OkCheck Adjust(std::function<void()> adjust);
 };

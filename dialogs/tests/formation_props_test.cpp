@@ -9,6 +9,7 @@
 
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/formation_props_dlg.h"
+#include "dialogs/tests/valid_presets.h"
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/geometry.h"
@@ -286,12 +287,7 @@ TEST(PropsEnterTest, EnterAppliesTheFocusedFieldsRuleFirst) {
         dlg.m_nShape = kindRectangle;
         dlg.m_bBlock = 1;
         dlg.m_nRows = 4;
-        dlg.m_strWidth = "100";
-        dlg.m_strHeight = "100";
-        dlg.m_strInterval = "22.50";
-        dlg.m_strStar = "0.0";
-        dlg.m_strSkew = "0";
-        dlg.m_strRotation = "0";
+        testing::ValidFormationProps(dlg);
         testing::DialogDriver d = host.Open(dlg);
         d.Type(F::kIdSides, "6");
         if (enter)

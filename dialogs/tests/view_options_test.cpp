@@ -7,6 +7,7 @@
 
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/set_bitmaps_dlg.h"
+#include "dialogs/tests/valid_presets.h"
 #include "dialogs/view_options_dlg.h"
 #include "model/document.h"
 #include "model/pictures.h"
@@ -19,17 +20,7 @@ using testing::FakeDialogHost;
 using V = CViewOptionsDlg;
 
 // Values every check accepts.
-void Valid(CViewOptionsDlg& dlg) {
-    dlg.m_strDefaultInterval = "22.50";
-    dlg.m_strSnapInches = "6";
-    dlg.m_nShapeSize = 30;
-    dlg.m_nIdSize = 10;
-    dlg.m_nLetterSize = 10;
-    dlg.m_nShapeHandleSize = 40;
-    dlg.m_nControlHandleSize = 40;
-    dlg.m_nPrintMode = 0;
-    dlg.m_nLabelSide = 0;
-}
+void Valid(CViewOptionsDlg& dlg) { testing::ValidViewOptions(dlg); }
 
 TEST(ViewOptionsTest, SnapInchesCountOnlyWhileSnapping) {
     FakeDialogHost host;

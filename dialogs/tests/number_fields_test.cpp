@@ -1,0 +1,174 @@
+// The decimal fields of every dialog: text that names a value that is not finite ("nan",
+// "inf", a number beyond the largest double) is refused with the field's own message, never
+// read as 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/add_people_dlg.h"
+#include "dialogs/animation_options_dlg.h"
+#include "dialogs/engine/fake_host.h"
+#include "dialogs/formation_props_dlg.h"
+#include "dialogs/maneuver_dlg.h"
+#include "dialogs/people_props_dlg.h"
+#include "dialogs/step_instruction_dlg.h"
+#include "dialogs/step_size_check_dlg.h"
+#include "dialogs/tests/valid_presets.h"
+#include "dialogs/view_options_dlg.h"
+#include "model/wintypes.h"
+
+namespace ko::dlg {
+namespace {
+
+using testing::DialogDriver;
+using testing::FakeDialogHost;
+
+TEST(DialogNumbers, TextThatIsNotAFiniteNumber) {
+    struct Case {
+        const char* text;
+        bool finite;
+        double value;  // what the dialogs read when it is finite
+    };
+    const Case cases[] = {
+        {"22.5", true, 22.5},     {"", true, 0.0},           {"abc", true, 0.0},
+        {"12 feet", true, 12.0},  {"1e-999", true, 0.0},     {"0e999", true, 0.0},
+        {"0.000e400", true, 0.0}, {"1e308", true, 1e308},    {"0.001e310", true, 1e307},
+        {"nan", false, 0.0},      {"NaN(1)", false, 0.0},    {" -nan", false, 0.0},
+        {"inf", false, 0.0},      {"+Infinity", false, 0.0}, {"\t-INF", false, 0.0},
+        {"1e999", false, 0.0},    {"-1e999", false, 0.0},    {"1.8e308", false, 0.0},
+        {"123456e305", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(ReadDialogDouble(c.text, value), c.finite) << c.text;
+        if (c.finite) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+// A dialog preset with values every check accepts, a decimal field of it, the message its
+// checks give, and a text the field accepts.
+struct NumberField {
+    const char* name;
+    std::function<std::unique_ptr<DialogBase>()> make;
+    int id;
+    const char* message;
+    const char* valid;
+};
+
+template <class D>
+std::function<std::unique_ptr<DialogBase>()> Make(std::function<void(D&)> preset) {
+    return [preset] {
+        auto d = std::make_unique<D>();
+        preset(*d);
+        return std::unique_ptr<DialogBase>(std::move(d));
+    };
+}
+
+void ValidManeuver(CManeuverDlg& d) {
+    ManeuverContext c;
+    c.m_nCurrentStep = 16;
+    c.m_formations = {{kindLine, 4}};
+    d.SetContext(c);
+    d.m_nSteps = 8;
+    d.m_nStepOfShow = 24;
+    d.m_bFloat = 1;
+    d.m_nCurrentStep = 16;
+    d.m_nCopyEvery = 1;
+    d.m_nFormations = 1;
+    d.m_nChoosePeople = chooseAll;
+    d.m_strMoveInches = "0.0";
+}
+
+void ValidViewOptions(CViewOptionsDlg& d) {
+    testing::ValidViewOptions(d);
+    d.m_strSnapInches = "24";
+    d.m_bSnapOnMove = 1;
+}
+
+const std::vector<NumberField>& NumberFields() {
+    using A = CAnimationOptionsDlg;
+    using F = CFormationPropsDlg;
+    using M = CManeuverDlg;
+    using V = CViewOptionsDlg;
+    static const std::vector<NumberField> fields = {
+        {"AnimationStepSize", Make<A>([](A& d) { d.m_nTempo = 120; }), A::kIdStepSize,
+         "Step size must be at least 12 inches.", "22.5"},
+        {"FormationWidth", Make<F>(testing::ValidFormationProps), F::kIdWidth,
+         "The width and / or height must exceed 12 inches.", "300"},
+        {"FormationHeight", Make<F>(testing::ValidFormationProps), F::kIdHeight,
+         "The width and / or height must exceed 12 inches.", "300"},
+        {"FormationInterval", Make<F>(testing::ValidFormationProps), F::kIdInterval,
+         "Interval must be at least 12 inches.", "24"},
+        {"FormationStar", Make<F>(testing::ValidFormationProps), F::kIdStar,
+         "Star factor must either be 0, or between 0.2 and 4.0", "1.5"},
+        {"FormationSkew", Make<F>(testing::ValidFormationProps), F::kIdSkew,
+         "Skew must be between 4.0 and -4.0.", "1"},
+        {"FormationRotation", Make<F>(testing::ValidFormationProps), F::kIdRotation,
+         "Degrees must be less than 360.", "90"},
+        {"PersonHeight", Make<CPeoplePropsDlg>([](CPeoplePropsDlg&) {}), CPeoplePropsDlg::kIdHeight,
+         "Height must be at least 1 inch.", "60"},
+        {"AddPeopleInterval",
+         Make<CAddPeopleDlg>([](CAddPeopleDlg& d) {
+             d.m_bScaleToFit = 1;
+             d.m_nPeople = 4;
+         }),
+         CAddPeopleDlg::kIdInterval, "Interval must be at least 12.", "24"},
+        {"StepInstructionStepSize",
+         Make<CStepInstructionDlg>([](CStepInstructionDlg& d) { d.m_nSteps = 8; }),
+         CStepInstructionDlg::kIdStepSize, "Step must be at least 0.0 inches.", "22.5"},
+        {"StepSizeCheckMaximum", Make<CStepSizeCheckDlg>([](CStepSizeCheckDlg&) {}),
+         CStepSizeCheckDlg::kIdMaxLength, "Maximum step length must be greater than 0.", "30"},
+        {"ViewDefaultInterval", Make<V>(ValidViewOptions), V::kIdDefaultInterval,
+         "Interval must be at least 12 inches.", "24"},
+        {"ViewSnapInches", Make<V>(ValidViewOptions), V::kIdSnapInches,
+         "Snap must be at least 12 inches.", "24"},
+        {"ManeuverMoveInches", Make<M>(ValidManeuver), M::kIdMoveInches,
+         "Number of inches to move must not be less than 0.", "10"},
+        // Leaving the field empties an amount that is not a number above 0.
+        {"ManeuverSkewAmount",
+         Make<M>([](M& d) {
+             ValidManeuver(d);
+             d.m_bFloat = 0;
+             d.m_bSkew = 1;
+         }),
+         M::kIdSkewAmount, "Skew amount must be non-zero for skew maneuver.", "2"},
+    };
+    return fields;
+}
+
+class NumberFieldTable : public ::testing::TestWithParam<NumberField> {};
+
+TEST_P(NumberFieldTable, RefusesAValueThatIsNotFinite) {
+    const NumberField& f = GetParam();
+    {
+        SCOPED_TRACE(f.valid);
+        FakeDialogHost host;
+        std::unique_ptr<DialogBase> dlg = f.make();
+        DialogDriver d = host.Open(*dlg);
+        d.Type(f.id, f.valid);
+        d.ClickOk();
+        EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(d.Result(), IDOK);
+    }
+    for (const char* text : {"nan", "-NaN", "inf", "-infinity", "1e999", "-1e999"}) {
+        SCOPED_TRACE(text);
+        FakeDialogHost host;
+        std::unique_ptr<DialogBase> dlg = f.make();
+        DialogDriver d = host.Open(*dlg);
+        d.Type(f.id, text);
+        d.ClickOk();
+        EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{f.message});
+        EXPECT_FALSE(d.Ended());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, NumberFieldTable, ::testing::ValuesIn(NumberFields()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ko::dlg
