@@ -46,7 +46,9 @@ void StopForSong(CKoView& view) {
     view.RefreshTimeLine();
 }
 
-// Tells the user, once a run, that the output device plays nothing that can be heard.
+// Tells the user, once a run, that the output device plays nothing that can be heard. Called
+// with the song and the animation timer running: the box's own event loop lets the beats and
+// the timer move the show meanwhile.
 void SaySongIsSilent(const CKoView& view) {
     CMidiObjects* midi = ViewHost().Midi();
     CMidiOut* out = view.MidiOut();
@@ -132,7 +134,10 @@ void CKoView::Animate() {
         doc.m_nPlayingSongBegin = begin;
     }
     // A song that stopped the animation (it has no beats) leaves the timer off.
-    if (doc.m_bAnimating) Playback::SetAnimationTimer(*this);
+    if (!doc.m_bAnimating) return;
+    Playback::SetAnimationTimer(*this);
+    // Said once the song's clock and the timer run: the show goes on while the message stands.
+    if (doc.m_bSongPlaying) SaySongIsSilent(*this);
 }
 
 void CKoView::OnTimer(int id) {
@@ -296,8 +301,6 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
         g_playFailure = PlayFailure::reported;
         return false;
     }
-    // Said before the clock starts: the song is not shortened by the time the message stands.
-    SaySongIsSilent(*this);
     sync->m_nBeatCount = 0;
     sync->m_nBeatNumber = offset;
     g_songEndTickCount = 0;

@@ -352,6 +352,25 @@ TEST_F(PlaybackFixture, ASilentDeviceIsToldOnceAndTheShowGoesOnWithItsSong) {
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
+TEST_F(PlaybackFixture, TheShowAnimatesWhileTheSilentDeviceIsTold) {
+    devices.SetAudio(MidiAudio::silent);
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    bool timerRan = false;
+    int stepWhileShown = -1;
+    messages.whileShown = [&](const testing::ScriptedMessages::Shown&) {
+        timerRan = window.Running(kAnimationTimer) != 0;
+        SyncPeriods(50);  // the song's beats, delivered while the box stands
+        stepWhileShown = doc.m_nCurrentStep;
+    };
+    view->OnAnimateStart();
+    messages.whileShown = nullptr;
+    EXPECT_EQ(messages.Texts(), (Texts{"No audio output: the song plays silently."}));
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(stepWhileShown, 2);
+    EXPECT_TRUE(doc.m_bAnimating);
+    EXPECT_TRUE(doc.m_bSongPlaying);
+}
+
 TEST_F(PlaybackFixture, ADeviceStillLoadingAtTheStartIsToldOnceItTurnsOutSilent) {
     devices.SetAudio(MidiAudio::loading);
     doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, int icon,
                    int buttons) override {
         shown.push_back({text, caption, icon, buttons});
+        if (whileShown) whileShown(shown.back());
         if (!answers_.empty()) {
             const int a = answers_.front();
             answers_.pop_front();
@@ -49,6 +51,8 @@ public:
     }
 
     std::vector<Shown> shown;
+    // Runs while a box stands, as the program's events go on under a modal box.
+    std::function<void(const Shown&)> whileShown;
 
 private:
     std::deque<int> answers_;
