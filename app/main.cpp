@@ -6,8 +6,9 @@
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // No display name: the window system would append it to every window's caption, and each
+    // window already carries its whole caption ("Korvell - demo.sho", a dialog's own name).
     QApplication::setApplicationName("Ko");
-    QApplication::setApplicationDisplayName("Korvell");
     std::vector<std::string> args(argv + 1, argv + argc);
     ko::CKoApp app;
     if (!app.InitInstance(ko::JoinArguments(args))) {
