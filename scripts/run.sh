@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${KO_BUILD_DIR:-build/release}
+# Only the program itself: the benches, the installer and its payload are not needed to run Ko.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF
-cmake --build "$build"
+cmake --build "$build" --target Ko
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Ko needs a display: no DISPLAY or WAYLAND_DISPLAY is set."
