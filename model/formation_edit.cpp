@@ -586,6 +586,9 @@ void CFormation::FlipVertical(IFieldView* view) {
 
 void CFormation::MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) {
     if (handle < 1 || handle > 8) return;
+    // A handle stops at the coordinates' limit.
+    x = LimitCoordinate(x);
+    y = LimitCoordinate(y);
     const bool arc = m_nKind == kindArc;
     CRect r = m_rcPosition;
     auto side = [](int a, int b) { return SaturateToInt(Abs64(static_cast<long long>(a) - b)); };
@@ -663,6 +666,8 @@ void CDrawRect::MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldVi
 
 void CDrawPoly::MoveHandleTo(BOOL keepSquare, int handle, int x, int y, IFieldView* view) {
     if (handle < 1) return;
+    x = LimitCoordinate(x);
+    y = LimitCoordinate(y);
     if (handle >= kFirstVertexHandle) {
         const int i = handle - kFirstVertexHandle;
         if (i >= VertexCount(*this) || m_points[i] == CPoint(x, y)) return;
@@ -726,6 +731,8 @@ void CFormation::RemoveNearDuplicateVertices() {
 }
 
 void CFormation::InsertVertex(int handle, IFieldView*, int x, int y) {
+    x = LimitCoordinate(x);
+    y = LimitCoordinate(y);
     const int n = VertexCount(*this);
     m_nPoints = n;
     const int index = std::min(std::max(handle - kFirstVertexHandle, 1), n);
@@ -762,6 +769,8 @@ CPoint CFormation::GetCenter() const {
 
 void CFormation::SetPivot(IFieldView* view, int x, int y) {
     InvalidateThrough(view);
+    x = LimitCoordinate(x);
+    y = LimitCoordinate(y);
     if (m_dRotation == 0.0 && m_dSkew == 0.0) {
         m_ptPivot = {x, y};
         m_ptPivotMarker = m_ptPivot;

@@ -96,7 +96,7 @@ namespace {
 void ScaleAxis(int& v, int newNear, int newFar, long long oldSize, double factor) {
     const long long d = static_cast<long long>(v) - newNear;
     if (d >= oldSize - 1) v = newFar;
-    else if (d != 0) v = SaturateToInt(newNear + static_cast<long long>(TruncToInt(d * factor)));
+    else if (d != 0) v = LimitCoordinate(newNear + static_cast<long long>(TruncToInt(d * factor)));
 }
 
 }  // namespace
@@ -135,6 +135,7 @@ void CFormation::InvalidateThrough(IFieldView* view) {
 }
 
 void CFormation::AddPoint(CPoint p, IFieldView* view) {
+    p = {LimitCoordinate(p.x), LimitCoordinate(p.y)};
     m_nPoints = std::clamp<int>(m_nPoints, 0, static_cast<int>(m_points.size()));
     if (m_nPoints >= static_cast<int>(m_points.size())) {
         m_points.resize(m_points.size() + 10);

@@ -471,10 +471,11 @@ void CPerson::ApplyStepInsts(const CStepInst* first, int step) {
         if (si->m_nCount >= step) break;
         const long long m = std::min<long long>(si->m_nSteps, static_cast<long long>(step) - si->m_nCount);
         const long long d = TruncToInt(static_cast<double>(m) * si->m_dStepSize);
-        if (si->m_bTowardStands) m_ptPos.y = Sat(m_ptPos.y + d);
-        if (si->m_bAwayFromStands) m_ptPos.y = Sat(m_ptPos.y - d);
-        if (si->m_bLeft) m_ptPos.x = Sat(m_ptPos.x + d);
-        if (si->m_bRight) m_ptPos.x = Sat(m_ptPos.x - d);
+        // A damaged show's huge step size takes the member no further than the limit.
+        if (si->m_bTowardStands) m_ptPos.y = LimitCoordinate(m_ptPos.y + d);
+        if (si->m_bAwayFromStands) m_ptPos.y = LimitCoordinate(m_ptPos.y - d);
+        if (si->m_bLeft) m_ptPos.x = LimitCoordinate(m_ptPos.x + d);
+        if (si->m_bRight) m_ptPos.x = LimitCoordinate(m_ptPos.x - d);
     }
 }
 

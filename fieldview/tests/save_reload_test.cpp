@@ -4,6 +4,7 @@
 // comparing every outline and every member's position on every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -38,6 +39,15 @@ std::string FirstDifference(CKoDoc& memory, CKoDoc& file) {
         const CFormation& b = *file.m_formations[i];
         why << "formation " << a.m_nIdNumber << " (kind " << a.m_nKind << "): ";
         if (a.m_rcPosition != b.m_rcPosition) return why.str() + "rectangle";
+        if (a.m_ptPivot != b.m_ptPivot) return why.str() + "pivot";
+        if (a.m_nPoints != b.m_nPoints) return why.str() + "vertex count";
+        const size_t vertices = std::min(a.m_points.size(), b.m_points.size());
+        for (size_t v = 0; v < vertices && v < static_cast<size_t>(a.m_nPoints); ++v)
+            if (a.m_points[v] != b.m_points[v]) {
+                why << "vertex " << v << " (" << a.m_points[v].x << ", " << a.m_points[v].y
+                    << ") reopens at (" << b.m_points[v].x << ", " << b.m_points[v].y << ")";
+                return why.str();
+            }
         if (a.m_ptArcStart != b.m_ptArcStart || a.m_ptArcEnd != b.m_ptArcEnd)
             return why.str() + "arc handles";
         if (a.m_nSamples != b.m_nSamples) return why.str() + "sample count";

@@ -130,7 +130,7 @@ inline void GenerateShow(CKoDoc& doc, uint32_t seed, int formations, int people,
             si->m_nSteps = pick(1, 16);
             si->m_bTowardStands = pick(0, 1);
             si->m_bLeft = pick(0, 1);
-            si->m_dStepSize = real(10, 60);
+            si->m_dStepSize = extreme && pick(0, 3) == 0 ? 1e9 : real(10, 60);
         }
     }
     doc.InvalidateAllPositions();
