@@ -17,6 +17,7 @@
 #include "model/clipboards.h"
 #include "model/document.h"
 #include "model/testing/small_shows.h"
+#include "platform/base/command_ids.h"
 
 namespace ko {
 namespace {
@@ -38,7 +39,7 @@ void AddPeople(benchmark::State& state) {
             },
             IDOK);
         state.ResumeTiming();
-        view->OnAddPeople();
+        view->RunCommand(ID_PEOPLE_ADD);
         state.PauseTiming();
         if (doc->m_people.size() != static_cast<size_t>(count))
             state.SkipWithError("the members were not added");
@@ -72,7 +73,7 @@ void PasteShow(benchmark::State& state) {
     doc.m_bUndoEnabled = false;
     CKoView view(&doc);
     dialogs.PresetAs<dlg::CCopyShowDlg>([](dlg::CCopyShowDlg&) {}, IDOK);
-    view.OnCopyShow();
+    view.RunCommand(ID_EDIT_COPY_SHOW);
     const int at = doc.m_nLastStep + 8;
     for (auto _ : state) {
         dialogs.PresetAs<dlg::CPasteShowDlg>(
@@ -82,7 +83,7 @@ void PasteShow(benchmark::State& state) {
                 d.m_bPreserveAssignments = TRUE;
             },
             IDOK);
-        view.OnPasteShow();
+        view.RunCommand(ID_EDIT_PASTE_SHOW);
         state.PauseTiming();
         if (doc.m_nLastStep <= at) state.SkipWithError("nothing was pasted");
         // The pasted formations go again, with their places.
