@@ -379,6 +379,12 @@ void CKoView::RemoveFormations(const std::vector<CFormation*>& formations) {
     ReplaceAfterRemoval();
 }
 
+void CKoView::ForgetDrawingAid(CFormation* formation) {
+    if (!m_pDocument || !formation) return;
+    InvalObj(formation);
+    ForgetRemovedFormation(formation);
+}
+
 void CKoView::ForgetRemovedFormation(CFormation* formation) {
     CEditTool::ForgetFormation(formation);
     if (m_pPopupTarget == formation) m_pPopupTarget = nullptr;
@@ -406,6 +412,8 @@ void CKoView::OnUpdate(IDocView* sender, int hint, const HintObject& object) {
     switch (hint) {
     case hintAll:
         InvalidateAll(false);
+        // A change of steps shows on the Time Line at once, whichever command or view made it.
+        if (IsBoundToTimeLine()) ViewHost().TimeLine()->FollowShow();
         break;
     case hintFormation:
         // A formation or a person.

@@ -77,6 +77,7 @@ public:
 
     void RemoveFormation(CFormation* formation) override;
     void RemoveFormations(const std::vector<CFormation*>& formations) override;
+    void ForgetDrawingAid(CFormation* formation) override;
     void RemovePerson(CPerson* person) override;
     bool IsSelectedPerson(const CPerson* person) const override;
     void InvalObj(CFormation* object) override;
@@ -440,7 +441,7 @@ public:
     // no person is selected).
     bool SelectedPeopleShareFormation() const;
     // The finished lasso selects the people its outline encloses (Shift in flags adds them),
-    // then leaves the show.
+    // then is taken away (CKoDoc::RemoveDrawingAid).
     void SelectPeopleInLasso(CFormation* lasso, unsigned flags);
     // Vertex editing of m_pPopupTarget: Add and Delete at m_nPopupHandle, and a vertex
     // inserted at a field point (double click on an outline).

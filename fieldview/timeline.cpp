@@ -161,7 +161,13 @@ CTimeLineDlg::~CTimeLineDlg() {
 }
 
 void CTimeLineDlg::Invalidate(bool erase) {
+    if (m_pDocument) m_shown = TimeLineContentOf(*m_pDocument);
     if (m_pWnd) m_pWnd->Invalidate(erase);
+}
+
+void CTimeLineDlg::FollowShow() {
+    if (!m_pDocument || !m_pWnd) return;
+    if (TimeLineContentOf(*m_pDocument) != m_shown) Invalidate(true);
 }
 
 void CTimeLineDlg::Draw(DrawContext& dc) {

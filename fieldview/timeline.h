@@ -55,6 +55,8 @@ struct TimeLineContent {
     int currentStep = 0;
     std::vector<int> formationSteps;  // in the show's list order
     std::vector<SongEntry> songs;     // in the song list's order
+
+    bool operator==(const TimeLineContent&) const = default;
 };
 
 TimeLineContent TimeLineContentOf(const CKoDoc& doc);
@@ -83,6 +85,9 @@ public:
         m_pDocument = document;
     }
     void Invalidate(bool erase);
+    // Repaints the strip when its show no longer looks as it was last asked to show it (the
+    // steps of its formations, its last or current step, its songs changed); nothing otherwise.
+    void FollowShow();
 
     void Draw(DrawContext& dc);
     void TrackStep(unsigned flags, CPoint point);
@@ -107,6 +112,7 @@ private:
     void FocusView();
 
     ITimeLineWindow* m_pWnd = nullptr;
+    TimeLineContent m_shown;  // what the strip was last repainted to show
 };
 
 }  // namespace ko

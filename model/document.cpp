@@ -421,18 +421,37 @@ void CKoDoc::DetachPlacesOn(CFormation* formation) {
     }
 }
 
-void CKoDoc::RemoveFormation(CFormation* formation) {
-    auto it = std::find_if(m_formations.begin(), m_formations.end(),
+namespace {
+
+// The formation taken out of the list, owned by the caller; null when the list does not hold it.
+std::unique_ptr<CFormation> TakeOut(OwnedList<CFormation>& formations, CFormation* formation) {
+    auto it = std::find_if(formations.begin(), formations.end(),
                            [&](const auto& f) { return f.get() == formation; });
-    if (it == m_formations.end()) return;
+    if (it == formations.end()) return nullptr;
     std::unique_ptr<CFormation> owned = std::move(*it);
-    m_formations.erase(it);
+    formations.erase(it);
+    return owned;
+}
+
+}  // namespace
+
+void CKoDoc::RemoveFormation(CFormation* formation) {
+    const std::unique_ptr<CFormation> owned = TakeOut(m_formations, formation);
+    if (!owned) return;
     SetModifiedFlag();
     for (IFieldView* view : FieldViews()) view->RemoveFormation(formation);
     // Whatever the views left on it goes now, so no place points at a deleted formation.
     DetachPlacesOn(formation);
     std::erase(m_selection, formation);
     RecalcLastStep();
+}
+
+void CKoDoc::RemoveDrawingAid(CFormation* formation) {
+    const std::unique_ptr<CFormation> owned = TakeOut(m_formations, formation);
+    if (!owned) return;
+    for (IFieldView* view : FieldViews()) view->ForgetDrawingAid(formation);
+    DetachPlacesOn(formation);  // none, unless someone was put on it after all
+    std::erase(m_selection, formation);
 }
 
 void CKoDoc::RemoveFormations(const std::vector<CFormation*>& formations) {
@@ -527,6 +546,28 @@ void CKoDoc::RenumberFormations() {
         for (CPlace* place : f->CopyPlaces())
             if (place) place->m_nFormation = f->m_nIdNumber;
     }
+}
+
+bool CKoDoc::PeopleNumberedInOrder() const {
+    int number = 1;
+    for (const auto& p : m_people) {
+        if (p->m_nIdNumber != number) return false;
+        for (const auto& place : p->m_places)
+            if (place->m_nPersonId != number) return false;
+        ++number;
+    }
+    return true;
+}
+
+bool CKoDoc::FormationsNumberedInOrder() const {
+    int number = 1;
+    for (const auto& f : m_formations) {
+        if (f->m_nIdNumber != number) return false;
+        for (const CPlace* place : f->CopyPlaces())
+            if (place && place->m_nFormation != number) return false;
+        ++number;
+    }
+    return true;
 }
 
 void CKoDoc::RelinkPlaces() {

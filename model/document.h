@@ -132,6 +132,7 @@ struct CKoDocShow {
     int m_nPlayingSongBegin = 0;
     WORD m_wFileVersion = 12;
     BYTE m_bUndoInMemory = 0;  // the snapshot taken last is the one in the undo lists
+    int m_nUndoLastStep = 0;   // the last step when the snapshot was taken
     CPerson* m_pStepViewPerson = nullptr;  // the member the next step view shows
     void* m_pNewViewFrame = nullptr;       // the frame created last for a list view
 
@@ -200,6 +201,10 @@ public:
     // RemoveFormation for each of the formations at once: the field views are told of them all
     // together (and re-place the people once), then their places are taken away in list order.
     void RemoveFormations(const std::vector<CFormation*>& formations);
+    // Takes out and deletes a formation that holds no place and was never part of the show (the
+    // lasso): the views forget it; the other formations, the people, the last step and the
+    // modified flag stay as they are.
+    void RemoveDrawingAid(CFormation* formation);
     // Every place still on the formation goes from its member, whose next place then marches in
     // Float; slots without a member are passed over.
     void DetachPlacesOn(CFormation* formation);
@@ -215,6 +220,10 @@ public:
     int MaxPersonNumber() const;
     void RenumberPeople();
     void RenumberFormations();
+    // Renumbering would change nothing: each member (formation) has the number of its place in
+    // the list, and every place names it by that number.
+    bool PeopleNumberedInOrder() const;
+    bool FormationsNumberedInOrder() const;
     // Points every place at its formation and person and enters it in its formation's slot
     // array; then every formation's slots are compacted so that each is filled exactly once.
     // Throws CArchiveException(badIndex) for a place that names no formation or slot.
@@ -264,15 +273,29 @@ public:
     bool SaveUndoPeople();
     bool SaveUndoFormations();
     // Restores the snapshot taken last (a snapshot drops the older one of the other kind), of
-    // whichever kind Undo To Memory now asks for. Memory: formations and people only, and the
-    // snapshot is used up.
-    // File: the whole show, settings, comments and songs included; the snapshot stays. A
+    // whichever kind Undo To Memory now asks for: the formations, the people and the last step
+    // (at least the last formation's step and the end of every song), the same from memory and
+    // from the file. The comments, the songs, the pictures and every setting stay as they
+    // stand, and so does the current step. A memory snapshot is used up; the file's stays. A
     // snapshot that cannot be read is reported and leaves the show as it was. The views are
     // told (OnShowReplaced) before anything is deleted, and the formation selection and the
     // step view's member are cleared.
     void Undo();
     // There is a snapshot that Undo would restore.
     bool HasUndoSnapshot() const;
+    // The snapshot that stands, put aside by a command that takes its own and may still give up
+    // and leave the show as it was (Esc): PutBackUndoSnapshot makes it the snapshot again, so
+    // that Undo takes back what it took back before the command.
+    struct KeptUndo {
+        OwnedList<CFormation> formations;
+        OwnedList<CPerson> people;
+        bool inMemory = false;
+        bool inFile = false;
+        std::vector<uint8_t> fileBytes;
+        int lastStep = 0;
+    };
+    KeptUndo KeepUndoSnapshot();
+    void PutBackUndoSnapshot(KeptUndo kept);
 
     // ---- Animation and the current step
 
@@ -378,7 +401,7 @@ private:
     void ForgetShowObjects();
     bool UndoFromMemory();
     bool UndoFromFile();
-    void TakeStoredShowFrom(CKoDoc& other);
+    void SettleRestoredShow();
 };
 
 // The show's members by number, found as CKoDoc::FindPerson finds them (the first member in

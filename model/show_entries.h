@@ -17,6 +17,8 @@ struct SongEntry {
     // Both numbers were read. An entry that fails this matches no step and no begin.
     bool valid = false;
 
+    bool operator==(const SongEntry&) const = default;
+
     // The song covers begin <= step < begin + steps (computed without overflow).
     bool Covers(int step) const;
     // begin + steps, the first step after the song, held within int.

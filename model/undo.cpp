@@ -1,7 +1,9 @@
 // The single-level undo: a snapshot taken before each edit and its restore, either as copies of
 // the formations and people in memory or as the whole show in the document's private scratch
-// file. A snapshot is complete or absent, a restore replaces the show only when it succeeds, and
-// nothing keeps pointing at the objects a restore deletes.
+// file. Either kind brings back the same: the formations, the people and the last step; the
+// show's settings, comments and songs stay as they stand. A snapshot is complete or absent, a
+// restore replaces the show only when it succeeds, and nothing keeps pointing at the objects a
+// restore deletes.
 #include <algorithm>
 #include <new>
 
@@ -104,6 +106,7 @@ void CKoDoc::SaveUndo() {
             // lists of an empty show are empty: the flag says there is a snapshot all the same.)
             m_undoFile.DiscardSnapshot();
             m_bUndoInMemory = 1;
+            m_nUndoLastStep = m_nLastStep;
         } else {
             m_undoPeople.clear();
             m_undoFormations.clear();
@@ -138,6 +141,7 @@ bool CKoDoc::SaveUndoFile() {
     SetPathName(pathName);
     if (saved) {
         m_undoFile.SetSnapshotWritten();
+        m_nUndoLastStep = lastStep;
     } else {
         // An old snapshot would undo more than the last edit; a failed one is no snapshot.
         m_undoFile.DiscardSnapshot();
@@ -148,6 +152,52 @@ bool CKoDoc::SaveUndoFile() {
 bool CKoDoc::HasUndoSnapshot() const {
     if (!m_bUndoEnabled) return false;
     return m_bUndoInMemory || m_undoFile.HasSnapshot();
+}
+
+CKoDoc::KeptUndo CKoDoc::KeepUndoSnapshot() {
+    KeptUndo kept;
+    kept.lastStep = m_nUndoLastStep;
+    if (m_bUndoInMemory) {
+        kept.inMemory = true;
+        kept.formations = std::move(m_undoFormations);
+        kept.people = std::move(m_undoPeople);
+        m_undoFormations.clear();
+        m_undoPeople.clear();
+        m_bUndoInMemory = 0;
+    } else if (m_undoFile.HasSnapshot()) {
+        try {
+            kept.fileBytes = FileStore().ReadFile(m_undoFile.Path());
+            kept.inFile = true;
+        } catch (...) {
+            // A snapshot that cannot be read back could not be restored either.
+        }
+    }
+    return kept;
+}
+
+void CKoDoc::PutBackUndoSnapshot(KeptUndo kept) {
+    m_undoFormations.clear();
+    m_undoPeople.clear();
+    m_bUndoInMemory = 0;
+    m_nUndoLastStep = kept.lastStep;
+    if (kept.inMemory) {
+        m_undoFormations = std::move(kept.formations);
+        m_undoPeople = std::move(kept.people);
+        m_bUndoInMemory = 1;
+        m_undoFile.DiscardSnapshot();
+        return;
+    }
+    if (!kept.inFile) {
+        m_undoFile.DiscardSnapshot();
+        return;
+    }
+    try {
+        FileStore().ReplaceFile(m_undoFile.Path(), kept.fileBytes);
+        m_undoFile.SetSnapshotWritten();
+    } catch (...) {
+        // No snapshot is better than one that would undo what this command never did.
+        m_undoFile.DiscardSnapshot();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,18 +246,14 @@ bool CKoDoc::UndoFromMemory() {
         return false;
     }
     // `formations` and `people` now hold the replaced show, deleted on return.
-    for (const auto& f : m_formations) {
-        f->m_pDocument = this;
-        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
-        m_nLastStep = std::max(m_nLastStep, f->m_nStep);
-    }
-    for (const auto& p : m_people) p->m_pDocument = this;
+    SettleRestoredShow();
     return true;
 }
 
 bool CKoDoc::UndoFromFile() {
     // The snapshot is read into a show of its own first; this one is replaced only when the
-    // whole file has been read.
+    // whole file has been read. Only its formations and people are taken: the settings, the
+    // comments, the songs and the pictures the file also holds stay as they stand here.
     auto restored = std::make_unique<CKoDoc>();
     try {
         restored->LoadShow(FileStore().ReadFile(m_undoFile.Path()));
@@ -216,26 +262,25 @@ bool CKoDoc::UndoFromFile() {
         return false;
     }
     ForgetShowObjects();
-    TakeStoredShowFrom(*restored);
+    std::swap(m_formations, restored->m_formations);
+    std::swap(m_people, restored->m_people);
+    // The replaced formations and people go with `restored`, as its own.
+    for (const auto& f : restored->m_formations) f->m_pDocument = restored.get();
+    for (const auto& p : restored->m_people) p->m_pDocument = restored.get();
+    SettleRestoredShow();
     return true;
 }
 
-void CKoDoc::TakeStoredShowFrom(CKoDoc& other) {
-    FreeBitmaps();
-    m_formations = std::move(other.m_formations);
-    m_people = std::move(other.m_people);
-    m_comments = std::move(other.m_comments);
-    m_songs = std::move(other.m_songs);
-    m_pictures = std::move(other.m_pictures);
-    m_strPicturePath = std::move(other.m_strPicturePath);
-    m_strInfo = std::move(other.m_strInfo);
-    m_bCustomPictures = other.m_bCustomPictures;
-    m_nLastStep = other.m_nLastStep;
-#define KO_TAKE_SETTING(type, name, value) name = other.name;
-    KO_DOC_SETTINGS(KO_TAKE_SETTING)
-#undef KO_TAKE_SETTING
-    for (const auto& f : m_formations) f->m_pDocument = this;
+void CKoDoc::SettleRestoredShow() {
+    for (const auto& f : m_formations) {
+        f->m_pDocument = this;
+        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
+    }
     for (const auto& p : m_people) p->m_pDocument = this;
+    // The last step as it was when the snapshot was taken, but never short of a formation or of
+    // the end of a song the show now holds.
+    RecalcLastStep();
+    m_nLastStep = std::max(m_nLastStep, m_nUndoLastStep);
 }
 
 }  // namespace ko

@@ -215,7 +215,7 @@ TEST(ViewOptionsTest, BitmapsSnapshotMarkSetPathsFreeAndReloadInThatOrderHowever
         FakeDialogHost host;
         CKoDoc doc;
         WitnessPictures pictures(doc);
-        doc.m_bUndoToMemory = 0;  // the snapshot holds the picture paths
+        doc.m_bUndoToMemory = 0;  // the snapshot's file holds the picture paths too
         doc.m_strPicturePath[groupDrums] = "drum.bmp";
         doc.LoadBitmaps();
         doc.SetModifiedFlag(false);
@@ -250,9 +250,10 @@ TEST(ViewOptionsTest, BitmapsSnapshotMarkSetPathsFreeAndReloadInThatOrderHowever
         }
         EXPECT_EQ(doc.m_pictures[groupHorns]->Path(), "horn.bmp");
         EXPECT_TRUE(doc.IsModified());
-        // The snapshot was taken before the new paths went in: undo brings back the old ones.
+        // Undo brings back formations and people; the pictures, like the other settings of
+        // the show, stay as they are now.
         doc.Undo();
-        EXPECT_EQ(doc.m_strPicturePath[groupHorns], "");
+        EXPECT_EQ(doc.m_strPicturePath[groupHorns], "horn.bmp");
         EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
     }
 }

@@ -390,6 +390,8 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
     // Esc puts every formation back on its step: the show is as it was before the command.
     std::vector<std::pair<CFormation*, int>> original;
     const bool wasModified = doc.IsModified();
+    // ... and the user's own undo step is the one Undo takes back.
+    CKoDoc::KeptUndo kept;
     bool escaped = false;
     for (;;) {
         CFormation* late = FirstWithLongStep(doc, threshold, maximum);
@@ -402,6 +404,7 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
         }
         if (!delayed) {
             for (const auto& f : doc.m_formations) original.emplace_back(f.get(), f->m_nStep);
+            kept = doc.KeepUndoSnapshot();
             doc.SaveUndo();
             doc.SetModifiedFlag();
             delayed = true;
@@ -418,6 +421,7 @@ bool CKoView::FixLongSteps(double maximum, bool* stopped) {
                     if (CPlace* place = f->m_places[i]) place->m_nStep = step;
             }
             doc.InvalidateAllPositions();
+            doc.PutBackUndoSnapshot(std::move(kept));
             doc.SetModifiedFlag(wasModified);
             if (stopped) *stopped = true;
             break;

@@ -114,6 +114,7 @@ void CKoView::OnFormationProperties() {
 void CKoView::OnRenumberFormations() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, "Renumber Formations", CViewCommand::kKeepPlayback);
+    if (m_pDocument->FormationsNumberedInOrder()) return;
     cmd.BeginChange();
     m_pDocument->RenumberFormations();
     cmd.FinishRedraw();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dialogs/align_formations_dlg.h"
@@ -91,6 +92,15 @@ CSize OffsetAlong(int edge, int from, int to) {
 }
 
 bool IsZero(CSize d) { return d.cx == 0 && d.cy == 0; }
+
+// Moving the formation's rectangle to `to`, kept on the field, would move it: one that the
+// field's edge holds stays where it is. Tried on a copy outside the show.
+bool MoveOnFieldMoves(const CFormation& f, const CRect& to) {
+    std::unique_ptr<CFormation> probe(f.Clone(nullptr));
+    if (!probe) return true;
+    probe->MoveTo(TRUE, to, TRUE, nullptr, FALSE);
+    return probe->m_rcPosition != f.m_rcPosition;
+}
 
 bool IsVertexShape(const CFormation* f) { return dynamic_cast<const CDrawPoly*>(f) != nullptr; }
 
@@ -250,17 +260,19 @@ void CKoView::LayoutCommands::AlignToEachOther(CKoView& view, int edge) {
     CViewCommand cmd(view, EachOtherCaption(edge));
     const std::vector<CFormation*> selected = view.CommandFormations();
     if (selected.size() < 2) return cmd.Refuse(kRefuseTwoFormations);
-    cmd.BeginChange(kAligning);
     // Start values that any real outline replaces.
     int target = edge == kLeft ? 20000 : edge == kRight ? -999 : edge == kTop ? 9999 : -998;
     for (const CFormation* f : selected) {
         const int e = Extreme(*f, edge);
         target = edge == kLeft || edge == kTop ? std::min(target, e) : std::max(target, e);
     }
-    for (CFormation* f : selected)
-        ShiftToTarget(view, *f, false, [&](const CFormation& g) {
-            return OffsetAlong(edge, Extreme(g, edge), target);
-        });
+    auto offset = [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); };
+    // Formations already aligned leave the show as it is.
+    if (std::all_of(selected.begin(), selected.end(),
+                    [&](const CFormation* f) { return IsZero(offset(*f)); }))
+        return;
+    cmd.BeginChange(kAligning);
+    for (CFormation* f : selected) ShiftToTarget(view, *f, false, offset);
     cmd.FinishModifiedOnly();
 }
 
@@ -515,14 +527,18 @@ void CKoView::LayoutCommands::NudgeSelection(CKoView& view, CSize by) {
     if (!view.m_pDocument) return;
     CViewCommand cmd(view, "Nudge", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    if (selected.empty()) return;
-    // One undo step for the whole nudge.
-    cmd.BeginChange();
-    for (CFormation* f : selected) {
+    auto nudged = [by](const CFormation* f) {
         CRect r = f->m_rcPosition;
         r.OffsetRect(by.cx, by.cy);
-        f->MoveTo(TRUE, r, TRUE, &view, FALSE);
-    }
+        return r;
+    };
+    // Formations the field's edge holds leave the show, and the undo step, as they are.
+    if (std::none_of(selected.begin(), selected.end(),
+                     [&](const CFormation* f) { return MoveOnFieldMoves(*f, nudged(f)); }))
+        return;
+    // One undo step for the whole nudge.
+    cmd.BeginChange();
+    for (CFormation* f : selected) f->MoveTo(TRUE, nudged(f), TRUE, &view, FALSE);
     // Each formation that moves repaints and marks the show modified itself; one held at the
     // field's edge stays as it was.
     cmd.EndProgress();

@@ -8,6 +8,7 @@
 // No) leaves the show and the undo snapshot as they were.
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dialogs/reassign_people_dlg.h"
@@ -81,9 +82,9 @@ void RunOrderRule(CKoView& view, const OrderRule& rule) {
 
 // Shift, Unshift and Shift By: `shifts` one-slot shifts of each selected formation with at
 // least `atLeast` people. The members keep their place objects.
-void RunShift(CKoView& view, const char* caption, int atLeast, int (*shifts)(const CFormation&,
-                                                                             const CKoView&)) {
-    CViewCommand cmd(view, caption);
+void RunShift(CKoView& view, const char* caption, int atLeast, int options,
+              int (*shifts)(const CFormation&, const CKoView&)) {
+    CViewCommand cmd(view, caption, options);
     const std::vector<CFormation*> formations = WithPeople(cmd.SelectedFormations(), atLeast);
     if (formations.empty()) return;
     cmd.BeginChange(kShiftingPeople);
@@ -308,16 +309,18 @@ void CKoView::OnRandomizePeople() {
 // Shift, Unshift, Shift By and Reverse
 
 void CKoView::OnShiftPeople() {
-    RunShift(*this, "Shift People", 1, [](const CFormation&, const CKoView&) { return 1; });
+    RunShift(*this, "Shift People", 1, CViewCommand::kKeepPlayback,
+             [](const CFormation&, const CKoView&) { return 1; });
 }
 
 void CKoView::OnUnshiftPeople() {
-    RunShift(*this, "Unshift People", 2,
+    RunShift(*this, "Unshift People", 2, CViewCommand::kKeepPlayback,
              [](const CFormation& f, const CKoView&) { return f.m_nPeople - 1; });
 }
 
+// Unlike Shift and Unshift, it stops playback and refreshes the Time Line first.
 void CKoView::OnShiftPeopleBy() {
-    RunShift(*this, "Shift People", 1,
+    RunShift(*this, "Shift People", 1, CViewCommand::kNone,
              [](const CFormation&, const CKoView& v) { return v.m_nShiftCount; });
 }
 
@@ -344,20 +347,40 @@ void CKoView::ReverseSelectedPeople() {
     const int step = doc.m_nCurrentStep;
     for (const CPerson* p : m_peopleSelection)
         if (!p->GetPlace(step)) return;
-    CViewCommand cmd(*this, "Reverse Selected People");
-    cmd.BeginChange();
+    // It leaves playback running, and shows no progress text.
+    CViewCommand cmd(*this, "Reverse Selected People", CViewCommand::kKeepPlayback);
     auto slotOf = [step](const CPerson* p) { return p->GetPlace(step)->m_nSlot; };
-    while (m_peopleSelection.size() > 1) {
-        CPerson* lowest = m_peopleSelection.front();
-        CPerson* highest = m_peopleSelection.front();
-        for (CPerson* p : m_peopleSelection) {  // the first found wins a tie
+    // The lowest and the highest selected slot, the first found winning a tie.
+    auto extremes = [&slotOf](const std::vector<CPerson*>& selection) {
+        CPerson* lowest = selection.front();
+        CPerson* highest = selection.front();
+        for (CPerson* p : selection) {
             if (slotOf(p) < slotOf(lowest)) lowest = p;
             if (slotOf(p) > slotOf(highest)) highest = p;
         }
+        return std::pair{lowest, highest};
+    };
+    auto sameFormation = [step](const CPerson* a, const CPerson* b) {
+        const CPlace* low = a->GetPlace(step);
+        const CPlace* high = b->GetPlace(step);
+        return low != high && low->m_pFormation && low->m_pFormation == high->m_pFormation;
+    };
+    // Nothing moves until the lowest and the highest selected share a formation: when they never
+    // do (one person selected, or each on a formation of its own), only the selection changes.
+    bool moves = false;
+    for (std::vector<CPerson*> left = m_peopleSelection; left.size() > 1 && !moves;) {
+        const auto [lowest, highest] = extremes(left);
+        if (lowest->GetPlace(step) == highest->GetPlace(step)) break;
+        moves = sameFormation(lowest, highest);
+        std::erase(left, highest);
+    }
+    if (moves) cmd.BeginChange();
+    while (m_peopleSelection.size() > 1) {
+        const auto [lowest, highest] = extremes(m_peopleSelection);
         CPlace* low = lowest->GetPlace(step);
         CPlace* high = highest->GetPlace(step);
         if (low == high) break;
-        if (low->m_pFormation && low->m_pFormation == high->m_pFormation) {
+        if (sameFormation(lowest, highest)) {
             CFormation* formation = low->m_pFormation;
             highest->CopyTransition(step);
             highest->RemovePlace(step);
@@ -372,9 +395,7 @@ void CKoView::ReverseSelectedPeople() {
         m_peopleSelection.pop_back();
         InvalObj(last);
     }
-    cmd.Finish(hintAll);
-    // The step text, as the Reassign dialog's other rules leave it.
-    SetStatusText("");
+    if (moves) cmd.Finish(hintAll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,6 +440,7 @@ void CKoView::OnReassignOnSelectedFormations() {
 void CKoView::OnRenumberPeople() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, "Renumber People", CViewCommand::kKeepPlayback);
+    if (m_pDocument->PeopleNumberedInOrder()) return;
     cmd.BeginChange();
     m_pDocument->RenumberPeople();
     cmd.FinishRedraw();

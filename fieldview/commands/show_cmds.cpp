@@ -107,13 +107,13 @@ void CKoView::OnMirrorFormations() {
     // Each copy stands on the current step, without people.
     for (CFormation* f : selected)
         if (CFormation* copy = f->Clone(&doc)) copy->Mirror(this, dialog.m_nMode, center.x, center.y);
-    cmd.Finish(hintAll);
-    // Delete Original: the originals, still the selection, go the way Delete takes them, under
-    // the one snapshot this command took.
+    // Delete Original: the originals, still the selection, go the way Delete takes them, with
+    // its question while "Mirroring..." shows, under the one snapshot this command took.
     if (dialog.m_bDeleteOriginal) {
         doc.m_selection = selected;
         OnEditClear(false);
     }
+    cmd.Finish(hintAll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,6 +234,11 @@ void CKoView::RemoveMirrorOriginals() {
 void CKoView::OnUnmirrorShow() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, kUnmirrorCaption);
+    // With no mirror copy there is nothing to take away.
+    auto isCopy = [](const auto& object) { return object->m_bMirrorCopy != 0; };
+    if (std::none_of(m_pDocument->m_formations.begin(), m_pDocument->m_formations.end(), isCopy) &&
+        std::none_of(m_pDocument->m_people.begin(), m_pDocument->m_people.end(), isCopy))
+        return;
     cmd.ShowProgress(kUnmirrorProgress, true);
     cmd.SaveUndo();
     RemoveMirrorCopies();

@@ -112,7 +112,12 @@ public:
 
 class FakeTimeLineWindow : public ITimeLineWindow {
 public:
-    void Invalidate(bool erase) override { invals.push_back(erase); }
+    // Records, with each repaint asked for, what the strip then shows of its show.
+    void Invalidate(bool erase) override {
+        invals.push_back(erase);
+        showing.push_back(strip && strip->m_pDocument ? TimeLineContentOf(*strip->m_pDocument)
+                                                      : TimeLineContent{});
+    }
     CRect GetClientRect() const override { return client; }
     void SetWindowText(const std::string& t) override { text = t; }
     void SetCapture() override { captured = true; }
@@ -121,7 +126,9 @@ public:
     bool forgotten = false;
 
     CRect client{0, 0, 400, 30};
+    const CTimeLineDlg* strip = nullptr;  // the Time Line this window shows
     std::vector<bool> invals;
+    std::vector<TimeLineContent> showing;  // at each repaint
     std::string text;
     bool captured = false;
 };
@@ -131,6 +138,7 @@ class FakeViewHost : public IViewHost {
 public:
     FakeViewHost() {
         timeLine.SetWindow(&timeLineWindow);
+        timeLineWindow.strip = &timeLine;
         SetViewHost(this);
     }
     ~FakeViewHost() override { SetViewHost(nullptr); }

@@ -347,6 +347,8 @@ TEST_F(OptionFixture, RenumberNumbersInListOrderMarksTheShowAndUndoes) {
     EXPECT_TRUE(test::SlotArraysConsistent(doc));
 
     doc.m_bUndoEnabled = 0;
+    doc.m_formations[0]->m_nIdNumber = 7;  // out of order again (the snapshot renumbered them)
+    doc.m_formations[1]->m_nIdNumber = 3;
     doc.SetModifiedFlag(false);
     EXPECT_TRUE(view->RunCommand(ID_FORMATION_RENUMBER));
     EXPECT_EQ(doc.m_formations[0]->m_nIdNumber, 1);

@@ -318,6 +318,7 @@ TEST_P(OrderTable, ReordersTheSelectedFormationAndUndoRestoresTheShow) {
     Build(c);
     const std::vector<uint8_t> before = ShowAtStep(doc, 8);
     doc.SetModifiedFlag(false);
+    status.SetPaneText(0, "Step: 8");  // as the status bar shows it before the command
     Run(c);
     Expect(c);
     EXPECT_EQ(status.Pane(0), "Step: 8");
@@ -348,6 +349,21 @@ TEST_P(OrderTable, ReassignRunsTheSameRule) {
     EXPECT_EQ(preset->m_nShift, 1);
     EXPECT_EQ(preset->m_nInterleave, 2);
     Expect(c);
+}
+
+
+// Shift, Unshift and Reverse Selected leave playback running; Shift By and Interleave stop it.
+TEST_P(OrderTable, StopsPlaybackOnlyWhereTheRuleDoes) {
+    const OrderCase& c = GetParam();
+    Build(c);
+    doc.m_bAnimating = 1;
+    Run(c);
+    const std::string name = c.name;
+    const bool keeps = name == "Shift" || name == "Unshift" || name == "ReverseSelected";
+    if (name == "ShiftByTwo" || name == "Interleave" || keeps) {
+        EXPECT_EQ(doc.m_bAnimating != 0, keeps);
+    }
+    doc.m_bAnimating = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, OrderTable, ::testing::ValuesIn(OrderCases()),

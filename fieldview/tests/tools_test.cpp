@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "dialogs/engine/fake_host.h"
@@ -51,6 +52,15 @@ struct ToolFixture : ::testing::Test, test::BasicViewHarness<test::kServicePorts
         Click(x, y, flags);
         view->OnLButtonDblClk(flags | MK_LBUTTON, {x, y});
         Up(x, y, flags);
+    }
+    // A click at each vertex of a polygon being drawn, the mouse moving to each in between.
+    void ClickVertices(std::initializer_list<CPoint> vertices) {
+        bool first = true;
+        for (CPoint v : vertices) {
+            if (!first) Move(v.x, v.y, 0);
+            Click(v.x, v.y);
+            first = false;
+        }
     }
     void Drag(CPoint from, CPoint to, unsigned flags = 0) {
         Down(from.x, from.y, flags);
@@ -343,6 +353,46 @@ TEST_F(ToolFixture, ADiscardedLassoOnAFormationDeletesNothing) {
     EXPECT_NE(p->GetPlace(doc.m_nCurrentStep), nullptr);
     EXPECT_FALSE(doc.m_bLassoMode);
     EXPECT_TRUE(SlotArraysConsistent(doc));
+}
+
+// However a lasso ends (Esc, another tool, or finished), taking it away leaves every formation,
+// the modified flag and the undo step as they were: even a Scale To Fit formation of another
+// step that is not at its fitted size, which re-placing the show's people would fit.
+TEST_F(ToolFixture, ALassoTakenAwayLeavesTheShowItsFlagAndItsUndoStep) {
+    struct Case {
+        const char* name;
+        std::function<void(ToolFixture&)> end;
+    } cases[] = {
+        {"Esc", [](ToolFixture& t) { t.view->RunCommand(ID_CANCEL_EDIT); }},
+        {"AnotherTool", [](ToolFixture& t) { t.Choose(ID_PEOPLE_SELECT); }},
+        {"Finished", [](ToolFixture& t) { t.DoubleClick(1000, 2000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.m_formations.clear();
+        doc.m_people.clear();
+        CFormation* wide = test::AddShape(doc, 8, kindRectangle, CRect(1000, 1000, 5000, 3000));
+        wide->m_bScaleToFit = 1;
+        test::AddPeople(doc, wide, 1, 2);
+        wide->m_strName = "before";
+        doc.SaveUndo();
+        wide->m_strName = "after";
+        doc.SetCurrentStep(0);
+        const std::vector<uint8_t> before = test::ShowAtStep(doc, 0);
+        doc.SetModifiedFlag(false);
+
+        Choose(ID_PEOPLE_LASSO);
+        ClickVertices({{1000, 1000}, {2000, 1000}, {2000, 2000}});
+        Move(1000, 2000, 0);
+        c.end(*this);
+        EXPECT_FALSE(doc.m_bLassoMode);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(wide->m_rcPosition, CRect(1000, 1000, 5000, 3000));
+        EXPECT_EQ(test::ShowAtStep(doc, 0), before);
+        doc.Undo();  // still the step taken before the lasso
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(doc.m_formations.front()->m_strName, "before");
+    }
 }
 
 TEST_F(ToolFixture, ChoosingPolygonAfterLassoKeepsTheLassoOn) {

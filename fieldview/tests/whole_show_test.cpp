@@ -14,6 +14,7 @@
 #include "dialogs/insert_delete_steps_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "dialogs/paste_show_dlg.h"
+#include "dialogs/step_instruction_dlg.h"
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/commands/whole_show.h"
 #include "fieldview/koview.h"
@@ -22,9 +23,11 @@
 #include "model/clipboards.h"
 #include "model/demo_show.h"
 #include "model/document.h"
+#include "model/geometry.h"
 #include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
 #include "model/testing/small_shows.h"
+#include "platform/base/accelerators.h"
 #include "platform/base/numbers.h"
 #include "platform/base/testing_ports.h"
 
@@ -363,6 +366,18 @@ TEST_F(WholeShowFixture, MirrorFormationsAddsAMirroredCopyOfEachSelectedFormatio
     EXPECT_EQ(wait.depth, 0);
 }
 
+// The status text when each question is asked.
+struct PaneAtEachQuestion : testing::ScriptedMessages {
+    explicit PaneAtEachQuestion(const testing::RecordingStatus& s) : status(s) {}
+    int MessageBox(const std::string& text, const std::string& caption, int icon,
+                   int buttons) override {
+        panes.push_back(status.Pane(0));
+        return ScriptedMessages::MessageBox(text, caption, icon, buttons);
+    }
+    const testing::RecordingStatus& status;
+    std::vector<std::string> panes;
+};
+
 TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalDeletesTheOriginalsUnderOneSnapshot) {
     CFormation* a = AddSpot(doc, 0, 1000, 1000);
     doc.m_bUndoEnabled = 1;
@@ -370,8 +385,13 @@ TEST_F(WholeShowFixture, MirrorFormationsWithDeleteOriginalDeletesTheOriginalsUn
     doc.m_selection = {a};
     const std::vector<uint8_t> before = doc.SaveShow();
     AnswerMirror(dlg::mirrorHorizontal, true);
-    messages.Answer(IDYES);  // Delete's question about the selected formations
+    PaneAtEachQuestion asked(status);
+    asked.Answer(IDYES);  // Delete's question about the selected formations
     view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
+    // Asked while the command still shows its progress, before it finishes.
+    EXPECT_EQ(asked.panes, std::vector<std::string>{"Mirroring..."});
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+    EXPECT_EQ(wait.depth, 0);
     ASSERT_EQ(doc.m_formations.size(), 1u);
     EXPECT_NE(doc.m_formations.front().get(), a);
     EXPECT_EQ(doc.m_formations.front()->m_rcPosition.left, 7640);
@@ -1318,6 +1338,166 @@ TEST_P(LongStepShows, EscAmidTheDelaysLeavesTheShowAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(WholeShow, LongStepShows, ::testing::ValuesIn(kLongStepShows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The last step
+
+// A command that moves the show's end shows it on the Time Line at once, and Undo, from memory
+// or from the file, takes the end back with the formations, the Time Line and Go To End along.
+TEST_F(WholeShowFixture, UndoTakesBackTheLastStepAndTheTimeLineFollows) {
+    struct Case {
+        const char* name;
+        std::function<void(WholeShowFixture&)> run;
+        int lastStep;  // after the command
+    };
+    const Case cases[] = {
+        {"FixLongSteps",
+         [](WholeShowFixture& t) {
+             t.doc.SetCurrentStep(4);
+             t.AnswerStepCheck("22.5", true);
+             t.view->OnStepSizeCheck();
+         },
+         35},
+        {"PasteShow",
+         [](WholeShowFixture& t) {
+             t.AnswerCopyShow(0, 8);
+             t.view->RunCommand(ID_EDIT_COPY_SHOW);
+             t.AnswerPasteShow(100, true, true);
+             t.view->RunCommand(ID_EDIT_PASTE_SHOW);
+         },
+         108},
+        {"InsertSteps",
+         [](WholeShowFixture& t) {
+             t.AnswerInsertDelete(dlg::CInsertDeleteStepsDlg::kModeInsert, 20, 4, 100);
+             t.view->RunCommand(ID_EDIT_INSERT_STEPS);
+         },
+         52},
+        {"StepInstructionPastTheEnd",
+         [](WholeShowFixture& t) {
+             t.view->SelectPerson(t.doc.m_people.front().get(), false);
+             t.dialogHost.PresetAs<dlg::CStepInstructionDlg>(
+                 [](dlg::CStepInstructionDlg& d) {
+                     d.m_nCount = 30;
+                     d.m_nSteps = 50;
+                 },
+                 IDOK);
+             t.view->RunCommand(ID_PEOPLE_STEP_MODE);
+         },
+         80},
+    };
+    host.shown = true;
+    for (const int toMemory : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toMemory ? " from memory" : " from the file"));
+            doc.OnNewDocument();
+            doc.m_bUndoToMemory = toMemory;
+            AddThreeDelaysShow(doc);
+            doc.SetCurrentStep(0);
+            const std::vector<int> steps = Steps(doc);
+            ASSERT_EQ(doc.m_nLastStep, 32);
+
+            c.run(*this);
+            EXPECT_EQ(doc.m_nLastStep, c.lastStep);
+            ASSERT_FALSE(host.timeLineWindow.showing.empty());
+            EXPECT_EQ(host.timeLineWindow.showing.back(), TimeLineContentOf(doc));
+
+            ASSERT_TRUE(view->RunCommand(ID_EDIT_UNDO));
+            EXPECT_EQ(Steps(doc), steps);
+            EXPECT_EQ(doc.m_nLastStep, 32);
+            EXPECT_EQ(host.timeLineWindow.showing.back(), TimeLineContentOf(doc));
+            ASSERT_TRUE(view->RunCommand(ID_ANIMATE_GOTO_END));
+            EXPECT_EQ(doc.m_nCurrentStep, 32);
+            EXPECT_EQ(status.Pane(0), "Step: 32");
+        }
+    }
+}
+
+// ---- Commands that find nothing to change
+
+// A command that finds nothing to change takes no undo step and leaves the modified flag: the
+// step the user took before stays the one Undo takes back. Fix Long Steps stopped with Esc
+// leaves the show, and so that step, as they were.
+TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedFlag) {
+    struct Case {
+        const char* name;
+        std::function<void(WholeShowFixture&)> build;
+        std::function<void(WholeShowFixture&)> run;
+    };
+    auto rect = [](CKoDoc& doc, int left, int top) {
+        return test::AddShape(doc, 0, kindRectangle, CRect(left, top, left + 400, top + 400));
+    };
+    const Case cases[] = {
+        {"AlignLeftOfFormationsAlreadyAligned",
+         [&](WholeShowFixture& t) {
+             t.doc.m_selection = {rect(t.doc, 1000, 1000), rect(t.doc, 1000, 2000)};
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_ALIGN_LEFT); }},
+        {"UnmirrorShowWithoutMirrorCopies", [&](WholeShowFixture& t) { rect(t.doc, 1000, 1000); },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_EDIT_UNMIRROR_SHOW); }},
+        {"NudgeHeldAtTheFieldsEdge",
+         [&](WholeShowFixture& t) { t.doc.m_selection = {rect(t.doc, kFieldMin, 1000)}; },
+         [](WholeShowFixture& t) {
+             t.view->OnKeyDown(kKeyShift);
+             t.view->OnKeyUp(kKeyLeft);
+             t.view->OnKeyUp(kKeyShift);
+         }},
+        {"RenumberPeopleInOrder",
+         [&](WholeShowFixture& t) {
+             CFormation* f = rect(t.doc, 1000, 1000);
+             AddMember(t.doc, 1, {f});
+             AddMember(t.doc, 2, {f});
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_RENUMBER); }},
+        {"RenumberFormationsInOrder",
+         [&](WholeShowFixture& t) {
+             rect(t.doc, 1000, 1000);
+             rect(t.doc, 2000, 1000);
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_FORMATION_RENUMBER); }},
+        {"ReverseSelectedPeopleWithOnePersonSelected",
+         [&](WholeShowFixture& t) {
+             CFormation* f = rect(t.doc, 1000, 1000);
+             AddMember(t.doc, 1, {f});
+             t.view->SelectPerson(AddMember(t.doc, 2, {f}), false);
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_REVERSE_SELECTED); }},
+        {"FixLongStepsStoppedWithEsc",
+         [](WholeShowFixture& t) {
+             AddThreeDelaysShow(t.doc);
+             t.doc.SetCurrentStep(4);
+         },
+         [](WholeShowFixture& t) {
+             t.host.escapeAt = 2;
+             t.AnswerStepCheck("22.5", true);
+             t.view->OnStepSizeCheck();
+         }},
+    };
+    for (const int toMemory : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toMemory ? " from memory" : " from the file"));
+            doc.OnNewDocument();
+            doc.m_bUndoToMemory = toMemory;
+            host.escapeAsks = 0;
+            host.escapeAt = 0;
+            c.build(*this);
+            const int step = doc.m_nCurrentStep;
+            // The user's last step: naming the first formation.
+            doc.m_formations.front()->m_strName = "before";
+            doc.SaveUndo();
+            doc.m_formations.front()->m_strName = "named";
+            const std::vector<uint8_t> before = test::ParkedShowAtStep(doc, step);
+            doc.SetModifiedFlag(false);
+
+            c.run(*this);
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_EQ(test::ParkedShowAtStep(doc, step), before);
+            EXPECT_EQ(wait.depth, 0);
+            view->m_peopleSelection.clear();
+            ASSERT_TRUE(doc.HasUndoSnapshot());
+            doc.Undo();
+            EXPECT_EQ(doc.m_formations.front()->m_strName, "before");
+        }
+    }
+}
 
 }  // namespace
 }  // namespace ko

@@ -29,8 +29,10 @@ int CPolyTool::FormationKind() const {
 
 void CPolyTool::Forget(const CFormation* formation, const CKoDoc* doc) {
     if (!m_pPoly) return;
-    if ((!formation && !doc) || m_pPoly == formation || (doc && m_pPoly->m_pDocument == doc))
+    if ((!formation && !doc) || m_pPoly == formation || (doc && m_pPoly->m_pDocument == doc)) {
         m_pPoly = nullptr;
+        m_bLassoDrawn = false;
+    }
 }
 
 void CPolyTool::OnLButtonDown(CKoView* view, unsigned flags, CPoint point) {
@@ -43,7 +45,15 @@ void CPolyTool::OnLButtonDown(CKoView* view, unsigned flags, CPoint point) {
     if (!m_pPoly) {
         auto* poly = new CDrawPoly(CRect(pt, pt));
         poly->m_nKind = FormationKind();
-        doc->SaveUndo();
+        m_bLassoDrawn = doc->m_bLassoMode != 0;
+        if (m_bLassoDrawn) {
+            // A lasso is a way of selecting that leaves the show as it is: no undo snapshot, and
+            // what adding it changes is put back when it goes.
+            m_bModifiedBeforeLasso = doc->IsModified();
+            m_nLastStepBeforeLasso = doc->m_nLastStep;
+        } else {
+            doc->SaveUndo();
+        }
         doc->AddFormation(poly);
         view->SelectFormation(poly, false);
         poly->AddPoint(pt, view);
@@ -101,7 +111,10 @@ void CPolyTool::OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) {
         poly->RemoveNearDuplicateVertices();
         if (poly->RecalcOutline() < kMinOutline) {
             m_pPoly = nullptr;
-            doc->RemoveFormation(poly);
+            if (doc->m_bLassoMode)
+                doc->RemoveDrawingAid(poly);
+            else
+                doc->RemoveFormation(poly);
             CEditTool* selectTool = FindTool(toolFormationSelect);
             selectTool->OnLButtonDown(view, flags, point);
             selectTool->OnLButtonUp(view, flags, point);
@@ -114,7 +127,7 @@ void CPolyTool::OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) {
     if (doc->m_bLassoMode) {
         // Only a lasso that was drawn selects; a discarded one leaves the show alone.
         if (finished) view->SelectPeopleInLasso(finished, flags);
-        doc->m_bLassoMode = 0;
+        EndLasso(doc);
     }
     RearmShapeTool(view);
     s_activeFormation = nullptr;
@@ -130,9 +143,17 @@ void CPolyTool::OnCancel() {
     CKoDoc* doc = poly->m_pDocument;
     if (doc && doc->m_bLassoMode) {
         // A lasso is a way of selecting, never a formation of the show.
-        doc->m_bLassoMode = 0;
-        doc->RemoveFormation(poly);
+        doc->RemoveDrawingAid(poly);
+        EndLasso(doc);
     }
+}
+
+void CPolyTool::EndLasso(CKoDoc* doc) {
+    doc->m_bLassoMode = 0;
+    if (!m_bLassoDrawn) return;
+    m_bLassoDrawn = false;
+    doc->m_nLastStep = m_nLastStepBeforeLasso;
+    doc->SetModifiedFlag(m_bModifiedBeforeLasso);
 }
 
 }  // namespace ko

@@ -67,6 +67,15 @@ public:
 
 protected:
     void Forget(const CFormation* formation, const CKoDoc* doc) override;
+
+private:
+    // The lasso is over and gone: the show's modified flag and last step are as they were
+    // before it was begun.
+    void EndLasso(CKoDoc* doc);
+
+    bool m_bLassoDrawn = false;  // the lasso in m_pPoly was begun by this tool
+    bool m_bModifiedBeforeLasso = false;
+    int m_nLastStepBeforeLasso = 0;
 };
 
 // Gives the selected people of one formation new slots in the order they are clicked.

@@ -1,6 +1,6 @@
-// Undo: the memory snapshot restores formations and people and nothing else; the file snapshot
-// restores the whole show byte for byte from a private file of its own; a snapshot is complete or
-// absent, a damaged one changes nothing, and no view keeps a pointer to what a restore deleted.
+// Undo: either snapshot, in memory or in a private file of its own, restores the formations, the
+// people and the last step and nothing else; a snapshot is complete or absent, a damaged one
+// changes nothing, and no view keeps a pointer to what a restore deleted.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "model/document.h"
@@ -67,7 +68,7 @@ protected:
         doc.LoadShow(doc.SaveShow());
     }
 
-    // Changes every part of the show.
+    // Changes the formations and the people, what Undo brings back.
     static void EditShow(CKoDoc& doc) {
         doc.m_formations.front()->m_strName = "renamed";
         doc.m_people.front()->m_strLabel = "Z";
@@ -75,6 +76,10 @@ protected:
         doc.RemovePerson(doc.m_people.front().get());
         doc.RemoveFormation(doc.m_formations.back().get());
         AddRect(doc, 4);
+    }
+
+    // Changes the comments, the songs and settings, which Undo leaves as they stand.
+    static void EditSettings(CKoDoc& doc) {
         doc.m_comments = {"3 new"};
         doc.m_songs.push_back("40 8 other.mid");
         doc.m_nTempo = 200;
@@ -357,6 +362,7 @@ TEST_F(UndoTest, MemoryUndoRestoresFormationsAndPeopleAndNothingElse) {
     EXPECT_TRUE(doc.HasUndoSnapshot());
 
     EditShow(doc);
+    EditSettings(doc);
     doc.Undo();
     ASSERT_EQ(doc.m_formations.size(), 2u);
     ASSERT_EQ(doc.m_people.size(), 2u);
@@ -402,6 +408,60 @@ TEST_F(UndoTest, MemoryUndoRestoresFormationsAndPeopleAndNothingElse) {
     doc.m_formations.front()->m_strName = "again";
     doc.Undo();
     EXPECT_EQ(doc.m_formations.front()->m_strName, "again");
+}
+
+// Both kinds bring back the formations, the people and the last step of the snapshot, and leave
+// what was changed of the show's settings since then as it stands.
+TEST_F(UndoTest, BothKindsRestoreTheSameAndKeepTheSettings) {
+    struct Case {
+        const char* name;
+        std::function<void(CKoDoc&)> change;
+        int lastStep;  // after Undo
+    };
+    const Case cases[] = {
+        {"DocumentInfoTitle", [](CKoDoc& d) { d.m_strInfo[7] = "Finale"; }, 16},
+        {"FieldOptions",
+         [](CKoDoc& d) {
+             d.m_dFieldWidth = 6000.0;
+             d.m_crField = RGB(0, 128, 0);
+             d.m_bVertical4 = 1;
+         },
+         16},
+        {"ThreeDEye",
+         [](CKoDoc& d) {
+             d.m_n3DHeight = 900;
+             d.m_n3DDepth = 1300;
+         },
+         16},
+        {"SongList", [](CKoDoc& d) { d.m_songs.push_back("40 80 /music/more.mid"); }, 120},
+        {"MidiDevice", [](CKoDoc& d) { d.m_nMidiDevice = 3; }, 16},
+        {"UndoToMemorySwitch", [](CKoDoc& d) { d.m_bUndoToMemory = !d.m_bUndoToMemory; }, 16},
+        {"Comments", [](CKoDoc& d) { d.m_comments = {"3 new"}; }, 16},
+    };
+    for (const int toMemory : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toMemory ? " from memory" : " from the file"));
+            CKoDoc doc;
+            doc.m_bUndoToMemory = toMemory;
+            FillShow(doc, "show");
+            doc.SetCurrentStep(8);
+            doc.LoadShow(doc.SaveShow());  // settled at step 8
+            ASSERT_EQ(doc.m_nLastStep, 16);
+            CKoDoc expected;
+            expected.LoadShow(doc.SaveShow());
+            doc.SaveUndo();
+
+            EditShow(doc);
+            doc.m_nLastStep = 200;  // played on past the end
+            c.change(doc);
+            c.change(expected);
+            doc.Undo();
+            EXPECT_EQ(doc.m_nLastStep, c.lastStep);
+            EXPECT_EQ(doc.m_nCurrentStep, 8);
+            EXPECT_TRUE(test::SlotArraysConsistent(doc));
+            EXPECT_EQ(doc.SaveShow(), expected.SaveShow());
+        }
+    }
 }
 
 TEST_F(UndoTest, MemoryUndoClearsEveryReferenceToTheReplacedShow) {
@@ -460,6 +520,7 @@ TEST_F(UndoTest, UndoOffTakesAndRestoresNothing) {
         doc.SaveUndo();
         doc.m_bUndoEnabled = 0;
         EditShow(doc);
+        EditSettings(doc);
         doc.Undo();
         EXPECT_EQ(doc.m_comments, std::vector<std::string>{"3 new"});
     }
