@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fieldview/koview.h"
+#include "fieldview/timeline.h"
 #include "model/document.h"
 #include "platform/base/ports.h"
 
@@ -37,6 +38,13 @@ CViewCommand::CViewCommand(CKoView& view, std::string caption, int options)
 
 CViewCommand::~CViewCommand() {
     if (m_bProgressShown) m_view.SetStatusText("");
+    // Whatever the command changed of the steps shows on the Time Line, also when it told only
+    // some views, or none.
+    try {
+        if (CTimeLineDlg* timeLine = ViewHost().TimeLine()) timeLine->FollowShow();
+    } catch (...) {
+        // Out of memory for the comparison: the strip catches up at its next repaint.
+    }
 }
 
 CKoDoc& CViewCommand::Doc() const { return *m_view.GetDocument(); }

@@ -276,7 +276,8 @@ public:
     // whichever kind Undo To Memory now asks for: the formations, the people and the last step
     // (at least the last formation's step and the end of every song), the same from memory and
     // from the file. The comments, the songs, the pictures and every setting stay as they
-    // stand, and so does the current step. A memory snapshot is used up; the file's stays. A
+    // stand, and so does the current step, unless it lies beyond the last step restored (it
+    // then goes to that step). A memory snapshot is used up; the file's stays. A
     // snapshot that cannot be read is reported and leaves the show as it was. The views are
     // told (OnShowReplaced) before anything is deleted, and the formation selection and the
     // step view's member are cleared.

@@ -272,15 +272,16 @@ bool CKoDoc::UndoFromFile() {
 }
 
 void CKoDoc::SettleRestoredShow() {
-    for (const auto& f : m_formations) {
-        f->m_pDocument = this;
-        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
-    }
     for (const auto& p : m_people) p->m_pDocument = this;
+    for (const auto& f : m_formations) f->m_pDocument = this;
     // The last step as it was when the snapshot was taken, but never short of a formation or of
-    // the end of a song the show now holds.
+    // the end of a song the show now holds. A current step beyond it was left there by what
+    // Undo takes back (a delay, a paste): the show's end is the nearest step it still has.
     RecalcLastStep();
     m_nLastStep = std::max(m_nLastStep, m_nUndoLastStep);
+    m_nCurrentStep = std::min(m_nCurrentStep, m_nLastStep);
+    for (const auto& f : m_formations)
+        if (f->m_nStep == m_nCurrentStep) f->PlacePeople(FALSE);
 }
 
 }  // namespace ko

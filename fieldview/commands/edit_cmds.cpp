@@ -189,6 +189,7 @@ void CKoView::OnEditUndo() {
     doc.UpdateAllViews(nullptr, hintAll, nullptr);
     doc.Undo();
     doc.RepositionPeople(this);
+    doc.ShowStepText();  // the current step, should Undo have taken the show's end before it
 }
 
 void CKoView::OnUndoEnabled() {

@@ -6,6 +6,7 @@
 #include "fieldview/testing/view_harness.h"
 #include "fieldview/timeline.h"
 #include "model/document.h"
+#include "model/testing/small_shows.h"
 #include "platform/base/recording_dc.h"
 
 namespace ko {
@@ -168,6 +169,22 @@ TEST_F(TimeLineFixture, DraggingPastBothEnds) {
     // Moves after the button is up change nothing.
     tl.OnMouseMove(0, CPoint(0, 10));
     EXPECT_EQ(doc.m_nCurrentStep, 40);
+}
+
+// A step changed in another view of the show (the formation list, whose finish tells every view)
+// shows on the strip at once; telling the views of a change that moves no step repaints the
+// field, not the strip.
+TEST_F(TimeLineFixture, FollowsAStepChangedInAnotherView) {
+    CFormation* f = test::AddRect(doc, 47);
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    ASSERT_EQ(host.timeLineWindow.showing.back().formationSteps, std::vector<int>{47});
+    const size_t repaints = host.timeLineWindow.invals.size();
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    EXPECT_EQ(host.timeLineWindow.invals.size(), repaints);
+    ASSERT_TRUE(doc.MoveFormationToStep(f, 55));
+    doc.UpdateAllViews(nullptr, hintAll, nullptr);
+    EXPECT_EQ(host.timeLineWindow.showing.back().formationSteps, std::vector<int>{55});
+    EXPECT_EQ(host.timeLineWindow.showing.back().lastStep, 55);
 }
 
 TEST_F(TimeLineFixture, ShowWithoutStepsOnlyRepaints) {

@@ -1400,9 +1400,13 @@ TEST_F(WholeShowFixture, UndoTakesBackTheLastStepAndTheTimeLineFollows) {
             ASSERT_FALSE(host.timeLineWindow.showing.empty());
             EXPECT_EQ(host.timeLineWindow.showing.back(), TimeLineContentOf(doc));
 
+            const int stepBefore = doc.m_nCurrentStep;
             ASSERT_TRUE(view->RunCommand(ID_EDIT_UNDO));
             EXPECT_EQ(Steps(doc), steps);
             EXPECT_EQ(doc.m_nLastStep, 32);
+            // A current step past the end the show has again goes to that end.
+            EXPECT_EQ(doc.m_nCurrentStep, std::min(stepBefore, 32));
+            EXPECT_EQ(status.Pane(0), StepStatusText(doc.m_nCurrentStep));
             EXPECT_EQ(host.timeLineWindow.showing.back(), TimeLineContentOf(doc));
             ASSERT_TRUE(view->RunCommand(ID_ANIMATE_GOTO_END));
             EXPECT_EQ(doc.m_nCurrentStep, 32);
