@@ -18,6 +18,8 @@ namespace {
 int g_songEndTickCount = 0;
 // The output device that would not open has been reported (until a device opens again).
 bool g_deviceFailureReported = false;
+// It is to be reported once the show animates by its timer.
+bool g_deviceFailurePending = false;
 // The begin compared when no song covers the step.
 constexpr int kNoSongBegin = -1;
 
@@ -44,6 +46,16 @@ std::string SongFile(const CKoDoc& doc, const std::string& path) {
 void StopForSong(CKoView& view) {
     view.GetDocument()->SetAnimate(FALSE);
     view.RefreshTimeLine();
+}
+
+// Tells the user, once, that the output device would not open. Called with the animation timer
+// running, as the no-audio message below: the show goes on under the box.
+void SayDeviceFailure() {
+    if (!g_deviceFailurePending) return;
+    g_deviceFailurePending = false;
+    Messages().MessageBox(
+        "The MIDI output device cannot be opened.  The show plays without its songs.",
+        "MIDI Device", kIconNone, kButtonsOk);
 }
 
 // Tells the user, once a run, that the output device plays nothing that can be heard. Called
@@ -137,6 +149,7 @@ void CKoView::Animate() {
     if (!doc.m_bAnimating) return;
     Playback::SetAnimationTimer(*this);
     // Said once the song's clock and the timer run: the show goes on while the message stands.
+    SayDeviceFailure();
     if (doc.m_bSongPlaying) SaySongIsSilent(*this);
 }
 
@@ -190,6 +203,7 @@ void CKoView::OnTimer(int id) {
     }
     // 7.
     Playback::SetAnimationTimer(*this);
+    SayDeviceFailure();
     // A device that was still loading when the song started may have turned out silent.
     if (doc.m_bSongPlaying) SaySongIsSilent(*this);
 }
@@ -260,10 +274,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     if (!out->IsOpen()) {
         // Nothing would sound and the song would end at once, again and again: the show
         // animates by its timer instead, and the user hears about it once.
-        if (!g_deviceFailureReported)
-            Messages().MessageBox(
-                "The MIDI output device cannot be opened.  The show plays without its songs.",
-                "MIDI Device", kIconNone, kButtonsOk);
+        if (!g_deviceFailureReported) g_deviceFailurePending = true;
         g_deviceFailureReported = true;
         g_playFailure = PlayFailure::reported;
         return false;
@@ -389,7 +400,7 @@ bool CKoView::OpenMidiDevice(int device) {
     out->Reset();
     out->Close();
     const bool opened = out->Open(id, kProgramMidiOutFlags);
-    if (opened) g_deviceFailureReported = false;
+    if (opened) g_deviceFailureReported = g_deviceFailurePending = false;
     return opened;
 }
 

@@ -352,24 +352,59 @@ TEST_F(PlaybackFixture, ASilentDeviceIsToldOnceAndTheShowGoesOnWithItsSong) {
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
-TEST_F(PlaybackFixture, TheShowAnimatesWhileTheSilentDeviceIsTold) {
-    devices.SetAudio(MidiAudio::silent);
+// The device's news comes with the animation timer set, so the show goes on under the box:
+// by the song's beats on a silent device, by the timer when the device will not open.
+struct DeviceNewsCase {
+    const char* name;
+    std::function<void(testing::RecordingCatalog&, CKoDoc&)> device;
+    const char* text;
+    int periods;  // sync periods the box's event loop delivers
+    int ticks;    // timer periods it delivers
+    int step;     // where the show stands when the box closes
+    bool songPlaying;
+};
+
+void PrintTo(const DeviceNewsCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceNewsTable : public PlaybackFixture,
+                        public ::testing::WithParamInterface<DeviceNewsCase> {};
+
+TEST_P(DeviceNewsTable, TheShowAnimatesWhileTheDeviceIsTold) {
+    const DeviceNewsCase& c = GetParam();
+    c.device(devices, doc);
     doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
     bool timerRan = false;
     int stepWhileShown = -1;
     messages.whileShown = [&](const testing::ScriptedMessages::Shown&) {
         timerRan = window.Running(kAnimationTimer) != 0;
-        SyncPeriods(50);  // the song's beats, delivered while the box stands
+        if (!timerRan) return;  // nothing would move the show
+        SyncPeriods(c.periods);
+        for (int i = 0; i < c.ticks; ++i) TimerTick();
         stepWhileShown = doc.m_nCurrentStep;
     };
     view->OnAnimateStart();
     messages.whileShown = nullptr;
-    EXPECT_EQ(messages.Texts(), (Texts{"No audio output: the song plays silently."}));
+    EXPECT_EQ(messages.Texts(), (Texts{c.text}));
     EXPECT_TRUE(timerRan);
-    EXPECT_EQ(stepWhileShown, 2);
+    EXPECT_EQ(stepWhileShown, c.step);
     EXPECT_TRUE(doc.m_bAnimating);
-    EXPECT_TRUE(doc.m_bSongPlaying);
+    EXPECT_EQ(doc.m_bSongPlaying != 0, c.songPlaying);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Playback, DeviceNewsTable,
+    ::testing::Values(
+        DeviceNewsCase{"Silent",
+                       [](testing::RecordingCatalog& d, CKoDoc&) { d.SetAudio(MidiAudio::silent); },
+                       "No audio output: the song plays silently.", 50, 0, 2, true},
+        DeviceNewsCase{"Refused",
+                       [](testing::RecordingCatalog& d, CKoDoc& doc) {
+                           d.Refuse(0);
+                           doc.m_nMidiDevice = 0;
+                       },
+                       "The MIDI output device cannot be opened.  The show plays without its songs.",
+                       0, 3, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackFixture, ADeviceStillLoadingAtTheStartIsToldOnceItTurnsOutSilent) {
     devices.SetAudio(MidiAudio::loading);
