@@ -61,9 +61,13 @@ void Fail(MidiFileError* out, MidiFileError error) {
     if (out) *out = error;
 }
 
-// Reads a whole regular file of at most kMaxMidiFileSize bytes.
+// Reads a whole regular file of at most kMaxMidiFileSize bytes. The open does not wait (a FIFO
+// would block it until a writer came), and anything but a regular file is refused.
 MidiFileError ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return MidiFileError::cannotRead;
     struct stat st {};
     MidiFileError result = MidiFileError::none;

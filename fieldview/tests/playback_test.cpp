@@ -2,6 +2,7 @@
 // rules, and songs that drive the show beat by beat, with recording MIDI devices; and once with
 // the clock on its own thread and the synthesizer loading on another.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -282,19 +283,34 @@ TEST_F(PlaybackFixture, ASongWithNoBeatsIsReportedOnceAndNotStarted) {
 }
 
 TEST_F(PlaybackFixture, ASongThatCannotBeFoundOrReadStopsTheShowWithItsMessage) {
+    // What stands at the song's name: nothing, a file of these bytes, a FIFO (no writer ever
+    // comes, so a reader that waited for one would hang the window), a folder.
+    enum class Made { nothing, file, fifo, folder };
     struct Case {
         const char* name;
+        Made made;
         ByteVec bytes;
         Texts said;
     };
     ByteVec noTracks = test::Header(1, 0, 480);
     for (Case& c : std::vector<Case>{
-             {"missing.mid", {}, {": Song not found."}},
-             {"garbage.mid", ByteVec{'R', 'I', 'F', 'F', 0, 1, 2, 3}, {": Song not found."}},
-             {"notracks.mid", noTracks,
-              {"The current MIDI file is unloadable.", ": Song not found."}}}) {
+             {"missing.mid", Made::nothing, {}, {": Song not found."}},
+             {"garbage.mid", Made::file, ByteVec{'R', 'I', 'F', 'F', 0, 1, 2, 3},
+              {": Song not found."}},
+             {"notracks.mid", Made::file, noTracks,
+              {"The current MIDI file is unloadable.", ": Song not found."}},
+             {"pipe.mid", Made::fifo, {}, {": Song not found."}},
+             {"folder.mid", Made::folder, {}, {": Song not found."}}}) {
         messages.shown.clear();
-        const std::string path = c.bytes.empty() ? (dir / c.name).string() : Write(c.name, c.bytes);
+        const std::string path =
+            c.made == Made::file ? Write(c.name, c.bytes) : (dir / c.name).string();
+        if (c.made == Made::fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        if (c.made == Made::folder) fs::create_directory(path);
+        if (c.made == Made::fifo || c.made == Made::folder) {
+            // The Song dialog's length of the song finds none either.
+            int beats = -1;
+            EXPECT_FALSE(view->CountMidiBeats(path, 0, &beats)) << c.name;
+        }
         doc.m_songs = {"0 16 " + path};
         doc.m_nCurrentStep = 0;
         view->OnAnimateStart();

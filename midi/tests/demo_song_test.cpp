@@ -3,6 +3,7 @@
 #include "midi/demo_song.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +64,17 @@ TEST(SongProbe, MeasuresTheWholeSongAndLeavesTheGlobalsAlone) {
     int beats = -1;
     EXPECT_FALSE(CountSongBeats(path.string() + ".missing", 0, &beats));
     EXPECT_EQ(beats, -1);
+    // A folder or a FIFO in the song's place has no length, and the FIFO is not waited on.
+    const std::filesystem::path folder = path.string() + ".d";
+    const std::filesystem::path fifo = path.string() + ".fifo";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& notAFile : {folder, fifo}) {
+        EXPECT_FALSE(CountSongBeats(notAFile.string(), 0, &beats)) << notAFile;
+        EXPECT_EQ(beats, -1);
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(folder);
     std::filesystem::remove(path);
     PrepareSongRead(0);
 }

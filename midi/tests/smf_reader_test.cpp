@@ -3,6 +3,7 @@
 #include "midi/smf_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -304,8 +305,19 @@ TEST(OpenMidiFile, ModesAndFiles) {
 
     EXPECT_FALSE(OpenMidiFile("/no/such/song.mid", &format, 'r', &tracks, &error));
     EXPECT_EQ(error, MidiFileError::cannotRead);
-    EXPECT_FALSE(OpenMidiFile("/tmp", &format, 'r', &tracks, &error));
-    EXPECT_EQ(error, MidiFileError::cannotRead);
+    // Neither a folder nor a FIFO is a song, and the FIFO does not hold the open up waiting for
+    // a writer.
+    char folder[] = "/tmp/ko_midi_dir_XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string fifo = std::string(folder) + "/pipe.mid";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& notAFile : {std::string(folder), fifo}) {
+        error = MidiFileError::none;
+        EXPECT_FALSE(OpenMidiFile(notAFile, &format, 'r', &tracks, &error)) << notAFile;
+        EXPECT_EQ(error, MidiFileError::cannotRead) << notAFile;
+    }
+    unlink(fifo.c_str());
+    rmdir(folder);
 
     char path[] = "/tmp/ko_midi_test_XXXXXX";
     int fd = mkstemp(path);
