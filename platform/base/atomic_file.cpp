@@ -1,12 +1,16 @@
 #include "platform/base/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace ko {
 
@@ -35,7 +39,58 @@ std::string RandomSuffix() {
     return out;
 }
 
+constexpr size_t kRandomChars = 6;
+
+// Locks a temporary file as soon as it is made. False when another replacement removed it for a
+// leftover in the moment between its making and its lock: then another is made.
+bool LockTemporary(int fd) {
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Without locks (a file system that has none) the replacement goes on unmarked.
+    struct stat st {};
+    return locked != 0 || (::fstat(fd, &st) == 0 && st.st_nlink > 0);
+}
+
 }  // namespace
+
+std::string LockedTemporaryPrefix(std::string_view stem, std::string_view targetName) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : targetName) hash = (hash ^ c) * 16777619u;
+    static const char kHex[] = "0123456789abcdef";
+    std::string tag(8, '0');
+    for (int i = 7; i >= 0; --i, hash >>= 4) tag[static_cast<size_t>(i)] = kHex[hash & 15];
+    return "." + std::string(stem) + "-" + tag + "-";
+}
+
+void RemoveLeftoverTemporaries(int folderFd, const std::string& prefix) {
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) ::close(listFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // A live replacement holds the lock; where locks are not to be had nothing is removed.
+        const bool leftover = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                              held.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                              ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+        if (leftover) ::unlinkat(folderFd, name.c_str(), 0);
+        ::close(fd);
+    }
+}
 
 std::string FolderOfPath(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -55,7 +110,15 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
         return {ReplaceError::kFolder, EINVAL};
     }
     const std::string target(name);
-    const std::string prefix = options.tempPrefix.empty() ? "." + target + "." : options.tempPrefix;
+    std::string prefix = options.tempPrefix.empty() ? "." + target + "." : options.tempPrefix;
+    std::function<bool(int)> onCreated = options.onCreated;
+    if (!options.lockedStem.empty()) {
+        // Earlier replacements of this target that were stopped midway left theirs: they go
+        // first, which also gives back their room on the disk.
+        prefix = LockedTemporaryPrefix(options.lockedStem, target);
+        RemoveLeftoverTemporaries(folderFd, prefix);
+        onCreated = LockTemporary;
+    }
 
     // O_EXCL makes the file ours alone and never follows a link.
     const mode_t createMode = options.mode ? 0600 : 0666;
@@ -73,7 +136,7 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
             if (error != EEXIST) break;
             continue;
         }
-        if (options.onCreated && !options.onCreated(fd)) {
+        if (onCreated && !onCreated(fd)) {
             ::close(fd);
             fd = -1;
         }
@@ -131,6 +194,69 @@ ReplaceError ReplaceFileAtomically(const std::string& path, std::span<const uint
     const ReplaceError result = ReplaceFileAt(folder, NameOfPath(path), bytes, options);
     ::close(folder);
     return result;
+}
+
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        uint8_t chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                break;
+            }
+            if (n == 0) break;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+    }
+    ::close(fd);
+    if (error) bytes.clear();
+    return error;
+}
+
+ReplaceError ReplaceFileKeeping(const std::string& path, std::span<const uint8_t> bytes,
+                                ReplaceOptions options) {
+    // The file itself, every link on the way resolved, or a new name.
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT || path.empty() || path.back() == '/') return {ReplaceError::kTarget, err};
+    } else {
+        if (S_ISLNK(st.st_mode)) {
+            char* resolved = ::realpath(path.c_str(), nullptr);
+            if (!resolved) return {ReplaceError::kRefused, errno};
+            target = resolved;
+            std::free(resolved);
+            if (::stat(target.c_str(), &st) != 0) return {ReplaceError::kRefused, errno};
+        }
+        if (!S_ISREG(st.st_mode)) return {ReplaceError::kRefused, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+        if (::access(target.c_str(), W_OK) != 0) return {ReplaceError::kTarget, errno};
+        options.mode = st.st_mode & 07777;
+        options.owner = st.st_uid;
+        options.group = st.st_gid;
+    }
+    std::function<int()> before = std::move(options.beforeRename);
+    options.beforeRename = [&target, before] {
+        struct stat now {};
+        if (::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) return EINVAL;
+        return before ? before() : 0;
+    };
+    return ReplaceFileAtomically(target, bytes, options);
 }
 
 }  // namespace ko

@@ -3,6 +3,14 @@
 // renamed over the name while it is still open (a lock on it holds through the rename), and the
 // rename itself flushed with the folder. On any failure the temporary file is removed and the
 // old file is left as it was.
+//
+// A process that is killed while it writes cannot remove its temporary file. A replacement that
+// names its temporary files by a stem (ReplaceOptions::lockedStem) makes them recognisable: the
+// name is "." + stem + "-" + a tag of the target's name + "-" and six random characters, and the
+// file is locked from its making until it has been renamed. A file of that name whose lock is
+// free was left by a replacement whose process is gone, and the next replacement of the same
+// target removes it; a running replacement keeps its lock, other targets' files have other tags,
+// and files of any other name (another program's) are never touched.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +21,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ko {
 
@@ -34,11 +44,16 @@ struct ReplaceOptions {
     // One write(2) into the temporary file: the bytes written, or -1 with errno set. Tests put a
     // failing one here.
     std::function<ssize_t(int fd, const void* data, size_t size)> writeSome;
+    // When not empty, the temporary file is named and locked by this stem as said above, and
+    // the leftovers of earlier replacements of the same target are removed first. It takes the
+    // place of tempPrefix and onCreated.
+    std::string lockedStem;
 };
 
-// Where a replacement failed, with the errno value.
+// Where a replacement failed, with the errno value. kTarget: the file named cannot be reached or
+// may not be written; kRefused: something other than a regular file stands at the name.
 struct ReplaceError {
-    enum Step { kNone, kFolder, kCreate, kMode, kWrite, kSync, kRefused, kRename };
+    enum Step { kNone, kFolder, kTarget, kCreate, kMode, kWrite, kSync, kRefused, kRename };
     Step step = kNone;
     int error = 0;
     explicit operator bool() const { return step != kNone; }
@@ -58,6 +73,35 @@ inline ReplaceError ReplaceFileAtomically(const std::string& path, std::string_v
         path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
         options);
 }
+
+// Replaces the regular file that `path` names as a user keeps it: through its symbolic links
+// (the link stays a link and its target gets the new bytes), keeping the file's mode and, where
+// the process may, its owner. A new name gets options.mode (the umask's default without one).
+// Nothing but a regular file is replaced: a folder (also a path ending in '/'), a FIFO, a
+// device, a socket, a link that leads nowhere or round in a loop, and whatever comes to stand at
+// the name while the file is written, are refused (kRefused) and left as they are. A file that
+// the user may not write stays too (kTarget with the errno value), although the folder would let
+// a rename replace it.
+ReplaceError ReplaceFileKeeping(const std::string& path, std::span<const uint8_t> bytes,
+                                ReplaceOptions options = {});
+inline ReplaceError ReplaceFileKeeping(const std::string& path, std::string_view text,
+                                       ReplaceOptions options = {}) {
+    return ReplaceFileKeeping(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+        std::move(options));
+}
+
+// The names of the locked temporary files of a target (see above): the prefix before the six
+// random characters.
+std::string LockedTemporaryPrefix(std::string_view stem, std::string_view targetName);
+// Removes the leftovers in the open folder whose names are the prefix and six characters: only
+// regular files of this user whose lock is free, and only the file that was locked.
+void RemoveLeftoverTemporaries(int folderFd, const std::string& prefix);
+
+// Reads a whole regular file into bytes: 0, or the errno value (EISDIR for a folder, EINVAL for
+// anything else that is not a regular file). The open does not wait, so a FIFO at the name is
+// refused at once instead of blocking until a writer comes.
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The folder part of a path ("." without one, "/" for a name right under the root) and its name.
 std::string FolderOfPath(const std::string& path);

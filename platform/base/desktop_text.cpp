@@ -1,6 +1,11 @@
 #include "platform/base/desktop_text.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace ko {
 
@@ -122,10 +127,34 @@ std::string XdgUserFolder(const std::optional<std::string>& value, const std::st
     return folder;
 }
 
+AccountInfo AccountEntry() {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    AccountInfo info;
+    if (found) {
+        info.name = found->pw_name ? found->pw_name : "";
+        info.home = found->pw_dir ? found->pw_dir : "";
+    }
+    return info;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    std::string fromAccount = AccountEntry().home;
+    if (!fromAccount.empty() && fromAccount[0] == '/') return fromAccount;
+    return {};
+}
+
 std::string UserDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    return XdgUserFolder(data ? std::optional<std::string>(data) : std::nullopt, home ? home : "",
+    return XdgUserFolder(data ? std::optional<std::string>(data) : std::nullopt, HomeFolder(),
                          ".local/share");
 }
 

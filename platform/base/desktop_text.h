@@ -34,7 +34,17 @@ std::string XmlEscape(std::string_view text);
 // folder below the home (empty when the home is not an absolute path either).
 std::string XdgUserFolder(const std::optional<std::string>& value, const std::string& home,
                           std::string_view belowHome);
-// The user's data folder of this process: $XDG_DATA_HOME, else $HOME/.local/share.
+// The account of the process's effective user in the password database: its name and home
+// folder, each empty when there is no entry.
+struct AccountInfo {
+    std::string name;
+    std::string home;
+};
+AccountInfo AccountEntry();
+// The user's home folder: $HOME when it is an absolute path, else the account's home folder when
+// that is one, else empty.
+std::string HomeFolder();
+// The user's data folder of this process: $XDG_DATA_HOME, else the home's .local/share.
 std::string UserDataFolder();
 
 }  // namespace ko

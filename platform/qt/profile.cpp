@@ -1,9 +1,11 @@
 #include "platform/qt/profile.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/desktop_text.h"
@@ -24,8 +26,11 @@ std::string Trim(const std::string& s) {
 
 void CIniFile::Load() {
     m_sections.clear();
-    std::ifstream in(m_strPath, std::ios::binary);
-    if (!in) return;
+    // Read as a show is read: a FIFO or a device at the name is not waited on, and anything but
+    // a regular file is an empty profile.
+    std::vector<uint8_t> bytes;
+    if (ReadRegularFile(m_strPath, bytes) != 0) return;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     Keys* current = nullptr;
     while (std::getline(in, line)) {
@@ -42,11 +47,23 @@ void CIniFile::Load() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::error_code ec;
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    return !ReplaceFileAtomically(path, std::string_view(text));
+void MakePrivateFolders(const std::string& folder) {
+    if (folder.empty()) return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return;
+    const std::string parent = FolderOfPath(folder);
+    if (parent != folder && parent != "." && parent != "/") MakePrivateFolders(parent);
+    ::mkdir(folder.c_str(), 0700);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t newFileMode) {
+    MakePrivateFolders(FolderOfPath(path));
+    // The user's own file, however he keeps it: its mode stays, a symbolic link (to a folder of
+    // dotfiles, say) stays a link and its target is replaced; a new file is the user's alone.
+    ReplaceOptions options;
+    options.mode = newFileMode;
+    options.lockedStem = "ko-save";
+    return !ReplaceFileKeeping(path, std::string_view(text), options);
 }
 
 bool CIniFile::Save() const {
@@ -111,9 +128,8 @@ void CIniFile::Remove(const std::string& section, const std::string& key) {
 
 std::string CIniFile::ProfilePath(const std::string& programName) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
     std::string folder = XdgUserFolder(config ? std::optional<std::string>(config) : std::nullopt,
-                                       home ? home : "", ".config");
+                                       HomeFolder(), ".config");
     if (folder.empty()) folder = ".";
     return folder + "/" + programName + ".ini";
 }

@@ -3,15 +3,22 @@
 // onward.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ko {
 
-// Writes the file all or nothing (platform/base/atomic_file.h), making its folder when missing:
-// the old file stays whole when writing fails. False on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& text);
+// Makes the folder and the missing ones above it, each 0700 (the user's own).
+void MakePrivateFolders(const std::string& folder);
+// Writes the file all or nothing (platform/base/atomic_file.h), making its folders when missing
+// (0700): the old file stays whole when writing fails. The file is kept as the user keeps it:
+// its mode stays, a symbolic link's target is replaced and the link stays, and a new file is
+// newFileMode. Only a regular file is replaced. False on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& text,
+                         mode_t newFileMode = 0600);
 
 class CIniFile {
 public:
@@ -35,7 +42,8 @@ public:
     const std::string& Path() const { return m_strPath; }
 
     // The profile of a program: <configuration folder>/<name>.ini, the folder being
-    // $XDG_CONFIG_HOME or else ~/.config (the current folder without a home).
+    // $XDG_CONFIG_HOME or else .config in the home folder ($HOME, else the account's home;
+    // the current folder only when there is neither).
     static std::string ProfilePath(const std::string& programName);
 
 private:

@@ -1,6 +1,5 @@
 #include "pm/pmutil/zos.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/desktop_text.h"
 #include "platform/base/numbers.h"
 #include "pm/pmutil/zexcept.h"
 
@@ -76,43 +76,15 @@ ZString ZOS::JoinPath(const ZString& a, const ZString& b) const {
     return a + s + b;
 }
 
-namespace {
-
-// The password entry's name or home folder of the effective user; empty when there is none.
-ZString PasswdField(bool home) {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    while (true) {
-        int rc = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (rc == ERANGE && buffer.size() < (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        break;
-    }
-    const char* field = found ? (home ? found->pw_dir : found->pw_name) : nullptr;
-    return ZString(field);
-}
-
-}  // namespace
-
 ZString ZOS::GetUserName() {
-    ZString name = PasswdField(false);
+    ZString name(ko::AccountEntry().name);
     if (!name.empty()) return name;
     const char* user = std::getenv("USER");
     if (user && *user) return ZString(user);
     return ZString(ko::IntToStr(static_cast<long long>(geteuid())));
 }
 
-ZString ZHomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return ZString(home);
-    ZString fromPasswd = PasswdField(true);
-    if (!fromPasswd.empty() && fromPasswd[0] == '/') return fromPasswd;
-    return ZString();
-}
+ZString ZHomeFolder() { return ZString(ko::HomeFolder()); }
 
 void ZOS::Sleep(double seconds) {
     int ms = ko::TruncToInt(seconds * 1000.0);

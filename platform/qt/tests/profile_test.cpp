@@ -1,12 +1,16 @@
 #include "platform/qt/profile.h"
 
+#include "platform/base/desktop_text.h"
 #include "platform/base/testing/file_size_limit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace ko {
@@ -88,6 +92,16 @@ TEST_F(ProfileFixture, ProfilePathFollowsXdgConfigHome) {
     setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
     setenv("HOME", "/home/u", 1);
     EXPECT_EQ(CIniFile::ProfilePath("Ko"), "/home/u/.config/Ko.ini");
+    // Without a home in the environment the account's home is the home, as the installer
+    // finds it, never the current folder.
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    const std::string account = AccountEntry().home;
+    if (!account.empty() && account[0] == '/') {
+        EXPECT_EQ(CIniFile::ProfilePath("Ko"), std::filesystem::path(account + "/.config/Ko.ini")
+                                                   .lexically_normal()
+                                                   .string());
+    }
     setenv("HOME", home.c_str(), 1);
     if (old)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
@@ -148,6 +162,69 @@ TEST_F(ProfileFixture, AFailingWriteKeepsTheOldSettings) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+mode_t ModeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// The settings file stays as the user keeps it: its mode, and a link into a folder of dotfiles,
+// whose target gets the new settings. A new one is the user's alone.
+TEST_F(ProfileFixture, TheSettingsFileKeepsItsModeAndItsLink) {
+    std::filesystem::create_directories(dir / "dotfiles");
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        mode_t mode;  // of the file that holds the settings afterwards
+    };
+    const Case cases[] = {
+        {"new", [](const auto&) {}, 0600},
+        {"private", [](const auto& p) { std::ofstream(p) << "[A]\n"; ::chmod(p.c_str(), 0600); }, 0600},
+        {"group-readable", [](const auto& p) { std::ofstream(p) << "[A]\n"; ::chmod(p.c_str(), 0640); }, 0640},
+        {"link", [this](const auto& p) {
+             std::ofstream(dir / "dotfiles/Ko.ini") << "[A]\n";
+             ::chmod((dir / "dotfiles/Ko.ini").c_str(), 0640);
+             std::filesystem::create_symlink("dotfiles/Ko.ini", p);
+         }, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir / (std::string(c.name) + ".ini");
+        c.make(path);
+        CIniFile ini(path.string());
+        ini.SetString("Recent File List", "File1", "/shows/a.sho");
+        ASSERT_TRUE(ini.Save());
+        const bool link = std::string(c.name) == "link";
+        EXPECT_EQ(std::filesystem::is_symlink(path), link);
+        const std::filesystem::path held = link ? dir / "dotfiles/Ko.ini" : path;
+        EXPECT_EQ(ModeOf(held) & 07777, c.mode);
+        EXPECT_EQ(Read(held), "[Recent File List]\nFile1=/shows/a.sho\n");
+    }
+}
+
+// A FIFO or a folder where the settings file belongs: Ko's start reads an empty profile at
+// once instead of waiting for a writer, and saving leaves what stands there alone.
+TEST_F(ProfileFixture, AFifoOrAFolderAsTheSettingsFileIsNotWaitedOnOrReplaced) {
+    std::filesystem::create_directories(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    for (const char* name : {"folder.ini", "fifo.ini"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path path = dir / name;
+        const mode_t before = ModeOf(path);
+        CIniFile ini(path.string());
+        ini.Load();
+        EXPECT_EQ(ini.GetString("Recent File List", "File1", "none"), "none");
+        ini.SetString("Recent File List", "File1", "/shows/a.sho");
+        EXPECT_FALSE(ini.Save());
+        EXPECT_EQ(ModeOf(path), before);
+    }
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);  // no temporary file left beside them
 }
 
 }  // namespace
