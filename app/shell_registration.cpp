@@ -1,30 +1,85 @@
 #include "app/shell_registration.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
-#include "platform/base/desktop_text.h"
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/app_icon.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/desktop_text.h"
+#include "platform/base/ports.h"
 #include "platform/qt/profile.h"
 
 namespace ko {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+int g_runningUpdates = 0;
 
 bool WriteIfDifferent(const std::string& path, const std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && ReadAll(path) == text) return false;
-    return WriteFileAtomically(path, text);
+    std::vector<uint8_t> bytes;
+    if (ReadRegularFile(path, bytes) == 0 && std::string(bytes.begin(), bytes.end()) == text)
+        return false;
+    // Entries of the desktop are read by the user's desktop alone but may be read by anyone.
+    return WriteFileAtomically(path, text, 0644);
+}
+
+// Whether the compiled database is missing or older than the file it is compiled from.
+bool IsOlder(const std::string& database, const std::string& source) {
+    struct stat db {}, src {};
+    if (::stat(database.c_str(), &db) != 0) return true;
+    if (::stat(source.c_str(), &src) != 0) return false;
+    return db.st_mtim.tv_sec < src.st_mtim.tv_sec ||
+           (db.st_mtim.tv_sec == src.st_mtim.tv_sec && db.st_mtim.tv_nsec < src.st_mtim.tv_nsec);
+}
+
+// Starts `program folder` when the program is installed; the event loop reaps it. True when it
+// was started.
+bool StartDatabaseUpdate(const QString& program, const std::string& folder) {
+    // Without the program's event loop nothing would reap the child.
+    if (!QCoreApplication::instance()) return false;
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return false;
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(path);
+    process->setArguments({QString::fromStdString(folder)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    const std::string name = program.toStdString();
+    ++g_runningUpdates;
+    auto ended = [process] {
+        --g_runningUpdates;
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, name, folder, ended](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) {
+                             QString said = QString::fromLocal8Bit(process->readAllStandardError())
+                                                .trimmed();
+                             Log().Warning(name + " " + folder + " failed (" +
+                                           (status == QProcess::NormalExit
+                                                ? "exit status " + std::to_string(code)
+                                                : std::string("crashed")) +
+                                           ")" + (said.isEmpty() ? "" : ": " + said.toStdString()));
+                         }
+                         ended();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, name, ended](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         Log().Warning(name + " could not be started: " +
+                                       process->errorString().toStdString());
+                         ended();
+                     });
+    process->start();
+    return true;
 }
 
 }  // namespace
@@ -52,11 +107,22 @@ ShellRegistration RegisterShellFileTypes(const std::string& programPath,
     const std::string data = UserDataFolder();
     // A path that no desktop entry can hold is not registered.
     if (data.empty() || programPath.empty() || !IsDesktopEntryText(programPath)) return r;
-    r.mimeFile = data + "/mime/packages/ko-show.xml";
-    r.desktopFile = data + "/applications/ko.desktop";
+    const std::string mimeFolder = data + "/mime";
+    const std::string applications = data + "/applications";
+    r.mimeFile = mimeFolder + "/packages/ko-show.xml";
+    r.desktopFile = applications + "/ko.desktop";
     r.mimeWritten = WriteIfDifferent(r.mimeFile, ShowMimePackage(description));
     r.desktopWritten = WriteIfDifferent(r.desktopFile, DesktopEntry(programPath));
+    // A registration written by an earlier start that nothing compiled is compiled now.
+    if (r.mimeWritten || IsOlder(mimeFolder + "/mime.cache", r.mimeFile)) {
+        if (StartDatabaseUpdate("update-mime-database", mimeFolder)) ++r.updatesStarted;
+    }
+    if (r.desktopWritten || IsOlder(applications + "/mimeinfo.cache", r.desktopFile)) {
+        if (StartDatabaseUpdate("update-desktop-database", applications)) ++r.updatesStarted;
+    }
     return r;
 }
+
+int RunningDatabaseUpdates() { return g_runningUpdates; }
 
 }  // namespace ko

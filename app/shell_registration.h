@@ -1,7 +1,9 @@
 // The show file type for the user's desktop: a shared-MIME-info package that names "*.sho"
 // files as Korvell shows, and a desktop entry that opens them with this program. The entry is a
 // handler only (NoDisplay): the applications menu shows the installer's entry. Each file is
-// written only when it is missing or says something else.
+// written only when it is missing or says something else. The desktop reads neither file itself
+// but the databases compiled from the folders that hold them, so the desktop's own tools compile
+// those afterwards.
 #pragma once
 
 #include <string>
@@ -15,15 +17,26 @@ struct ShellRegistration {
     std::string desktopFile;  // $XDG_DATA_HOME/applications/ko.desktop
     bool mimeWritten = false;
     bool desktopWritten = false;
+    // The database compilers started for the two folders (none when the databases were up to
+    // date or the program is not installed).
+    int updatesStarted = 0;
 };
 
 // The contents of the two files for the program at `programPath`.
 std::string ShowMimePackage(const std::string& description);
 std::string DesktopEntry(const std::string& programPath);
-// Writes what is missing or different (atomically) into the user's data folder
-// (platform/base/desktop_text.h); failures are silent, as the shell registration of the
-// platform was. A program path that a desktop entry cannot hold registers nothing.
+// Writes what is missing or different (atomically; folders that have to be made are 0700) into
+// the user's data folder (platform/base/desktop_text.h); failures are silent, as the shell
+// registration of the platform was. A program path that a desktop entry cannot hold registers
+// nothing. Then, for each file that was written or whose compiled database is missing or older,
+// starts the desktop's compiler of that folder when it is installed: update-mime-database on the
+// mime folder, update-desktop-database on the applications folder. They run as child processes
+// that nothing waits on (the event loop reaps them); a compiler that cannot start or fails is
+// written to the program's log.
 ShellRegistration RegisterShellFileTypes(const std::string& programPath,
                                          const std::string& description);
+
+// The database compilers started by RegisterShellFileTypes that have not ended yet.
+int RunningDatabaseUpdates();
 
 }  // namespace ko

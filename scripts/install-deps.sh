@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libx11-dev
   xvfb xauth
   desktop-file-utils qt6-base-private-dev
+  shared-mime-info xdg-utils libglib2.0-bin
 )
 
 missing=()

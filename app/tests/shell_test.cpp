@@ -1,12 +1,23 @@
 #include "app/shell_registration.h"
 
 #include "platform/base/testing/desktop_validator.h"
+#include "platform/base/testing_ports.h"
+#include "platform/qt/tests/qt_app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 namespace ko {
@@ -19,6 +30,50 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
+// Lets the database compilers that the registration started end (the event loop reaps them).
+void WaitForDatabaseUpdates() {
+    QElapsedTimer clock;
+    clock.start();
+    while (RunningDatabaseUpdates() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(RunningDatabaseUpdates(), 0);
+}
+
+// The first line a command prints.
+std::string FirstLineOf(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char line[512];
+        if (std::fgets(line, sizeof line, p)) out = line;
+        ::pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out.substr(std::min(out.size(), out.find_first_not_of(' ')));
+}
+
+// Sets environment variables for a scope and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const std::string& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
 // The entry opens shows with the program and stays out of the applications menu, where the
 // installer's entry stands.
 TEST(ShellRegistration, TheEntryIsAHiddenHandlerOfTheShowType) {
@@ -30,6 +85,7 @@ TEST(ShellRegistration, TheEntryIsAHiddenHandlerOfTheShowType) {
 }
 
 TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
+    testing::TestApp();  // whose event loop reaps the database compilers
     const auto dir = std::filesystem::temp_directory_path() / ("ko-xdg-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const char* old = std::getenv("XDG_DATA_HOME");
@@ -61,21 +117,82 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     EXPECT_FALSE(moved.mimeWritten);
     EXPECT_TRUE(moved.desktopWritten);
     EXPECT_NE(Read(moved.desktopFile).find("Exec=/opt/ko/Ko %f\n"), std::string::npos);
-    size_t files = 0;
+    WaitForDatabaseUpdates();
+    size_t temporaries = 0;
     for (auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) ++files;
-    EXPECT_EQ(files, 2u);  // no temporary files left
+        if (e.is_regular_file() && e.path().filename().string()[0] == '.') ++temporaries;
+    EXPECT_EQ(temporaries, 0u);  // no temporary files left
 
     // A program path that no entry can hold registers nothing.
     const ShellRegistration broken = RegisterShellFileTypes("/opt/k\nNoDisplay=false/Ko", "Korvell Document");
     EXPECT_FALSE(broken.desktopWritten);
     EXPECT_NE(Read(moved.desktopFile).find("Exec=/opt/ko/Ko %f\n"), std::string::npos);
 
+    WaitForDatabaseUpdates();
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(dir);
+}
+
+// After the registration the desktop knows a show by its name and opens it with Ko: the MIME
+// database and the handlers' cache are compiled, in a tree of the user's folders of its own.
+TEST(ShellRegistration, TheShowTypeTakesEffectOnTheDesktop) {
+    testing::TestApp();  // whose event loop reaps the database compilers
+    for (const char* program : {"update-mime-database", "update-desktop-database", "gio", "xdg-mime"}) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
+    }
+    const auto root = std::filesystem::temp_directory_path() / ("ko-mime-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "shows");
+    const std::string data = (root / "home/.local/share").string();
+    ScopedEnv env;
+    env.Set("HOME", (root / "home").string());
+    env.Set("XDG_DATA_HOME", data);
+    env.Set("XDG_CONFIG_HOME", (root / "home/.config").string());
+    // A desktop whose file types are those of the shared MIME database, as GNOME's are.
+    env.Set("XDG_CURRENT_DESKTOP", "GNOME");
+    const std::string show = (root / "shows/demo-1.sho").string();
+    std::ofstream(show, std::ios::binary) << std::string("\x01\x00\x00\x00\xff\xfe binary", 13);
+
+    testing::RecordingLog log;
+    const ShellRegistration r = RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document");
+    EXPECT_EQ(r.updatesStarted, 2);
+    WaitForDatabaseUpdates();
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
+
+    EXPECT_EQ(FirstLineOf("xdg-mime query filetype '" + show + "'"), kShowMimeType);
+    EXPECT_EQ(FirstLineOf("gio info -a standard::content-type '" + show + "' | grep content-type"),
+              std::string("standard::content-type: ") + kShowMimeType);
+    EXPECT_EQ(FirstLineOf(std::string("xdg-mime query default ") + kShowMimeType), "ko.desktop");
+    // The folders made for it are the user's alone, as the installer makes them.
+    for (const char* folder : {"", "/mime", "/mime/packages", "/applications"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((data + folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+
+    // Compiled and unchanged: the next start compiles nothing. A database that went missing
+    // is compiled again.
+    EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document").updatesStarted, 0);
+    std::filesystem::remove(data + "/mime/mime.cache");
+    EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document").updatesStarted, 1);
+    WaitForDatabaseUpdates();
+
+    // A compiler that fails is written to the program's log; the start goes on.
+    std::filesystem::create_directories(root / "bin");
+    const std::string failing = (root / "bin/update-desktop-database").string();
+    std::ofstream(failing) << "#!/bin/sh\necho 'cannot write the cache' >&2\nexit 3\n";
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    env.Set("PATH", (root / "bin").string() + ":" + std::getenv("PATH"));
+    EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko2", "Korvell Document").updatesStarted, 1);
+    WaitForDatabaseUpdates();
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("update-desktop-database"), std::string::npos);
+    EXPECT_NE(log.Warnings()[0].find("failed (exit status 3): cannot write the cache"), std::string::npos);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
