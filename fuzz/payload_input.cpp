@@ -14,13 +14,22 @@ const char* CheckPayloadInput(const uint8_t* data, size_t size) {
     const size_t length = size - 1;
     const size_t offset = std::min<size_t>(data[0] % 8, length);
     ZBuffer buffer(bytes, length);
+    // The check made before anything is installed passes exactly the blocks that expand.
+    bool checked = true;
+    try {
+        if (offset < length) ZCheckBlock(bytes + offset, length - offset);
+    } catch (const ZFatalEx&) {
+        checked = false;
+    }
     try {
         buffer.Expand(offset);
     } catch (const ZFatalEx&) {
         if (buffer.Size() != length || (length && std::memcmp(buffer.Data(), bytes, length) != 0))
             return "a failed expansion changed the buffer";
+        if (checked) return "the check passed a block that does not expand";
         return nullptr;
     }
+    if (!checked) return "the check refused a block that expands";
     if (offset == length) {
         if (buffer.Size() != length) return "an empty block changed the buffer";
         return nullptr;

@@ -10,7 +10,8 @@ namespace ko::fuzz {
 
 // The first byte says how many bytes (0 to 7) stand before the block in the buffer; the rest is
 // the buffer. Null when the expansion failed with its error and left the buffer as it was, or
-// gave exactly the declared size after the bytes before the block; otherwise what went wrong.
+// gave exactly the declared size after the bytes before the block, and the check of a block
+// (ZCheckBlock) agreed with the expansion; otherwise what went wrong.
 const char* CheckPayloadInput(const uint8_t* data, size_t size);
 
 }  // namespace ko::fuzz

@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "platform/base/app_icon.h"
 #include "pm/pmutil/zbuffer.h"
@@ -127,6 +128,21 @@ ZString NormalizeDestination(const std::string& text, const std::string& current
     return ZString(normal);
 }
 
+void CheckPayload(const Payload& payload) {
+    auto check = [](const PayloadEntry& entry) {
+        try {
+            ZCheckBlock(entry.block, entry.block ? entry.blockSize : 0);
+        } catch (const ZFatalEx& ex) {
+            throw ZCommonEx(&ZErrCode::Unexpected, ex.Api(), ex.Rc(), ex.SystemText(), "", 0,
+                            "The installer is damaged: its payload entry <" + ZString(entry.name) +
+                                "> cannot be expanded. Nothing has been installed or changed; "
+                                "download the installer again.");
+        }
+    };
+    for (size_t i = 0; i < payload.count; ++i) check(payload.entries[i]);
+    for (size_t i = 0; i < payload.iconCount; ++i) check(payload.icons[i]);
+}
+
 void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
                          const ZString& path, bool overwrite) {
     const PayloadEntry* entry = payload.Find(resourceName);
@@ -147,7 +163,8 @@ std::string InstallErrorText(InstallMessage which, const ZFatalEx& ex, const std
     const char* opening = which == InstallMessage::A   ? kOpeningA
                           : which == InstallMessage::B ? kOpeningB
                                                        : kOpeningC;
-    return opening + ex.Format() + "\nIf the problem cannot be resolved, contact\nVendrix (" +
+    // The user reads the report without the program's source positions (the log keeps them).
+    return opening + ex.FormatForUser() + "\nIf the problem cannot be resolved, contact\nVendrix (" +
            address + ") for additional assistance";
 }
 
@@ -186,6 +203,14 @@ InstallResult InstallSequence::Run(const std::string& destination) {
             page_.Repaint();
         })) {
         ShowError(InstallMessage::A, *failure);
+    }
+
+    // The payload is checked whole before anything is made or written: a damaged installer
+    // changes nothing, so an upgrade never leaves new files mixed with old ones.
+    if (auto failure = Guarded([&] { CheckPayload(payload_); })) {
+        ShowError(InstallMessage::B, *failure);
+        result.outcome = InstallOutcome::FilesFailed;
+        return result;
     }
 
     // 2. The folders.
@@ -234,6 +259,13 @@ InstallResult InstallSequence::Run(const std::string& destination) {
             ZASSERT( main != nullptr );
             ZProgramGroup group(kGroupName, env_.Folders(), env_.IsAdmin());
             group.SetIcon(ko::kAppIconName);
+            // Every folder of the menu and the icons is checked before the first is written.
+            std::vector<ZString> iconSizes;
+            for (size_t i = 0; i < payload_.iconCount; ++i) {
+                const std::string name = payload_.icons[i].name;
+                iconSizes.push_back(ZString(name.substr(0, name.find('/'))));
+            }
+            group.CheckFolders(iconSizes);
             group.Create();
             for (size_t i = 0; i < payload_.iconCount; ++i) InstallIcon(group, payload_.icons[i]);
             group.AddShortcut(kShortcutName, ZOS::Host().JoinPath(destination_, ZString(main->name)),

@@ -58,6 +58,12 @@ std::string DefaultDestination(SetupEnv& env);
 ZString NormalizeDestination(const std::string& text, const std::string& current,
                              const std::string& home);
 
+// Checks every entry of the payload, the icons too, without writing anything: each block must
+// expand whole to its stated size (its checksum included). A damaged entry throws ZCommonEx
+// naming it and saying that the installer is damaged, with the cause as its api, rc and system
+// text.
+void CheckPayload(const Payload& payload);
+
 // Expands the payload entry into the file at path (mode 0755 for an executable entry), with
 // overwrite or when nothing has that name; the new file replaces an old one only once it is
 // written whole. An entry that the payload does not hold is CantOpenFile; a block without its

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/numbers.h"
 #include "pm/pmutil/zexcept.h"
 #include "pm/pmutil/zlog.h"
 #include "pm/pmutil/zos.h"
@@ -140,4 +141,56 @@ long long ZInflate(const unsigned char* block, size_t blockLength, unsigned char
     if (rc == Z_STREAM_END) return static_cast<long long>(produced);
     if (rc == Z_BUF_ERROR || rc == Z_OK) return -1;  // input cut short, or output full
     ZTHROW(ZRareEx, Unexpected, "inflate", rc, message, "Inflate a block");
+}
+
+void ZCheckBlock(const unsigned char* block, size_t blockLength) {
+    if (blockLength < 4) {
+        ZTHROW(ZRareEx, Unexpected, "ZCheckBlock", -1, "The block does not hold its size",
+               "Check a block");
+    }
+    const uint32_t stated = static_cast<uint32_t>(block[0]) | static_cast<uint32_t>(block[1]) << 8 |
+                            static_cast<uint32_t>(block[2]) << 16 |
+                            static_cast<uint32_t>(block[3]) << 24;
+    const unsigned long long streamLength = blockLength - 4;
+    if (stated > (streamLength + 1) * kMaxInflateRatio || streamLength > UINT_MAX) {
+        ZTHROW(ZRareEx, Unexpected, "ZCheckBlock", -1,
+               "The stated size " + ZString(ko::IntToStr(stated)) + " cannot come from the stream",
+               "Check a block");
+    }
+    z_stream stream{};
+    int rc = inflateInit(&stream);
+    if (rc != Z_OK) {
+        ZTHROW(ZRareEx, Unexpected, "inflateInit", rc, ZString(zError(rc)), "Check a block");
+    }
+    stream.next_in = const_cast<Bytef*>(block + 4);
+    stream.avail_in = static_cast<uInt>(streamLength);
+    unsigned char scratch[65536];
+    do {
+        stream.next_out = scratch;
+        stream.avail_out = sizeof scratch;
+        rc = inflate(&stream, Z_NO_FLUSH);
+    } while (rc == Z_OK && stream.total_out <= stated);
+    const unsigned long produced = stream.total_out;
+    const ZString message(stream.msg ? stream.msg : zError(rc));
+    inflateEnd(&stream);
+    if (rc == Z_STREAM_END && produced == stated) return;
+    const ZString producedText(ko::IntToStr(static_cast<long long>(produced)));
+    const ZString statedText(ko::IntToStr(stated));
+    if (rc == Z_STREAM_END) {
+        ZTHROW(ZRareEx, Unexpected, "ZCheckBlock", -1,
+               "The stream expands to " + producedText + " bytes, not the stated " + statedText,
+               "Check a block");
+    }
+    if (rc == Z_OK) {
+        ZTHROW(ZRareEx, Unexpected, "ZCheckBlock", -1,
+               "The stream expands to more than the stated " + statedText + " bytes",
+               "Check a block");
+    }
+    if (rc == Z_BUF_ERROR) {
+        ZTHROW(ZRareEx, Unexpected, "ZCheckBlock", -1,
+               "The stream is cut short after " + producedText + " of the stated " + statedText +
+                   " bytes",
+               "Check a block");
+    }
+    ZTHROW(ZRareEx, Unexpected, "inflate", rc, message, "Check a block");
 }

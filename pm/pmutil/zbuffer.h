@@ -48,3 +48,11 @@ private:
 // output than outputLength). A damaged stream or a failing zlib throws ZRareEx.
 long long ZInflate(const unsigned char* block, size_t blockLength, unsigned char* output,
                    size_t outputLength);
+
+// Checks a block without keeping its expansion, as a whole installer is checked before it writes
+// anything: the block holds its 4 size bytes, its stream expands without damage (its checksum
+// included), and it ends having given exactly the stated size. A block passes exactly when
+// ZBuffer::Expand would expand it. A damaged block throws ZRareEx (api "inflate" with zlib's code
+// and text for a damaged stream, "ZCheckBlock" with rc -1 for a block that gives another size or
+// is cut short).
+void ZCheckBlock(const unsigned char* block, size_t blockLength);

@@ -38,25 +38,32 @@ bool EndsWithNoCase(const ZString& text, const char* suffix) {
 
 // A folder below one of the desktop's base folders, opened part by part without following a
 // symbolic link below the base (the base itself is taken as the user has it). Missing parts are
-// made with the permission's modes.
+// made with the permission's modes; when only checking (no permission), the walk ends at the
+// first missing part, which the installation would make, and nothing is made.
 class FolderBelow {
 public:
     FolderBelow(const ZString& base, const ZString& below, const char* permission) : path_(base) {
         do {
             fd_ = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0 && !permission && errno == ENOENT) return;
         if (fd_ < 0) Fail("open", errno, false);
-        const ZPermission modes(permission);
+        const ZPermission modes(permission ? permission : "*PROTECTED*");
         size_t start = 0;
-        while (start < below.size()) {
+        while (start < below.size() && fd_ >= 0) {
             size_t end = below.find('/', start);
             if (end == ZString::npos) end = below.size();
             const ZString part(below.substr(start, end - start));
             start = end + 1;
             if (part.empty()) continue;
             path_ = ZOS::Host().JoinPath(path_, part);
-            Enter(part, modes);
+            Enter(part, modes, permission != nullptr);
         }
+    }
+    // Checks the folder without making anything: a symbolic link or a file where one of its
+    // parts belongs fails as it would when made.
+    static void Check(const ZString& base, const ZString& below) {
+        FolderBelow checked(base, below, nullptr);
     }
     ~FolderBelow() {
         if (fd_ >= 0) ::close(fd_);
@@ -70,10 +77,15 @@ public:
     ZString PathOf(const ZString& name) const { return ZOS::Host().JoinPath(path_, name); }
 
 private:
-    void Enter(const ZString& part, const ZPermission& modes) {
+    void Enter(const ZString& part, const ZPermission& modes, bool make) {
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int next = ::openat(fd_, part.c_str(), flags);
         bool made = false;
+        if (next < 0 && errno == ENOENT && !make) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
         if (next < 0 && errno == ENOENT) {
             if (::mkdirat(fd_, part.c_str(), modes.CreateDirMode()) == 0) {
                 made = true;
@@ -293,6 +305,21 @@ std::vector<ZString> EntriesOf(const FolderBelow& folder, const ZString& groupId
 }
 
 }  // namespace
+
+void ZProgramGroup::CheckFolders(const std::vector<ZString>& iconSizes) const {
+    const ZString& data = dirs_.Data(admin_);
+    const ZString& config = dirs_.Config(admin_);
+    FolderBelow::Check(data, ZString("applications/" + id_));
+    FolderBelow::Check(data, ZString("desktop-directories"));
+    FolderBelow::Check(config, ZString("menus/applications-merged"));
+    for (const ZString& size : iconSizes) {
+        if (!IsPlainName(size)) {
+            ZTHROW(ZCommonEx, BadParam, "ZProgramGroup::CheckFolders", 0,
+                   "Invalid icon size <" + size + ">", "Icon size <" + size + ">");
+        }
+        FolderBelow::Check(data, ZString("icons/hicolor/" + size + "/apps"));
+    }
+}
 
 void ZProgramGroup::Create() {
     // The user's own base folders are private when they have to be made; the system's are not.

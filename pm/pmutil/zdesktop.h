@@ -69,6 +69,11 @@ public:
     // The icon of the directory entry (an icon name of the theme), set before Create.
     void SetIcon(const ZString& icon) { icon_ = icon; }
 
+    // Checks every folder the group, its shortcut and icons of these sizes ("16x16", "scalable")
+    // are written into, without making or writing anything: a symbolic link or a file where one
+    // of them belongs throws as making it would (CantMakeDir). Run before the first of them is
+    // written, so that a refused installation leaves no menu half made.
+    void CheckFolders(const std::vector<ZString>& iconSizes) const;
     // Makes the group folder (with the missing folders above it) when nothing of that name
     // exists, and writes the directory entry and the menu file. The menu file names the
     // group's entries by their ids, so they show in the submenu alone: they carry no category,

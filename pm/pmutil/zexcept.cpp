@@ -20,7 +20,11 @@ void ZFatalEx::AddWhere(const ZString& file, int line, const ZString& text) {
     where_.push_back(ZExInfo{file, line, text});
 }
 
-ZString ZFatalEx::Format() const {
+ZString ZFatalEx::Format() const { return Format(true); }
+
+ZString ZFatalEx::FormatForUser() const { return Format(false); }
+
+ZString ZFatalEx::Format(bool sources) const {
     const ZString stars25('*', 25);
     ZString out = "\n" + stars25 + " " + date_.Format("%Y/%m/%d") + " " + time_.Format() + " " +
                   stars25;
@@ -28,8 +32,17 @@ ZString ZFatalEx::Format() const {
            ZString(code_ ? code_->message : "");
     out += "\n" + api_ + " rc=" + ZString(rc_, "%i") + ": " + systemText_;
     for (const ZExInfo& info : where_) {
-        if (info.line > 0) {
-            out += "\n" + info.file + "[" + ZString(info.line, "%i") + "] " + info.text;
+        const ZString position = info.file + "[" + ZString(info.line, "%i") + "] ";
+        if (!sources) {
+            // An assertion's text begins with its position.
+            ZString text = info.text;
+            const size_t at = text.find(position);
+            if (info.line > 0 && at != ZString::npos && at <= 1) text.erase(at, position.size());
+            out += "\n" + text;
+        } else if (info.file.empty() && info.line <= 0) {
+            out += "\n" + info.text;
+        } else if (info.line > 0) {
+            out += "\n" + position + info.text;
         } else {
             out += "\n" + info.file + " " + info.text;
         }

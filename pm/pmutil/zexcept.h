@@ -101,8 +101,11 @@ public:
     virtual ~ZFatalEx();
 
     // The report: a star line with date and time, the code, the api with rc and system text, each
-    // where-record, and a closing star line.
+    // where-record, and a closing star line. A record without a file is its text alone.
     ZString Format() const;
+    // The same report for the user's eyes: the where-records name no source file or line (an
+    // assertion's text keeps its expression without them).
+    ZString FormatForUser() const;
 
     void AddWhere(const ZString& file, int line, const ZString& text);
 
@@ -120,6 +123,8 @@ public:
     }
 
 private:
+    ZString Format(bool sources) const;
+
     const ZErrCode* code_;
     ZString api_;
     int rc_;

@@ -309,9 +309,14 @@ bool ZFile::SetAttributes(const char* letters, unsigned& attributes) {
 
 namespace {
 
+// The temporary files of the installer's writes are named and locked so that a later run
+// removes those a killed run left beside the files it replaces (platform/base/atomic_file.h).
+constexpr char kTemporaryStem[] = "korvell-setup";
+
 ko::ReplaceOptions BufferFileOptions(bool executable) {
     ko::ReplaceOptions options;
     options.mode = ZPermission("A").FileMode() | (executable ? 0111 : 0);
+    options.lockedStem = kTemporaryStem;
     return options;
 }
 

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/testing/desktop_validator.h"
 #include "platform/base/testing/file_size_limit.h"
 #include "pm/pmutil/testing/pmutil_testing.h"
@@ -281,56 +289,100 @@ TEST_F(InstallTest, AFolderThatCannotBeMadeStopsAtTheFolders) {
 }
 
 TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
-    struct Case {
+    // A folder in the way of a file: the files before it are there; the rest, the menu and the
+    // completion are not.
+    fs::create_directories(Dest() / "defaults.xml/x");
+    const setup::InstallResult result = Install(Dest().string());
+    EXPECT_EQ(result.outcome, InstallOutcome::FilesFailed);
+    ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [CantOpenFile]");
+    if (!env_.boxes.empty()) {
+        EXPECT_NE(env_.boxes[0].text.find("defaults.xml> mode <CT>"), std::string::npos)
+            << env_.boxes[0].text;
+    }
+    EXPECT_TRUE(fs::is_regular_file(Dest() / "shows.html"));
+    EXPECT_FALSE(fs::exists(Dest() / "korvell.db"));
+    EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications/korvell-2"));
+    EXPECT_FALSE(page_.completed);
+    EXPECT_NE(page_.major, "Creating Program Groups and Icons");
+}
+
+// Every file and folder below a folder: its mode, and its bytes or where it links.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string mode = std::to_string(ModeOf(e.path())) + " ";
+        if (e.is_symlink())
+            out[e.path().string()] = mode + "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            out[e.path().string()] = mode + ReadAll(e.path());
+        else
+            out[e.path().string()] = mode + "folder";
+    }
+    return out;
+}
+
+// A damaged installer is refused before it writes anything: with any entry damaged in any way,
+// the installation shows message B naming that entry, and the earlier installation, its menu and
+// its icons stay byte for byte as they were.
+TEST_F(InstallTest, ADamagedPayloadIsRefusedBeforeAnythingIsWritten) {
+    // The installation that is there: another version of every file.
+    TestPayload old;
+    for (size_t i = 0; i < old.contents.size(); ++i) {
+        old.contents[i] = "old " + old.contents[i];
+        old.blocks[i] = setup_testing::Block(old.contents[i]);
+    }
+    old.Rebuild();
+    {
+        setup::InstallSequence sequence(env_, old.payload, page_, "www.maker.test");
+        ASSERT_EQ(sequence.Run(Dest().string()).outcome, InstallOutcome::Completed);
+    }
+    const auto before = Tree(root_);
+
+    struct Damage {
         const char* what;
-        std::function<void(TestPayload&, const fs::path&)> damage;
-        const char* code;
-        const char* where;  // in the report
-    } cases[] = {
-        {"a damaged entry",
-         [](TestPayload& t, const fs::path&) {
-             t.blocks[4][t.blocks[4].size() - 2] ^= 0x55;  // the stream's checksum
-             t.Rebuild();
+        std::function<void(std::string&)> apply;
+        const char* cause;  // in the report
+    } damages[] = {
+        {"8 bytes flipped in the stream",
+         [](std::string& b) {
+             for (size_t i = 0; i < 8 && 6 + i < b.size(); ++i) b[6 + i] ^= 0x5A;
          },
-         "ERROR [Unexpected]", "Inflate a block"},
-        {"an entry cut short",
-         [](TestPayload& t, const fs::path&) {
-             t.blocks[4].resize(t.blocks[4].size() / 2);
-             t.Rebuild();
-         },
-         "ERROR [Unexpected]", "ZASSERT( exp == origExpandedSize );"},
-        {"a folder in the way of a file",
-         [](TestPayload&, const fs::path& dest) { fs::create_directories(dest / "defaults.xml/x"); },
-         "ERROR [CantOpenFile]", "defaults.xml> mode <CT>"},
-        {"an empty block",
-         [](TestPayload& t, const fs::path&) {
-             t.blocks[4].clear();
-             t.Rebuild();
-         },
-         "ERROR [Unexpected]", "ZASSERT( entry->blockSize >= 4 ); // Payload entry <defaults.xml>"},
+         " rc="},
+        {"the stream's checksum", [](std::string& b) { b[b.size() - 2] ^= 0x55; },
+         "inflate rc=-3: incorrect data check"},
+        {"cut short", [](std::string& b) { b.resize(b.size() / 2 + 2); }, "rc="},
+        {"a stated size one too large", [](std::string& b) { b[0] = static_cast<char>(b[0] + 1); },
+         "ZCheckBlock rc=-1: The stream expands to "},
+        {"no size", [](std::string& b) { b.resize(3); }, "The block does not hold its size"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        test_ = TestPayload();
-        env_.boxes.clear();
-        page_ = RecordingPage();
-        std::error_code ignored;
-        fs::remove_all(root_ / "a", ignored);
-        fs::remove_all(root_ / "home", ignored);
-        fs::create_directories(Dest());
-        c.damage(test_, Dest());
-        const setup::InstallResult result = Install(Dest().string());
-        EXPECT_EQ(result.outcome, InstallOutcome::FilesFailed);
-        ExpectOneError("using Windows 2000, 2003, or XP", c.code);
-        if (!env_.boxes.empty()) {
-            EXPECT_NE(env_.boxes[0].text.find(c.where), std::string::npos) << env_.boxes[0].text;
+    const size_t entries = test_.names.size() + test_.iconNames.size();
+    for (size_t entry = 0; entry < entries; ++entry) {
+        for (const Damage& d : damages) {
+            const bool icon = entry >= test_.names.size();
+            const size_t at = icon ? entry - test_.names.size() : entry;
+            const std::string name = icon ? test_.iconNames[at] : test_.names[at];
+            SCOPED_TRACE(name + ": " + d.what);
+            test_ = TestPayload();
+            d.apply(icon ? test_.iconBlocks[at] : test_.blocks[at]);
+            test_.Rebuild();
+            env_.boxes.clear();
+            page_ = RecordingPage();
+            EXPECT_EQ(Install(Dest().string()).outcome, InstallOutcome::FilesFailed);
+            ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
+            if (!env_.boxes.empty()) {
+                const std::string& text = env_.boxes[0].text;
+                EXPECT_NE(text.find("\nThe installer is damaged: its payload entry <" + name +
+                                    "> cannot be expanded."),
+                          std::string::npos)
+                    << text;
+                EXPECT_NE(text.find(d.cause), std::string::npos) << text;
+                // The user reads no source file or line.
+                EXPECT_EQ(text.find(".cpp"), std::string::npos) << text;
+                EXPECT_EQ(text.find("ZASSERT"), std::string::npos) << text;
+            }
+            EXPECT_FALSE(page_.completed);
+            EXPECT_EQ(Tree(root_), before);
         }
-        // The files before it are there; the rest, the menu and the completion are not.
-        EXPECT_TRUE(fs::is_regular_file(Dest() / "shows.html"));
-        EXPECT_FALSE(fs::exists(Dest() / "korvell.db"));
-        EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications/korvell-2"));
-        EXPECT_FALSE(page_.completed);
-        EXPECT_NE(page_.major, "Creating Program Groups and Icons");
     }
 }
 
@@ -419,6 +471,87 @@ TEST_F(InstallTest, ALinkedMenuFolderIsNotWrittenThrough) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
+// A link where any folder of the menu or the icons belongs stops the installation before the
+// first of them is written: no directory entry, menu file or icon is left half made.
+TEST_F(InstallTest, ALinkInAnyMenuOrIconFolderStopsBeforeAnyOfThemIsWritten) {
+    const fs::path data = root_ / "home/.local/share";
+    const fs::path config = root_ / "home/.config";
+    const fs::path links[] = {
+        data / "applications", data / "applications/korvell-2", data / "desktop-directories",
+        config / "menus", config / "menus/applications-merged", data / "icons",
+        data / "icons/hicolor", data / "icons/hicolor/16x16", data / "icons/hicolor/scalable/apps",
+    };
+    for (const fs::path& link : links) {
+        SCOPED_TRACE(link.string());
+        std::error_code ignored;
+        fs::remove_all(root_ / "home", ignored);
+        fs::remove_all(root_ / "elsewhere", ignored);
+        fs::create_directories(root_ / "elsewhere");
+        fs::create_directories(link.parent_path());
+        fs::create_directories(data);
+        fs::create_directories(config);
+        fs::create_directory_symlink(root_ / "elsewhere", link);
+        const auto before = Tree(root_ / "home");
+        env_.boxes.clear();
+        page_ = RecordingPage();
+        EXPECT_EQ(Install(Dest().string()).outcome, InstallOutcome::GroupFailed);
+        ExpectOneError("using Windows 2000 or XP, It is necessary", "ERROR [CantMakeDir]");
+        EXPECT_FALSE(page_.completed);
+        EXPECT_EQ(Tree(root_ / "home"), before);
+        EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
+    }
+}
+
+// A run killed while it writes a file leaves its temporary file beside it; the next run removes
+// it, and leaves another program's file and the file of a write still running alone.
+TEST_F(InstallTest, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
+    test_.contents[10] = std::string(200000, 'S');  // demo-1.sho, past the size that kills
+    test_.blocks[10] = setup_testing::Block(test_.contents[10]);
+    test_.Rebuild();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writing past the file-size limit kills the process, as kill -9 would, mid-write.
+        struct rlimit none {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 65536;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        Install(Dest().string());
+        ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dest()))
+            if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> left = hidden();
+    ASSERT_EQ(left.size(), 1u);
+    const std::string prefix = ko::LockedTemporaryPrefix("korvell-setup", "demo-1.sho");
+    EXPECT_EQ(left[0].rfind(prefix, 0), 0u) << left[0];
+    EXPECT_EQ(left[0].size(), prefix.size() + 6);
+    // Another program's temporary file, and one of a run that is still writing (its lock held).
+    std::ofstream(Dest() / ".demo-2.sho.a1b2c3") << "theirs";
+    const std::string live = ko::LockedTemporaryPrefix("korvell-setup", "demo-2.sho") + "live00";
+    std::ofstream(Dest() / live) << "running";
+    const int liveFd = ::open((Dest() / live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    env_.boxes.clear();
+    EXPECT_EQ(Install(Dest().string()).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(hidden(), (std::vector<std::string>{".demo-2.sho.a1b2c3", live}));
+    EXPECT_EQ(ReadAll(Dest() / "demo-1.sho"), test_.contents[10]);
+    ::close(liveFd);
+}
+
 TEST_F(InstallTest, AnEntryThatIsNotInThePayloadIsAnErrorNotAnEmptyFile) {
     fs::create_directories(Dest());
     try {
@@ -473,7 +606,10 @@ TEST(InstallMessages, TheirOpeningsReportAndAddress) {
     ZCommonEx ex(&ZErrCode::DiskFull, "write", 28, "No space left on device", "pm/x.cpp", 12,
                  "Write of 10");
     ex.SetDateTime(ZDate(), ZTime());
-    const std::string report = ex.Format();
+    // The user's report names no source file or line.
+    const std::string report = ex.FormatForUser();
+    EXPECT_EQ(report.find("pm/x.cpp"), std::string::npos);
+    EXPECT_NE(report.find("\nWrite of 10\n"), std::string::npos);
     const std::string tail =
         "\nIf the problem cannot be resolved, contact\nVendrix (www.maker.test) for additional "
         "assistance";

@@ -55,6 +55,17 @@ TEST(ZFatalEx, FormatLaysOutTheReport) {
                                "\npm/pmutil/zfile.cpp[42] Open file <a>"
                                "\nstage three"
                                "\n" + ZString('*', 71));
+    // For the user's eyes the records are their texts alone; a record of no file is so in both.
+    ex.AddWhere("", 0, "no file");
+    EXPECT_EQ(ex.FormatForUser(), "\n" + stars25 + " 2026/03/07 09:05:00 " + stars25 +
+                                      "\nERROR [BadParam] Invalid parameter"
+                                      "\nZFile::Open rc=-1: "
+                                      "\nInstalling files"
+                                      "\nOpen file <a>"
+                                      "\nthree"
+                                      "\nno file"
+                                      "\n" + ZString('*', 71));
+    EXPECT_NE(ex.Format().find("\nstage three\nno file\n*"), ZString::npos);
 }
 
 TEST(ZFatalEx, UnsetDateAndTimeFormatEmpty) {
@@ -92,6 +103,9 @@ TEST(ZAssert, ThrowsInternalExWithItsSourceText) {
         EXPECT_EQ(where.text, "\npm/pmutil/tests/zexcept_test.cpp[" + ZString(where.line, "%i") +
                                   "] ZASSERT( 1 + 1 == 3 ); // a remark");
         EXPECT_EQ(ex.SystemText(), "");
+        const ZString forUser = ex.FormatForUser();
+        EXPECT_EQ(forUser.find("zexcept_test.cpp"), ZString::npos) << forUser;
+        EXPECT_NE(forUser.find("\n\nZASSERT( 1 + 1 == 3 ); // a remark\n"), ZString::npos) << forUser;
     }
     EXPECT_NO_THROW(ZASSERT( 2 > 1 ));
 }
