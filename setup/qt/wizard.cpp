@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -31,12 +32,26 @@ constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 28;
 
 // The licence as stored: UTF-8, or Latin-1 when it is not; line ends as the widget wants them.
+// The file is wrapped by hand to a fixed width and the page wraps it again to its own, so each
+// paragraph becomes one line that the page wraps once: a line break within a paragraph goes,
+// blank lines between paragraphs and indented lines (with the lines around them) stay as they
+// are.
 QString LicenseText(std::string_view bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 == lines.size()) break;
+        const QString& next = lines[i + 1];
+        const bool continues = !lines[i].trimmed().isEmpty() && !next.trimmed().isEmpty() &&
+                               !lines[i].front().isSpace() && !next.front().isSpace();
+        out += continues ? QLatin1Char(' ') : QLatin1Char('\n');
+    }
+    return out;
 }
 
 // A folder to start the folder chooser in: the nearest folder that exists above the text.
@@ -338,6 +353,8 @@ void CWizardDlg::GoTo(int id) {
     }
     UpdateButtons();
     busy_ = true;
+    // The buttons show that they take nothing while the page works.
+    UpdateButtons();
     {
         DropInput drop(main_);
         page_->OnInitDialog();
@@ -363,6 +380,7 @@ void CWizardDlg::UpdateButtons() {
     const bool hasBack = page_ && page_->GetPrevStep() != 0;
     back_->setEnabled(hasBack && !busy_);
     next_->setEnabled(hasNext && !busy_);
+    cancel_->setEnabled(!busy_);
     back_->setDefault(false);
     next_->setDefault(hasNext);
     cancel_->setDefault(!hasNext);

@@ -123,6 +123,34 @@ TEST_F(WizardTest, TheMainWindowCoversTheDesktopInsetByATenthWithTheGradient) {
     EXPECT_LE(std::abs(w.center().y() - main_->height() / 2), 1);
 }
 
+// The licence is wrapped by hand in its file; the page shows each paragraph as one line that it
+// wraps to its own width, so no line ends ragged. Blank lines and indented lines stay.
+TEST_F(WizardTest, TheLicenceShowsItsParagraphsWrappedOnce) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"TITLE\n\nA paragraph wrapped\nby hand in\nthe file.\n\nAnother.\n",
+         "TITLE\n\nA paragraph wrapped by hand in the file.\n\nAnother.\n"},
+        {"Line ends\r\nof Windows\r\n\r\nstay paragraphs.\r\n",
+         "Line ends of Windows\n\nstay paragraphs.\n"},
+        {"A list:\n  - one\n  - two\nafter it.", "A list:\n  - one\n  - two\nafter it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        main_.reset();
+        test_.license = c.stored;
+        test_.Rebuild();
+        Open();
+        Wizard()->NextButton()->click();
+        Settle();
+        ASSERT_EQ(Page(), 20);
+        auto* license = In<QPlainTextEdit>("license");
+        EXPECT_EQ(license->toPlainText().toStdString(), c.shown);
+        EXPECT_EQ(license->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
+}
+
 TEST_F(WizardTest, NextFollowsTheAcceptanceBoxAndTheDefaultButtonFollowsNext) {
     Open();
     EXPECT_EQ(Page(), 10);
@@ -386,6 +414,7 @@ TEST_F(WizardTest, NothingInterruptsTheInstallation) {
         EXPECT_TRUE(Wizard()->IsBusy());
         EXPECT_FALSE(Wizard()->BackButton()->isEnabled());
         EXPECT_FALSE(Wizard()->NextButton()->isEnabled());
+        EXPECT_FALSE(Wizard()->CancelButton()->isEnabled());  // shown as taking nothing
         main_->OnCancel();
         main_->close();
         Wizard()->OnBack();
@@ -398,6 +427,7 @@ TEST_F(WizardTest, NothingInterruptsTheInstallation) {
     EXPECT_FALSE(Wizard()->IsBusy());
     EXPECT_TRUE(Wizard()->IsCompleted());
     EXPECT_TRUE(main_->isVisible());
+    EXPECT_TRUE(Wizard()->CancelButton()->isEnabled());
 }
 
 // A click and a key as the window system gives them: queued, and delivered whenever the program
@@ -688,6 +718,8 @@ TEST_F(WizardTest, Screenshots) {
     if (!std::getenv("KO_SCREENSHOTS")) GTEST_SKIP() << "set KO_SCREENSHOTS to write the pictures";
     QDir().mkpath(SETUP_SCREENSHOT_DIR);
     const QString dir = QStringLiteral(SETUP_SCREENSHOT_DIR) + "/";
+    test_.license = std::string(setup::BuiltInPayload().License());  // the real licence's page
+    test_.Rebuild();
     Open();
     main_->grab().save(dir + "main.png");
     main_->windowIcon().pixmap(48, 48).save(dir + "icon48.png");
