@@ -269,6 +269,8 @@ int CKoApp::ExitInstance() {
         m_bInstalledPorts = false;
     }
     m_pHelp.reset();
+    // The desktop's databases are not left half compiled.
+    WaitForDatabaseUpdates(5000);
     return 0;
 }
 

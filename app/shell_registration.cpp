@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -124,5 +125,13 @@ ShellRegistration RegisterShellFileTypes(const std::string& programPath,
 }
 
 int RunningDatabaseUpdates() { return g_runningUpdates; }
+
+bool WaitForDatabaseUpdates(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (g_runningUpdates > 0 && QCoreApplication::instance() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return g_runningUpdates == 0;
+}
 
 }  // namespace ko

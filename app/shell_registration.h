@@ -38,5 +38,8 @@ ShellRegistration RegisterShellFileTypes(const std::string& programPath,
 
 // The database compilers started by RegisterShellFileTypes that have not ended yet.
 int RunningDatabaseUpdates();
+// Takes the program's events until every compiler has ended, for at most `milliseconds`; true
+// when none runs any more. The program waits so at its end, so that none is stopped midway.
+bool WaitForDatabaseUpdates(int milliseconds);
 
 }  // namespace ko

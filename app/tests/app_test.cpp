@@ -407,7 +407,7 @@ struct AppFixture : testing::QtTest {
         settings.installPorts = false;
     }
     void TearDown() override {
-        app.reset();
+        app.reset();  // lets the start's database compilers end in the data folder
         if (savedData)
             setenv("XDG_DATA_HOME", savedData->c_str(), 1);
         else

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -31,13 +30,7 @@ std::string Read(const std::string& path) {
 }
 
 // Lets the database compilers that the registration started end (the event loop reaps them).
-void WaitForDatabaseUpdates() {
-    QElapsedTimer clock;
-    clock.start();
-    while (RunningDatabaseUpdates() > 0 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(RunningDatabaseUpdates(), 0);
-}
+void LetTheCompilersEnd() { EXPECT_TRUE(WaitForDatabaseUpdates(60000)); }
 
 // The first line a command prints.
 std::string FirstLineOf(const std::string& command) {
@@ -117,7 +110,7 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     EXPECT_FALSE(moved.mimeWritten);
     EXPECT_TRUE(moved.desktopWritten);
     EXPECT_NE(Read(moved.desktopFile).find("Exec=/opt/ko/Ko %f\n"), std::string::npos);
-    WaitForDatabaseUpdates();
+    LetTheCompilersEnd();
     size_t temporaries = 0;
     for (auto& e : std::filesystem::recursive_directory_iterator(dir))
         if (e.is_regular_file() && e.path().filename().string()[0] == '.') ++temporaries;
@@ -128,7 +121,7 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     EXPECT_FALSE(broken.desktopWritten);
     EXPECT_NE(Read(moved.desktopFile).find("Exec=/opt/ko/Ko %f\n"), std::string::npos);
 
-    WaitForDatabaseUpdates();
+    LetTheCompilersEnd();
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
@@ -160,7 +153,7 @@ TEST(ShellRegistration, TheShowTypeTakesEffectOnTheDesktop) {
     testing::RecordingLog log;
     const ShellRegistration r = RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document");
     EXPECT_EQ(r.updatesStarted, 2);
-    WaitForDatabaseUpdates();
+    LetTheCompilersEnd();
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
 
     EXPECT_EQ(FirstLineOf("xdg-mime query filetype '" + show + "'"), kShowMimeType);
@@ -179,7 +172,7 @@ TEST(ShellRegistration, TheShowTypeTakesEffectOnTheDesktop) {
     EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document").updatesStarted, 0);
     std::filesystem::remove(data + "/mime/mime.cache");
     EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko", "Korvell Document").updatesStarted, 1);
-    WaitForDatabaseUpdates();
+    LetTheCompilersEnd();
 
     // A compiler that fails is written to the program's log; the start goes on.
     std::filesystem::create_directories(root / "bin");
@@ -188,7 +181,7 @@ TEST(ShellRegistration, TheShowTypeTakesEffectOnTheDesktop) {
     std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
     env.Set("PATH", (root / "bin").string() + ":" + std::getenv("PATH"));
     EXPECT_EQ(RegisterShellFileTypes("/opt/Korvell2/Ko2", "Korvell Document").updatesStarted, 1);
-    WaitForDatabaseUpdates();
+    LetTheCompilersEnd();
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find("update-desktop-database"), std::string::npos);
     EXPECT_NE(log.Warnings()[0].find("failed (exit status 3): cannot write the cache"), std::string::npos);
