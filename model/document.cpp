@@ -353,11 +353,18 @@ void CKoDoc::AddFormationAtStep(CFormation* formation, int step) {
     std::unique_ptr<CFormation> owned(formation);
     formation->m_nStep = step;
 
-    std::unordered_set<int> used;
-    used.reserve(m_formations.size());
-    for (const auto& f : m_formations) used.insert(f->m_nIdNumber);
+    // The first free number from the count + 1 on. A show whose numbers all lie below that (as
+    // numbering from 1 leaves them) gives it at once; a set of the numbers is built only when
+    // one reaches it, so that pasting many formations does not build one set for each.
     int number = static_cast<int>(m_formations.size()) + 1;
-    while (used.count(number)) ++number;
+    const bool reached = std::any_of(m_formations.begin(), m_formations.end(),
+                                     [number](const auto& f) { return f->m_nIdNumber >= number; });
+    if (reached) {
+        std::unordered_set<int> used;
+        used.reserve(m_formations.size());
+        for (const auto& f : m_formations) used.insert(f->m_nIdNumber);
+        while (used.count(number)) ++number;
+    }
     formation->m_nIdNumber = number;
 
     auto at = std::find_if(m_formations.begin(), m_formations.end(), [&](const auto& f) {
