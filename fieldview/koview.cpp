@@ -383,6 +383,7 @@ void CKoView::ForgetDrawingAid(CFormation* formation) {
     if (!m_pDocument || !formation) return;
     InvalObj(formation);
     ForgetRemovedFormation(formation);
+    if (IsBoundToTimeLine()) ViewHost().TimeLine()->FollowShow();
 }
 
 void CKoView::ForgetRemovedFormation(CFormation* formation) {

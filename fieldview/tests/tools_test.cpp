@@ -367,6 +367,7 @@ TEST_F(ToolFixture, ALassoTakenAwayLeavesTheShowItsFlagAndItsUndoStep) {
         {"AnotherTool", [](ToolFixture& t) { t.Choose(ID_PEOPLE_SELECT); }},
         {"Finished", [](ToolFixture& t) { t.DoubleClick(1000, 2000); }},
     };
+    view->RunCommand(ID_VIEW_TIME_LINE);  // shown, and bound to this view's show
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.m_formations.clear();
@@ -387,12 +388,26 @@ TEST_F(ToolFixture, ALassoTakenAwayLeavesTheShowItsFlagAndItsUndoStep) {
         c.end(*this);
         EXPECT_FALSE(doc.m_bLassoMode);
         EXPECT_FALSE(doc.IsModified());
+        ASSERT_FALSE(host.timeLineWindow.showing.empty());
+        EXPECT_EQ(host.timeLineWindow.showing.back().formationSteps, std::vector<int>{8});
         EXPECT_EQ(wide->m_rcPosition, CRect(1000, 1000, 5000, 3000));
         EXPECT_EQ(test::ShowAtStep(doc, 0), before);
         doc.Undo();  // still the step taken before the lasso
         ASSERT_EQ(doc.m_formations.size(), 1u);
         EXPECT_EQ(doc.m_formations.front()->m_strName, "before");
     }
+}
+
+// A shape drawn on a step that held no formation is marked on the Time Line when the drag ends.
+TEST_F(ToolFixture, AShapeDrawnOnANewStepIsMarkedOnTheTimeLine) {
+    view->RunCommand(ID_VIEW_TIME_LINE);  // shown, and bound to this view's show
+    AddShape(kindLine, CRect(1000, 1000, 2000, 1000));
+    doc.SetCurrentStep(16);
+    Choose(ID_DRAW_RECTANGLE);
+    Drag({3000, 1000}, {3600, 1600});
+    ASSERT_EQ(doc.m_formations.size(), 2u);
+    ASSERT_FALSE(host.timeLineWindow.showing.empty());
+    EXPECT_EQ(host.timeLineWindow.showing.back().formationSteps, (std::vector<int>{0, 16}));
 }
 
 TEST_F(ToolFixture, ChoosingPolygonAfterLassoKeepsTheLassoOn) {

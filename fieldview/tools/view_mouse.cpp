@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fieldview/koview.h"
+#include "fieldview/timeline.h"
 #include "fieldview/tools/tools.h"
 #include "model/document.h"
 #include "model/geometry.h"
@@ -110,6 +111,8 @@ void CKoView::OnLButtonUp(unsigned flags, CPoint point) {
     if (CEditTool* tool = CEditTool::FindTool(g_currentTool)) tool->OnLButtonUp(this, flags, point);
     m_ptLastClick = point;
     InvalidateAll(true);
+    // A formation drawn, moved to the step or taken away by the drag shows on the Time Line.
+    if (IsBoundToTimeLine()) ViewHost().TimeLine()->FollowShow();
 }
 
 void CKoView::OnCaptureLost() {
