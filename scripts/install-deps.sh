@@ -11,6 +11,8 @@ packages=(
   xvfb xauth
   desktop-file-utils qt6-base-private-dev
   shared-mime-info xdg-utils libglib2.0-bin
+  # for driving Ko under Xvfb and taking screenshots of it
+  xdotool imagemagick
 )
 
 missing=()
