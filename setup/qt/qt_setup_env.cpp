@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "pm/pmutil/zlog.h"
 #include "pm/pmutil/zos.h"
 #include "pm/pmutil/zexcept.h"
+#include "setup/qt/message_box.h"
 
 namespace setup {
 
@@ -52,16 +52,9 @@ void QtSetupEnv::Sleep(double seconds) {
 
 MsgAnswer QtSetupEnv::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
                                  MsgButtons buttons) {
-    QMessageBox box(icon == MsgIcon::Question ? QMessageBox::Question : QMessageBox::Critical,
-                    FromUtf8(caption), FromUtf8(text),
-                    buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                 : QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
-    if (answer == QMessageBox::Yes) return MsgAnswer::Yes;
-    if (answer == QMessageBox::No) return MsgAnswer::No;
-    return MsgAnswer::Ok;
+    CMessageBox box(FromUtf8(text), FromUtf8(caption), icon, buttons, QApplication::activeWindow());
+    box.exec();
+    return box.Answer();
 }
 
 std::optional<std::string> QtSetupEnv::ChooseFolder(const std::string& title, const std::string& start) {

@@ -1,6 +1,6 @@
 // The installer's real environment: root installs for every user, the desktop's folders from
-// the process environment, pauses that keep the window painted, Qt's message boxes and folder
-// chooser, and programs started detached without a shell.
+// the process environment, pauses that keep the window painted, message boxes that keep their
+// rows whole (message_box.h), Qt's folder chooser, and programs started detached without a shell.
 #pragma once
 
 #include <QString>
