@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/desktop_text.h"
 #include "platform/base/ports.h"
+#include "platform/qt/app_icon.h"
 #include "platform/qt/profile.h"
 
 namespace ko {
@@ -30,6 +32,15 @@ bool WriteIfDifferent(const std::string& path, const std::string& text) {
         return false;
     // Entries of the desktop are read by the user's desktop alone but may be read by anyone.
     return WriteFileAtomically(path, text, 0644);
+}
+
+// The program's picture as a PNG file of `size` pixels.
+std::string IconPng(int size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    AppIconImage(size).save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 // Whether the compiled database is missing or older than the file it is compiled from.
@@ -90,7 +101,19 @@ std::string ShowMimePackage(const std::string& description) {
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                        "  <mime-type type=\"") +
            kShowMimeType + "\">\n    <comment>" + XmlEscape(description) +
-           "</comment>\n    <glob pattern=\"*.sho\"/>\n  </mime-type>\n</mime-info>\n";
+           "</comment>\n    <icon name=\"" + kShowIconName + "\"/>\n    <glob pattern=\"*.sho\"/>\n"
+           "  </mime-type>\n</mime-info>\n";
+}
+
+std::vector<std::pair<std::string, std::string>> ShowIconFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::string name = std::string("/mimetypes/") + kShowIconName;
+    for (int size : kAppIconSizes) {
+        const std::string sized = std::to_string(size) + "x" + std::to_string(size);
+        files.emplace_back(sized + name + ".png", IconPng(size));
+    }
+    files.emplace_back("scalable" + name + ".svg", AppIconSvg());
+    return files;
 }
 
 std::string DesktopEntry(const std::string& programPath) {
@@ -114,6 +137,11 @@ ShellRegistration RegisterShellFileTypes(const std::string& programPath,
     r.desktopFile = applications + "/ko.desktop";
     r.mimeWritten = WriteIfDifferent(r.mimeFile, ShowMimePackage(description));
     r.desktopWritten = WriteIfDifferent(r.desktopFile, DesktopEntry(programPath));
+    // The show's picture in the user's icon theme, where the type's icon name is looked up.
+    for (const auto& [file, content] : ShowIconFiles()) {
+        r.iconFiles.push_back(data + "/icons/hicolor/" + file);
+        if (WriteIfDifferent(r.iconFiles.back(), content)) ++r.iconsWritten;
+    }
     // A registration written by an earlier start that nothing compiled is compiled now.
     if (r.mimeWritten || IsOlder(mimeFolder + "/mime.cache", r.mimeFile)) {
         if (StartDatabaseUpdate("update-mime-database", mimeFolder)) ++r.updatesStarted;

@@ -1,5 +1,6 @@
 #include "app/shell_registration.h"
 
+#include "platform/base/app_icon.h"
 #include "platform/base/testing/desktop_validator.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -94,6 +96,19 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     EXPECT_NE(mime.find("<mime-type type=\"application/x-korvell-show\">"), std::string::npos);
     EXPECT_NE(mime.find("<glob pattern=\"*.sho\"/>"), std::string::npos);
     EXPECT_NE(mime.find("<comment>Korvell Document</comment>"), std::string::npos);
+    EXPECT_NE(mime.find("<icon name=\"application-x-korvell-show\"/>"), std::string::npos);
+    // The show's icon at every size of the program's, and scalable.
+    ASSERT_EQ(first.iconFiles.size(), std::size(kAppIconSizes) + 1);
+    EXPECT_EQ(first.iconsWritten, static_cast<int>(first.iconFiles.size()));
+    EXPECT_EQ(first.iconFiles.front(),
+              (dir / "icons/hicolor/16x16/mimetypes/application-x-korvell-show.png").string());
+    EXPECT_EQ(first.iconFiles.back(),
+              (dir / "icons/hicolor/scalable/mimetypes/application-x-korvell-show.svg").string());
+    for (size_t i = 0; i < std::size(kAppIconSizes); ++i) {
+        const QImage picture(QString::fromStdString(first.iconFiles[i]));
+        EXPECT_EQ(picture.size(), QSize(kAppIconSizes[i], kAppIconSizes[i])) << first.iconFiles[i];
+    }
+    EXPECT_EQ(Read(first.iconFiles.back()), AppIconSvg());
     const std::string desktop = Read(first.desktopFile);
     EXPECT_NE(desktop.find("Exec=/usr/bin/Ko %f\n"), std::string::npos);
     EXPECT_NE(desktop.find("MimeType=application/x-korvell-show;\n"), std::string::npos);
@@ -104,6 +119,12 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
     ShellRegistration again = RegisterShellFileTypes("/usr/bin/Ko", "Korvell Document");
     EXPECT_FALSE(again.mimeWritten);
     EXPECT_FALSE(again.desktopWritten);
+    EXPECT_EQ(again.iconsWritten, 0);
+    // A picture that went missing or was changed is written again, alone.
+    std::filesystem::remove(first.iconFiles[3]);
+    std::ofstream(first.iconFiles.back(), std::ios::trunc) << "<svg/>";
+    EXPECT_EQ(RegisterShellFileTypes("/usr/bin/Ko", "Korvell Document").iconsWritten, 2);
+    EXPECT_EQ(Read(first.iconFiles.back()), AppIconSvg());
 
     // The program moved: only the desktop entry changes.
     ShellRegistration moved = RegisterShellFileTypes("/opt/ko/Ko", "Korvell Document");
@@ -160,6 +181,13 @@ TEST(ShellRegistration, TheShowTypeTakesEffectOnTheDesktop) {
     EXPECT_EQ(FirstLineOf("gio info -a standard::content-type '" + show + "' | grep content-type"),
               std::string("standard::content-type: ") + kShowMimeType);
     EXPECT_EQ(FirstLineOf(std::string("xdg-mime query default ") + kShowMimeType), "ko.desktop");
+    // A file manager shows the show with the icon the package names, which the tree holds.
+    const std::string icons = FirstLineOf("gio info -a standard::icon '" + show + "' | grep standard::icon");
+    EXPECT_EQ(icons.rfind(std::string("standard::icon: ") + kShowIconName + ",", 0), 0u) << icons;
+    for (const std::string& file : r.iconFiles) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        EXPECT_NE(file.find(std::string("/mimetypes/") + kShowIconName + "."), std::string::npos);
+    }
     // The folders made for it are the user's alone, as the installer makes them.
     for (const char* folder : {"", "/mime", "/mime/packages", "/applications"}) {
         struct stat st {};

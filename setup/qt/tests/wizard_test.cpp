@@ -13,14 +13,17 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,9 @@
 #include "platform/qt/app_icon.h"
 #include "platform/qt/tests/qt_app.h"
 #include "pm/pmutil/testing/pmutil_testing.h"
+#include "pm/pmutil/zexcept.h"
+#include "setup/install.h"
+#include "setup/qt/message_box.h"
 #include "setup/qt/qt_setup_env.h"
 #include "setup/qt/setup_main.h"
 #include "setup/testing/fake_setup_env.h"
@@ -624,8 +630,60 @@ void StartKoOnce(const fs::path& program, const fs::path& root) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     EXPECT_NE(ReadAll(entry).find(exec), std::string::npos) << ReadAll(entry);
+    // The databases that Ko compiles for the show type, its icon included, where the desktop's
+    // compilers are installed.
+    const fs::path data = root / "home/.local/share";
+    const bool compilers = !QStandardPaths::findExecutable("update-mime-database").isEmpty() &&
+                           !QStandardPaths::findExecutable("update-desktop-database").isEmpty();
+    for (int i = 0; compilers && i < 1200 &&
+                    (ReadAll(data / "mime/icons").find("application/x-korvell-show:") == std::string::npos ||
+                     ReadAll(data / "applications/mimeinfo.cache").find("application/x-korvell-show=") ==
+                         std::string::npos);
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     ko.kill();
     ko.waitForFinished(10000);
+    // A compiler Ko started goes on after Ko's end: wait until no process works in the tree.
+    for (int i = 0; i < 1200 && QProcess::execute("pgrep", {"-f", "--", QString::fromStdString(root.string())}) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+}
+
+// Every file and folder below `root`, by its path from there.
+std::vector<std::string> Tree(const fs::path& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        out.push_back(fs::relative(it->path(), root).string() + (it->is_directory() ? "/" : ""));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The shell commands of the README's removal of a user's installation: its "sh" blocks from
+// "### Removing Ko" to the next heading, their list indentation taken off.
+std::string ReadmeRemovalCommands() {
+    std::istringstream lines(ReadAll(SETUP_README));
+    std::string line, out;
+    bool inSection = false, inBlock = false;
+    size_t indent = 0;
+    while (std::getline(lines, line)) {
+        if (!inSection) {
+            inSection = line == "### Removing Ko";
+            continue;
+        }
+        if (!inBlock && line.rfind("#", 0) == 0) break;
+        const size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, 3, "```") == 0) {
+            inBlock = !inBlock && line.compare(start, 5, "```sh") == 0;
+            indent = start;
+            continue;
+        }
+        if (inBlock) out += (line.size() >= indent ? line.substr(indent) : std::string()) + "\n";
+    }
+    return out;
 }
 
 // After the installation and the first start of Ko, in either order, the applications menu
@@ -692,6 +750,85 @@ TEST_F(WizardTest, OneKorvellInTheMenuInEitherOrder) {
     }
 }
 
+// The README's removal, followed to the letter after an installation and a start of Ko, leaves
+// the home as it was before: a home that had nothing of the desktop's, and one whose desktop
+// has its own entries, types and icons (which stay, with their compiled databases).
+TEST_F(WizardTest, TheReadmesRemovalLeavesTheHomeAsItWas) {
+    for (const char* program : {"update-mime-database", "update-desktop-database"}) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
+    }
+    const std::string removal = ReadmeRemovalCommands();
+    ASSERT_NE(removal.find("rm -r ~/.local/share/Korvell2\n"), std::string::npos) << removal;
+    const fs::path home = root_ / "home";
+    const fs::path data = home / ".local/share";
+    for (bool desktopOfItsOwn : {false, true}) {
+        SCOPED_TRACE(desktopOfItsOwn ? "a home with a desktop of its own" : "a bare home");
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+        fs::create_directories(home);
+        std::ofstream(home / ".profile") << "PATH=$HOME/bin:$PATH\n";
+        if (desktopOfItsOwn) {
+            fs::create_directories(data / "applications");
+            fs::create_directories(data / "mime/packages");
+            fs::create_directories(data / "icons/hicolor/48x48/apps");
+            fs::create_directories(home / ".config/menus/applications-merged");
+            std::ofstream(data / "applications/other.desktop")
+                << "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\nMimeType=text/x-other;\n";
+            std::ofstream(data / "mime/packages/other.xml")
+                << "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                   "  <mime-type type=\"text/x-other\"><glob pattern=\"*.other\"/></mime-type>\n</mime-info>\n";
+            std::ofstream(data / "icons/hicolor/48x48/apps/other.png") << "png";
+            std::ofstream(home / ".config/menus/applications-merged/other.menu") << "<Menu/>\n";
+            ASSERT_EQ(QProcess::execute("update-mime-database", {QString::fromStdString((data / "mime").string())}), 0);
+            ASSERT_EQ(QProcess::execute("update-desktop-database",
+                                        {QString::fromStdString((data / "applications").string())}),
+                      0);
+        }
+        const std::vector<std::string> before = Tree(home);
+        std::map<std::string, std::string> kept;  // what the user wrote, byte for byte
+        for (const std::string& path : before) {
+            if (path.back() != '/' && path.rfind(".local/share/mime/", 0) != 0 && path.find("mimeinfo.cache") == std::string::npos)
+                kept[path] = ReadAll(home / path);
+        }
+
+        env_ = setup_testing::FakeSetupEnv();
+        env_.folders = XdgDirs{data.string(), (home / ".config").string(), (root_ / "usr/share").string(),
+                               (root_ / "etc/xdg").string(), home.string()};
+        Open(setup::BuiltInPayload());
+        InstallInto((data / "Korvell2").string());
+        ASSERT_TRUE(Wizard()->IsCompleted());
+        main_.reset();
+        Settle();
+        StartKoOnce(data / "Korvell2/Ko", root_);
+        ASSERT_TRUE(fs::is_regular_file(data / "icons/hicolor/48x48/mimetypes/application-x-korvell-show.png"));
+        // A setup stopped while it wrote the menu entry leaves its temporary file beside it.
+        std::ofstream(data / "applications/korvell-2/.korvell-setup-korvell.desktop-Ab12Cd") << "[Desktop";
+
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            environment.remove(name);
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(QString::fromStdString(root_.string()));
+        shell.start("/bin/sh", {"-c", QString::fromStdString(removal)});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
+
+        EXPECT_EQ(Tree(home), before);
+        for (const auto& [path, content] : kept) EXPECT_EQ(ReadAll(home / path), content) << path;
+        if (desktopOfItsOwn) {
+            // The other types are still known; the show type is not.
+            const std::string types = ReadAll(data / "mime/globs2");
+            EXPECT_NE(types.find("text/x-other"), std::string::npos);
+            EXPECT_EQ(types.find("x-korvell-show"), std::string::npos);
+            EXPECT_EQ(ReadAll(data / "applications/mimeinfo.cache").find("ko.desktop"), std::string::npos);
+        }
+    }
+}
+
 // The program itself starts (its command line changes nothing), writes its run's log line to the
 // user's state folder and waits in its window; it is ended here.
 TEST_F(WizardTest, TheProgramStartsAndLogsItsRun) {
@@ -711,6 +848,62 @@ TEST_F(WizardTest, TheProgramStartsAndLogsItsRun) {
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(10000);
+}
+
+// The error boxes show each row of the report on one line, whatever font the box has: the
+// report of a full disk and of a damaged installer, on a screen of 800 by 600 (the offscreen
+// screen's size) and wider; the box fits its screen. The question box answers as its buttons say.
+TEST_F(WizardTest, TheErrorBoxesKeepTheReportsRowsWhole) {
+    ZCommonEx full(&ZErrCode::DiskFull, "write", 28, "No space left on device", "pm/x.cpp", 12,
+                   "Could not write <" + (root_ / "Korvell2/libplayer-axinterop.so").string() + ">");
+    ZCommonEx damaged(&ZErrCode::Unexpected, "ZCheckBlock", -1,
+                      "The stream expands to 12 bytes of the 4096 declared", "pm/y.cpp", 40,
+                      "The installer is damaged: its payload entry <demo-3.sho> cannot be expanded.");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->availableGeometry().width(), 800);
+    for (const ZFatalEx* ex : {static_cast<const ZFatalEx*>(&full), static_cast<const ZFatalEx*>(&damaged)}) {
+        for (setup::InstallMessage which : {setup::InstallMessage::A, setup::InstallMessage::B}) {
+            const std::string text = setup::InstallErrorText(which, *ex, "www.maker.test");
+            SCOPED_TRACE(text);
+            setup::CMessageBox box(setup::FromUtf8(text), "Error Detected", setup::MsgIcon::Error,
+                                   setup::MsgButtons::Ok, nullptr);
+            box.show();
+            Settle();
+            const QLabel* label = box.TextLabel();
+            EXPECT_EQ(label->text(), setup::FromUtf8(text));  // the rows as the report has them
+            const QFontMetrics metrics = label->fontMetrics();
+            const QStringList rows = label->text().split('\n');
+            const qsizetype first = rows.indexOf(QRegularExpression(R"(^\*{25} \d{4}/\d\d/\d\d .+ \*{25}$)"));
+            const qsizetype last = rows.indexOf(QString(71, '*'));
+            ASSERT_GE(first, 1);
+            ASSERT_GT(last, first + 2);
+            for (qsizetype i = first; i <= last; ++i) {
+                EXPECT_LE(metrics.horizontalAdvance(rows[i]), label->contentsRect().width()) << rows[i].toStdString();
+            }
+            // Laid out at the label's width, the text takes one line a row.
+            const QRect laid = metrics.boundingRect(QRect(0, 0, label->contentsRect().width(), 100000),
+                                                    Qt::TextWordWrap, label->text());
+            if (label->width() < box.MaxTextWidth()) {
+                EXPECT_EQ(laid.height(), metrics.lineSpacing() * rows.size()) << "a row wrapped";
+            }
+            EXPECT_TRUE(screen->availableGeometry().contains(QRect(QPoint(0, 0), box.frameGeometry().size())));
+            box.close();
+        }
+    }
+    // Escape declines a question; its Yes is the default button.
+    setup::CMessageBox question("Are you sure you want to cancel the installation of the software?",
+                                "Confirm Cancel", setup::MsgIcon::Question, setup::MsgButtons::YesNo,
+                                nullptr);
+    question.show();
+    Settle();
+    EXPECT_EQ(question.windowTitle(), "Confirm Cancel");
+    QTest::keyClick(&question, Qt::Key_Escape);
+    EXPECT_EQ(question.Answer(), setup::MsgAnswer::No);
+    question.show();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(question.Answer(), setup::MsgAnswer::Yes);
 }
 
 // Pictures of every page for a person to look at (KO_SCREENSHOTS=1).
@@ -746,6 +939,16 @@ TEST_F(WizardTest, Screenshots) {
         static_cast<QDialog*>(box)->accept();
     });
     main_->AboutAction()->trigger();
+    // The error box of a full disk, over the main window.
+    ZCommonEx full(&ZErrCode::DiskFull, "write", 28, "No space left on device", "pm/x.cpp", 12,
+                   "Could not write <" + (root_ / "shots/libplayer-axinterop.so").string() + ">");
+    setup::CMessageBox error(setup::FromUtf8(setup::InstallErrorText(setup::InstallMessage::B, full,
+                                                                     "www.maker.test")),
+                             "Error Detected", setup::MsgIcon::Error, setup::MsgButtons::Ok, main_.get());
+    error.show();
+    Settle();
+    error.grab().save(dir + "error-box.png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "error-screen.png");
 }
 
 }  // namespace
