@@ -20,6 +20,13 @@ constexpr int kMidX = 4320;
 constexpr int kMidY = 2250;
 // Two steps of 22.5 inches between neighbours: the band's interval.
 constexpr double kInterval = 90.0;
+// The largest band that stands at that interval with every picture on the field and clear of
+// the field's edges. A larger band stands on pictures of that band's size, its neighbours
+// closer and its markers smaller alike, so that every member stays on the field and the
+// marching between pictures is no longer than that band's.
+constexpr int kLargestSpacedBand = 48;
+// The markers of the band at the interval, in half-inches on either side of a position.
+constexpr int kShapeSize = 24;
 // The step the builder allows a member at the most, in inches, a little under the 30 inches
 // of a six-to-five stride.
 constexpr double kLongestStep = 28.0;
@@ -42,12 +49,16 @@ CFormation* Rect(int kind, CRect rc) {
     return f;
 }
 
+// The band's interval: kInterval, or less for a band larger than kLargestSpacedBand.
+double Interval(int n) {
+    return n <= kLargestSpacedBand ? kInterval : kInterval * (kLargestSpacedBand - 1) / (n - 1);
+}
 // Half the length of the band standing in line at its interval.
-int HalfLine(int n) { return TruncToInt(std::max(n - 1, 1) * kInterval / 2); }
+int HalfLine(int n) { return TruncToInt(std::max(n - 1, 1) * Interval(n) / 2); }
 // Around a closed shape the band stands a little wider than its interval.
-constexpr double kLoopInterval = 1.4 * kInterval;
+double LoopInterval(int n) { return 1.4 * Interval(n); }
 // The radius of the band standing around a circle.
-int Radius(int n) { return std::max(TruncToInt(n * kLoopInterval / (2 * kPi)), 90); }
+int Radius(int n) { return std::max(TruncToInt(n * LoopInterval(n) / (2 * kPi)), 90); }
 
 // The band's arcs stand on a circle of this radius, whatever the band. An arc's outline runs
 // through the points of its ellipse, a 64th of a half turn apart, so an opening arc's end moves
@@ -75,7 +86,7 @@ std::vector<CPoint> Zigzag(int n, int amplitude) {
 
 CFormation* Hexagon(int n) {
     // Six sides, each a sixth of the band.
-    const int side = std::max(TruncToInt(n * kLoopInterval / 6), 90);
+    const int side = std::max(TruncToInt(n * LoopInterval(n) / 6), 90);
     std::vector<CPoint> v;
     for (int k = 0; k < 6; ++k) {
         const double a = k * kPi / 3;
@@ -88,7 +99,7 @@ CFormation* Hexagon(int n) {
 
 CFormation* Box(int n, int dx, int dy) {
     // Twice as wide as deep, the band around it.
-    const int h = std::max(TruncToInt(n * kLoopInterval / 6), 90);
+    const int h = std::max(TruncToInt(n * LoopInterval(n) / 6), 90);
     return Rect(kindRectangle, {kMidX - h + dx, kMidY - h / 2 + dy, kMidX + h + dx, kMidY + h / 2 + dy});
 }
 
@@ -149,6 +160,11 @@ std::vector<Picture> Pictures() {
     };
 }
 
+// Later rounds go over the closed shapes again, from the circle on: a band standing around a
+// closed shape marches into the next without crossing, but it cannot open into the opening
+// line without its members on one side crossing the paths of those on the other.
+constexpr size_t kLaterRoundStart = 6;
+
 // i brought into 0 .. n - 1, counting round.
 size_t Wrap(int i, int n) { return static_cast<size_t>((i % n + n) % n); }
 
@@ -166,7 +182,7 @@ void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& 
     CFormation* f = picture.make(people);
     doc.AddFormationAtStep(f, step);
     f->m_strName = picture.name;
-    f->m_dInterval = kInterval;
+    f->m_dInterval = Interval(people);
     f->RecalcOutline();
     auto place = [&](int by) {
         for (int slot = 0; slot < people; ++slot) {
@@ -176,7 +192,9 @@ void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& 
     shift += picture.slotShift;
     const bool loop = f->m_nKind == kindRectangle || f->m_nKind == kindEllipse ||
                       f->m_nKind == kindClosedPolygon;
-    if (!first && picture.slotShift == 0 && loop && f->m_dRotation == 0.0) {
+    // The search places the band as it stands; it is placed again only when it moves along.
+    const bool searched = !first && picture.slotShift == 0 && loop && f->m_dRotation == 0.0;
+    if (searched) {
         std::vector<CPoint> before;
         for (const auto& p : doc.m_people)
             before.push_back(p->m_places.empty() ? CPoint(kMidX, kMidY)
@@ -198,9 +216,10 @@ void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& 
                 shift = by;
             }
         }
-        for (const auto& p : doc.m_people) p->RemovePlace(step);
+        if (shift != 0)
+            for (const auto& p : doc.m_people) p->RemovePlace(step);
     }
-    place(shift);
+    if (!searched || shift != 0) place(shift);
     if (first) return;
     for (const auto& p : doc.m_people) {
         CPlace* at = p->GetPlace(step);
@@ -211,41 +230,51 @@ void AddPicture(CKoDoc& doc, const Picture& picture, int step, bool first, int& 
 }
 
 
+// A member whose slot lies off the field has no position there.
+bool Placed(CPoint p) { return p.x != kNoPosition && p.y != kNoPosition; }
+
 // The longest move of any member between two consecutive steps from `from` to `to`, in inches.
+// A step without a position (the member off the field) is no move: the count into it and the
+// count out of it are skipped.
 double LongestCount(CKoDoc& doc, int from, int to) {
     double longest = 0.0;
     for (const auto& p : doc.m_people) {
         CPoint before = p->GetPosition(from);
         for (int s = from + 1; s <= to; ++s) {
             const CPoint here = p->GetPosition(s);
-            longest = std::max(longest, Distance(before, here) * 0.5);
+            if (Placed(before) && Placed(here)) longest = std::max(longest, Distance(before, here) * 0.5);
             before = here;
         }
     }
     return longest;
 }
 
-// How many steps each transition of a round needs, so that no member's step (the transition's
-// step size, and each step it takes between its waits) is longer than kLongestStep: the
-// pictures stand `spacing` steps apart on a scratch show and the moves are measured.
+// How many steps each transition of the first round needs, so that no member's step (the
+// transition's step size, and each step it takes between its waits) is longer than
+// kLongestStep: the pictures stand `spacing` steps apart on a scratch show and the moves are
+// measured. One more follows: the march from the round's last picture into the first of the
+// later rounds.
 std::vector<int> NeededSteps(int people, int spacing) {
     const std::vector<Picture> pictures = Pictures();
     CKoDoc scratch;
     AddBandMembers(scratch, people);
     int shift = 0;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        AddPicture(scratch, pictures[i], static_cast<int>(i) * spacing, i == 0, shift);
+    for (size_t i = 0; i <= pictures.size(); ++i) {
+        const size_t picture = i < pictures.size() ? i : kLaterRoundStart;
+        AddPicture(scratch, pictures[picture], static_cast<int>(i) * spacing, i == 0, shift);
         scratch.InvalidateAllPositions();
     }
     scratch.RecalcLastStep();
     scratch.InvalidateAllPositions();
     std::vector<int> needed;
-    for (size_t t = 1; t < pictures.size(); ++t) {
+    for (size_t t = 1; t <= pictures.size(); ++t) {
         const int to = static_cast<int>(t) * spacing;
         double size = 0.0;
         int waits = 0;
         for (const auto& p : scratch.m_people) {
-            size = std::max(size, p->GetStepSize(to));
+            // A member without a position at either end marches nowhere that can be measured.
+            if (Placed(p->GetPosition(to - spacing)) && Placed(p->GetPosition(to)))
+                size = std::max(size, p->GetStepSize(to));
             if (const CPlace* place = p->GetPlace(to))
                 waits = std::max(waits, place->m_nWaitBefore + place->m_nWaitAfter);
         }
@@ -259,6 +288,29 @@ std::vector<int> NeededSteps(int people, int spacing) {
         needed.push_back(std::max(1, static_cast<int>(std::ceil(size * spacing / kLongestStep)) + waits));
     }
     return needed;
+}
+
+// The steps of a round's transitions from what each needs: the round keeps its length, the
+// pictures a step apart `spacing` on average; the steps to spare go to every transition alike,
+// the first ones taking what does not divide.
+std::vector<int> SpreadRound(std::vector<int> steps, int spacing) {
+    const int round = spacing * static_cast<int>(steps.size());
+    int spare = round;
+    for (int s : steps) spare -= s;
+    if (spare <= 0) return steps;
+    const int each = spare / static_cast<int>(steps.size());
+    const int rest = spare % static_cast<int>(steps.size());
+    for (size_t t = 0; t < steps.size(); ++t) steps[t] += each + (static_cast<int>(t) < rest ? 1 : 0);
+    return steps;
+}
+
+// The first round's transitions or a later round's, from what each transition needs.
+std::vector<int> RoundSteps(const std::vector<int>& needed, int spacing, bool later) {
+    if (!later) return SpreadRound({needed.begin(), needed.end() - 1}, spacing);
+    // From the last picture into the later round's first, then on as in the first round.
+    std::vector<int> round = {needed.back()};
+    round.insert(round.end(), needed.begin() + kLaterRoundStart, needed.end() - 1);
+    return SpreadRound(std::move(round), spacing);
 }
 
 }  // namespace
@@ -291,18 +343,9 @@ void AddBandMembers(CKoDoc& doc, int count) {
     }
 }
 
-std::vector<int> DemoTransitionSteps(int people, int spacing) {
-    std::vector<int> steps = NeededSteps(people, spacing);
-    // The round keeps its length, the pictures a step apart `spacing` on average: the steps to
-    // spare go to every transition alike, the first ones taking what does not divide.
-    const int round = spacing * static_cast<int>(steps.size());
-    int spare = round;
-    for (int s : steps) spare -= s;
-    if (spare <= 0) return steps;
-    const int each = spare / static_cast<int>(steps.size());
-    const int rest = spare % static_cast<int>(steps.size());
-    for (size_t t = 0; t < steps.size(); ++t) steps[t] += each + (static_cast<int>(t) < rest ? 1 : 0);
-    return steps;
+DemoRounds DemoTransitionSteps(int people, int spacing) {
+    const std::vector<int> needed = NeededSteps(people, spacing);
+    return {RoundSteps(needed, spacing, false), RoundSteps(needed, spacing, true)};
 }
 
 void BuildDemoShow(CKoDoc& doc, const DemoShowOptions& options) {
@@ -312,26 +355,30 @@ void BuildDemoShow(CKoDoc& doc, const DemoShowOptions& options) {
     doc.m_strInfo[4] = "Ko";
 
     AddBandMembers(doc, people);
+    // Markers as far apart for their size as the spaced band's: no two meet where theirs do not.
+    doc.m_nShapeSize = std::max(1, TruncToInt(kShapeSize * Interval(people) / kInterval));
 
     const std::vector<Picture> pictures = Pictures();
-    const std::vector<int> gaps = DemoTransitionSteps(people, spacing);
-    // The opening picture once, then the others over and over while the show lasts.
+    const DemoRounds rounds = DemoTransitionSteps(people, spacing);
+    // The opening picture, the first round from it and then later rounds while the show lasts.
     int shift = 0;
     AddPicture(doc, pictures[0], 0, true, shift);
     int step = 0;
-    for (size_t i = 1;; ++i) {
-        const size_t t = 1 + (i - 1) % (pictures.size() - 1);
-        const int next = step + gaps[t - 1];
-        if (next > options.steps && i > 1) break;
+    for (size_t i = 0;; ++i) {
+        const bool later = i >= rounds.first.size();
+        const std::vector<int>& round = later ? rounds.later : rounds.first;
+        const size_t k = later ? (i - rounds.first.size()) % round.size() : i;
+        const size_t t = later ? kLaterRoundStart + k : 1 + k;
+        const int next = step + round[k];
+        if (next > options.steps && i > 0) break;
         step = next;
-        if (t == 1) shift = 0;  // a round starts in line
         AddPicture(doc, pictures[t], step, false, shift);
         doc.InvalidateAllPositions();
         // Two members step forward and back while the band waits before the wave: step
         // instructions that leave them where they started.
         if (std::string(pictures[t].name) == "Wave") {
             for (int m = 0; m < std::min(2, people); ++m) {
-                const int first = step - gaps[t - 1] + 1;
+                const int first = step - round[k] + 1;
                 for (int run = 0; run < 2; ++run) {
                     CStepInst* si = doc.m_people[static_cast<size_t>(m)]->AddStepInst(first + 2 * run);
                     si->m_nCount = first + 2 * run;

@@ -3,7 +3,9 @@
 // with Flex, Skew, Float with waits and step instructions, Y-X, Arc Expand, Follow Leader around
 // a circle, Pivot, X-Y), sized for the band so that neighbours stand two steps apart or more,
 // nobody's markers meet, and each transition lasts as many steps as its marching needs for no
-// step over 28 inches. Used for the demo show files, tests and benchmarks.
+// step over 28 inches. A band larger than the installer's largest stands on pictures of that
+// band's size, its members closer and its markers smaller alike, so that it keeps to the field.
+// Used for the demo show files, tests and benchmarks.
 #pragma once
 
 #include <vector>
@@ -31,9 +33,15 @@ CFormation* NewPolyFormation(int kind, std::vector<CPoint> vertices);
 // groups in turn.
 void AddBandMembers(CKoDoc& doc, int count);
 
-// The steps of each transition of one round of the pictures for a band of `people`: together
+// The steps of each transition of the rounds of pictures for a band of `people`: together
 // `spacing` steps a picture, each as long as its marching needs for no step over 28 inches.
-std::vector<int> DemoTransitionSteps(int people, int spacing);
+// The first round starts from the opening line; each later one goes from the last picture over
+// the closed shapes again (the circle to the box).
+struct DemoRounds {
+    std::vector<int> first;
+    std::vector<int> later;
+};
+DemoRounds DemoTransitionSteps(int people, int spacing);
 
 // Builds the show into an empty document (formations, people, places and settings); positions
 // are left to be computed.

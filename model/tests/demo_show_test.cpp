@@ -1,12 +1,15 @@
-// The demo shows as a drill designer would march them: every member's step at most 30 inches
-// (six to five) on every transition and from each count to the next, no two members' markers meeting on any step, the band on
-// the field all show long, and every march mode and formation kind in use.
+// The demo shows as a drill designer would march them, for bands of 8 to 1000: a picture about
+// every 16 steps up to the steps asked, every member's step at most 30 inches (six to five) on
+// every transition and from each count to the next, no two members' markers meeting on any
+// step, the band on the field all show long, and every march mode and formation kind in use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/demo_show.h"
@@ -17,15 +20,49 @@
 namespace ko {
 namespace {
 
+// The bands of the installer's demo shows, the build's, and larger ones up to a thousand, over
+// one round of pictures or several (the later rounds go over the closed shapes again).
+struct Band {
+    int people;
+    int steps;
+};
+std::vector<Band> Bands() {
+    std::vector<Band> bands;
+    for (int people : kInstallerDemoBands) bands.push_back({people, 192});
+    bands.push_back({DemoShowOptions{}.people, 192});  // the build's demo show
+    for (Band b : {Band{48, 1000}, Band{100, 192}, Band{300, 400}, Band{1000, 192}})
+        bands.push_back(b);
+    return bands;
+}
+
+// The members whose markers meet at the positions: a sweep along x.
+std::vector<std::pair<size_t, size_t>> Meetings(const std::vector<CPoint>& at, int reach) {
+    std::vector<size_t> order(at.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&at](size_t a, size_t b) { return at[a].x < at[b].x; });
+    std::vector<std::pair<size_t, size_t>> meet;
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size() && at[order[j]].x - at[order[i]].x < reach; ++j)
+            if (std::abs(at[order[i]].y - at[order[j]].y) < reach)
+                meet.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
+    return meet;
+}
+
 TEST(DemoShow, MarchesAsADrillDesignerWould) {
-    std::vector<int> bands(std::begin(kInstallerDemoBands), std::end(kInstallerDemoBands));
-    bands.push_back(DemoShowOptions{}.people);  // the build's demo show
-    for (int people : bands) {
+    for (const Band band : Bands()) {
+        const int people = band.people;
         SCOPED_TRACE(people);
         CKoDoc doc;
-        BuildDemoShow(doc, DemoShowOptions{people, 192, 16});
+        BuildDemoShow(doc, DemoShowOptions{people, band.steps, 16});
         ASSERT_EQ(doc.m_people.size(), static_cast<size_t>(people));
-        EXPECT_EQ(doc.m_nLastStep, 192);
+        // A picture about every 16 steps up to the steps asked.
+        const DemoRounds rounds = DemoTransitionSteps(people, 16);
+        const int longest = std::max(*std::max_element(rounds.first.begin(), rounds.first.end()),
+                                     *std::max_element(rounds.later.begin(), rounds.later.end()));
+        EXPECT_LE(doc.m_nLastStep, band.steps);
+        EXPECT_GT(doc.m_nLastStep + longest, band.steps);
+        EXPECT_NEAR(static_cast<double>(doc.m_formations.size()), doc.m_nLastStep / 16.0 + 1, 1.0);
+        if (band.steps == 192) EXPECT_EQ(doc.m_nLastStep, 192);
         std::set<int> modes, kinds;
         for (const auto& f : doc.m_formations) {
             kinds.insert(f->m_nKind);
@@ -52,27 +89,28 @@ TEST(DemoShow, MarchesAsADrillDesignerWould) {
                 EXPECT_LE(std::hypot(at[i].x - before[i].x, at[i].y - before[i].y) / 2, 30.0)
                     << i + 1 << " from " << s - 1 << " to " << s;
             before = at;
-            for (size_t i = 0; i < at.size(); ++i)
-                for (size_t j = i + 1; j < at.size(); ++j)
-                    EXPECT_FALSE(std::abs(at[i].x - at[j].x) < reach &&
-                                 std::abs(at[i].y - at[j].y) < reach)
-                        << i + 1 << " and " << j + 1 << " meet at " << s;
+            for (const auto& [i, j] : Meetings(at, reach))
+                ADD_FAILURE() << i + 1 << " and " << j + 1 << " meet at " << s;
         }
     }
 }
 
-// The transitions of a round keep its length: the pictures stand 16 steps apart on average.
+// The transitions of a round, the first and the later ones alike, keep its length: the
+// pictures stand 16 steps apart on average.
 TEST(DemoShow, TransitionsTakeTheStepsTheirMarchingNeeds) {
-    for (int people : kInstallerDemoBands) {
-        SCOPED_TRACE(people);
-        const std::vector<int> steps = DemoTransitionSteps(people, 16);
-        ASSERT_EQ(steps.size(), 12u);
-        int total = 0;
-        for (int s : steps) {
-            EXPECT_GE(s, 1);
-            total += s;
+    for (const Band band : Bands()) {
+        const DemoRounds rounds = DemoTransitionSteps(band.people, 16);
+        for (bool later : {false, true}) {
+            SCOPED_TRACE(std::to_string(band.people) + (later ? " later" : " first"));
+            const std::vector<int>& steps = later ? rounds.later : rounds.first;
+            ASSERT_EQ(steps.size(), later ? 7u : 12u);  // a later round: the closed shapes
+            int total = 0;
+            for (int s : steps) {
+                EXPECT_GE(s, 1);
+                total += s;
+            }
+            EXPECT_EQ(total, 16 * static_cast<int>(steps.size()));
         }
-        EXPECT_EQ(total, 192);
     }
 }
 
