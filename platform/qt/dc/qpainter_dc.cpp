@@ -259,6 +259,51 @@ void QPainterDC::DoSetPixel(CPoint p, COLORREF color) {
     m_painter->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(color));
 }
 
+namespace {
+
+// The font of the spec with its em at `height` pixels.
+QFont SizedFont(const FontSpec& want, int height) {
+    QFont font = FaceFont(want.face);
+    font.setPixelSize(std::max(1, height));
+    font.setWeight(want.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(want.italic);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+// How many pixels of em each unit of the spec's height gives: 1 for an em height (negative),
+// the em over the character cell for a cell height (positive), measured on the face the name
+// resolves to at that height.
+double EmPerHeight(const FontSpec& want) {
+    if (want.height <= 0) return 1.0;
+    const QFontMetricsF metrics(SizedFont(want, want.height));
+    const double cell = metrics.ascent() + metrics.descent();
+    return cell > 0.0 ? want.height / cell : 1.0;
+}
+
+int EmPixels(const FontSpec& want, double emPerHeight, double scale) {
+    return std::max(1, TruncToInt(std::abs(want.height) * emPerHeight * scale + 0.5));
+}
+
+// The stretch that narrows or widens the font's average character to the spec's width; 0 for
+// the face's own width.
+int Stretch(const FontSpec& want, const QFont& font) {
+    if (want.width <= 0) return 0;
+    const int natural = QFontMetrics(font).averageCharWidth();
+    return natural > 0 ? std::clamp(want.width * 100 / natural, 1, 4000) : 0;
+}
+
+}  // namespace
+
+QFont QPainterDC::QtFont(const FontSpec& want, double scale) {
+    const double emPerHeight = EmPerHeight(want);
+    QFont logical = SizedFont(want, EmPixels(want, emPerHeight, 1.0));
+    const int stretch = Stretch(want, logical);
+    QFont font = SizedFont(want, EmPixels(want, emPerHeight, scale));
+    if (stretch > 0) font.setStretch(stretch);
+    return font;
+}
+
 QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
     const bool same = m_pLastFont && want == m_lastFontSpec;
     std::string key;
@@ -274,16 +319,9 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
     }
     if (!e.metrics) {
         e.key = key;
-        e.logical = FaceFont(want.face);
-        e.logical.setPixelSize(std::max(1, std::abs(want.height)));
-        e.logical.setWeight(want.weight >= 600 ? QFont::Bold : QFont::Normal);
-        e.logical.setItalic(want.italic);
-        e.logical.setStyleStrategy(QFont::PreferDefault);
-        if (want.width > 0) {
-            const int natural = QFontMetrics(e.logical).averageCharWidth();
-            if (natural > 0)
-                e.logical.setStretch(std::clamp(want.width * 100 / natural, 1, 4000));
-        }
+        e.emPerHeight = EmPerHeight(want);
+        e.logical = SizedFont(want, EmPixels(want, e.emPerHeight, 1.0));
+        if (const int stretch = Stretch(want, e.logical); stretch > 0) e.logical.setStretch(stretch);
         e.metrics = std::make_unique<QFontMetrics>(e.logical);
         e.extents = TextCache::Shared().ExtentsOf(e.key);
     }
@@ -291,7 +329,7 @@ QPainterDC::FontEntry& QPainterDC::Font(const FontSpec& want) const {
     if (e.scale != scale) {
         e.scale = scale;
         e.device = e.logical;
-        e.device.setPixelSize(std::max(1, TruncToInt(std::abs(want.height) * scale + 0.5)));
+        e.device.setPixelSize(EmPixels(want, e.emPerHeight, scale));
         e.ascent = QFontMetrics(e.device).ascent();
     }
     return e;

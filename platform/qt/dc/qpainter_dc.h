@@ -24,6 +24,11 @@ public:
 
     static QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+    // The Qt font of `font` at `scale` device pixels to a logical unit. A positive height is the
+    // font's character cell (its ascent plus its descent), a negative one its em, so a text of
+    // height h stands h high with its accents and descenders whatever face the name resolves to.
+    static QFont QtFont(const FontSpec& font, double scale = 1.0);
+
 protected:
     void DoLine(CPoint from, CPoint to) override;
     void DoPolyline(const CPoint* points, int count) override;
@@ -45,6 +50,7 @@ private:
         QFont logical;   // at the logical size, for measuring
         QFont device;    // at the device size, for drawing
         double scale = 0.0;
+        double emPerHeight = 1.0;  // the em's pixels to each unit of the font's height
         int ascent = 0;  // of the device font
         std::unique_ptr<QFontMetrics> metrics;  // of the logical font
         void* extents = nullptr;  // the shared extents of this font's texts

@@ -9,6 +9,7 @@
 #include <QPicture>
 
 #include "platform/qt/dc/qpainter_dc.h"
+#include "platform/qt/dc/tests/test_font.h"
 #include "platform/qt/tests/qt_app.h"
 
 namespace ko {
@@ -78,11 +79,9 @@ TEST_F(QPainterDCTest, TextIsMeasuredInLogicalUnits) {
     dc.SetViewportExt(200, 100);
     FontSpec font{96, 0, FW_NORMAL};
     dc.SelectFont(&font);
-    QFont selected(QString::fromStdString(font.face));
-    selected.setPixelSize(96);
-    const QFontMetrics metrics(selected);
+    const QFontMetrics metrics(QPainterDC::QtFont(font));
     EXPECT_EQ(dc.GetTextExtent("50"), CSize(metrics.horizontalAdvance("50"), metrics.height()));
-    EXPECT_GE(metrics.height(), 96);
+    EXPECT_NEAR(metrics.height(), 96, 2);  // a positive height is the character cell
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 255));
     dc.TextOut(100, 100, "50");  // drawn at device (10, 10), a tenth of its logical size
@@ -125,12 +124,7 @@ TEST_F(QPainterDCTest, TextKeptAcrossPaintsDrawsAndMeasuresAsFreshText) {
             return out;
         }
         // What drawText gives with the same device font on the same baseline.
-        QFont font(QString::fromStdString(c.font.face));
-        font.setPixelSize(std::abs(c.font.height));
-        font.setWeight(c.font.weight >= 600 ? QFont::Bold : QFont::Normal);
-        font.setItalic(c.font.italic);
-        if (c.font.width > 0)
-            font.setStretch(c.font.width * 100 / QFontMetrics(font).averageCharWidth());
+        const QFont font = QPainterDC::QtFont(c.font);
         painter.setFont(font);
         painter.setPen(QColor(128, 0, 0));
         const QString text = QString::fromLatin1(c.text);
@@ -154,6 +148,71 @@ TEST_F(QPainterDCTest, TextKeptAcrossPaintsDrawsAndMeasuresAsFreshText) {
     EXPECT_GT(threeLarge.cy, three.cy);
     dc.SelectFont(&small);
     EXPECT_EQ(dc.GetTextExtent("187"), three);
+}
+
+// A positive height is the font's character cell, ascent and descent together; a negative one
+// its em, whatever the mapping to the device. Each font's block glyphs stand from the baseline
+// to the em's top, so their ink is the em's height at the ascent less the em below the text's
+// top, on an image and on a picture replayed onto one (as print preview shows its pages).
+TEST_F(QPainterDCTest, APositiveHeightIsTheCharacterCellANegativeOneTheEm) {
+    const QString tall = testing::AddTestFont("Ko Tall Cell", 1500, 500);  // the cell 2 ems
+    const QString even = testing::AddTestFont("Ko Even Cell", 800, 200);   // the cell an em
+    ASSERT_FALSE(tall.isEmpty());
+    ASSERT_FALSE(even.isEmpty());
+    struct Case {
+        QString family;
+        int height;
+        int unitsPerPixel;
+        int cell;    // the text's height, logical
+        int em;      // device pixels
+        int ascent;  // device pixels
+    } cases[] = {
+        {tall, 144, 1, 144, 72, 108},
+        {tall, -144, 1, 288, 144, 216},
+        {tall, 1440, 10, 1440, 72, 108},  // the field's numbers at a tenth
+        {tall, -720, 10, 1440, 72, 108},
+        {even, 100, 1, 100, 100, 80},
+        {even, -100, 1, 100, 100, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family.toStdString() + " " + std::to_string(c.height));
+        const FontSpec font{c.height, 0, FW_NORMAL, false, c.family.toStdString()};
+        auto paint = [&](QPaintDevice& device) {
+            QPainter painter(&device);
+            QPainterDC dc(&painter, {400, 400});
+            dc.SetMapMode(MM_ISOTROPIC);
+            dc.SetWindowExt(400 * c.unitsPerPixel, 400 * c.unitsPerPixel);
+            dc.SetViewportExt(400, 400);
+            dc.SelectFont(&font);
+            EXPECT_EQ(dc.GetTextExtent("H").cy, c.cell);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.TextOut(20 * c.unitsPerPixel, 30 * c.unitsPerPixel, "HH");
+        };
+        auto ink = [](const QImage& out) {
+            QRect box;
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x)
+                    if ((out.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        QImage direct(400, 400, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        paint(direct);
+        QPicture picture;
+        paint(picture);
+        QImage replayed(400, 400, QImage::Format_RGB32);
+        replayed.fill(Qt::white);
+        {
+            QPainter painter(&replayed);
+            picture.play(&painter);
+        }
+        for (const QImage* out : {&direct, &replayed}) {
+            const QRect box = ink(*out);
+            EXPECT_EQ(box.top(), 30 + c.ascent - c.em);
+            EXPECT_EQ(box.height(), c.em);
+        }
+    }
 }
 
 // Labels, letters and captions drawn on each kind of device the program paints on: a window's
