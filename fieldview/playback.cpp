@@ -49,26 +49,26 @@ void StopForSong(CKoView& view) {
 }
 
 // Tells the user, once, that the output device would not open. Called with the animation timer
-// running, as the no-audio message below: the show goes on under the box.
+// running, as the no-audio notice below: the show goes on, its keys and menus with it, while
+// the notice stands.
 void SayDeviceFailure() {
     if (!g_deviceFailurePending) return;
     g_deviceFailurePending = false;
-    Messages().MessageBox(
+    Messages().Notice(
         "The MIDI output device cannot be opened.  The show plays without its songs.",
-        "MIDI Device", kIconNone, kButtonsOk);
+        "MIDI Device");
 }
 
 // Tells the user, once a run, that the output device plays nothing that can be heard. Called
-// with the song and the animation timer running: the box's own event loop lets the beats and
-// the timer move the show meanwhile.
+// with the song and the animation timer running; the notice leaves the keyboard to the view, so
+// Stop and the other keys of the show work while it stands.
 void SaySongIsSilent(const CKoView& view) {
     CMidiObjects* midi = ViewHost().Midi();
     CMidiOut* out = view.MidiOut();
     if (!midi || !out || midi->m_bSilenceReported || out->Audio() != MidiAudio::silent) return;
     // Once a run: the show goes on, in silence.
     midi->m_bSilenceReported = true;
-    Messages().MessageBox("No audio output: the song plays silently.", "MIDI Device", kIconNone,
-                          kButtonsOk);
+    Messages().Notice("No audio output: the song plays silently.", "MIDI Device");
 }
 
 }  // namespace

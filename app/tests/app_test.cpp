@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,6 +44,7 @@
 #include "listviews/format_view.h"
 #include "listviews/person_view.h"
 #include "listviews/step_view.h"
+#include "model/demo_show.h"
 #include "model/testing/small_shows.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/child_frame.h"
@@ -689,6 +692,53 @@ TEST_F(AppFixture, KeysReachTheirCommands) {
     QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Korvell 1", "Korvell 2"}));
+}
+
+// A notice (the device's news while a song starts) stands over the window as the show animates
+// and leaves the keyboard to the field view: S stops the show while it stands, and its button
+// closes it.
+TEST_F(AppFixture, ANoticeLeavesTheKeysToTheFieldView) {
+    CKoDoc show;
+    BuildDemoShow(show, DemoShowOptions{8, 64, 16});
+    const std::string path = (dir / "shows" / "demo.sho").string();
+    ASSERT_TRUE(show.OnSaveDocument(path));
+    ASSERT_TRUE(Start(path));
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CFieldViewHost*>(Frame().GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CKoDoc& doc = *view->Core().GetDocument();
+    Frame().activateWindow();
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Frame().SendCommand(ID_ANIMATE_START));
+    ASSERT_TRUE(doc.m_bAnimating);
+    QtMessagePort port;
+    SetMessagePort(&port);
+    Messages().Notice("No audio output: the song plays silently.", "MIDI Device");
+    Messages().Notice("No audio output: the song plays silently.", "MIDI Device");  // not twice
+    QApplication::processEvents();
+    std::vector<QMessageBox*> notices;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            notices.push_back(box);
+    ASSERT_EQ(notices.size(), 1u);
+    QMessageBox* box = notices.front();
+    EXPECT_EQ(box->text(), "No audio output: the song plays silently.");
+    EXPECT_EQ(box->windowTitle(), "MIDI Device");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(view->isAncestorOf(focus) || focus == view);
+    EXPECT_NE(focus->window(), box);
+    QTest::keyClick(focus, Qt::Key_S);
+    QApplication::processEvents();
+    EXPECT_FALSE(doc.m_bAnimating);
+    EXPECT_TRUE(box->isVisible());
+    QPointer<QMessageBox> closing(box);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    SetMessagePort(&messages);
 }
 
 TEST_F(AppFixture, ToolbarToggles) {

@@ -368,15 +368,16 @@ TEST_F(PlaybackFixture, ASilentDeviceIsToldOnceAndTheShowGoesOnWithItsSong) {
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
-// The device's news comes with the animation timer set, so the show goes on under the box:
-// by the song's beats on a silent device, by the timer when the device will not open.
+// The device's news comes with the animation timer set, as a notice that holds nothing up: the
+// show goes on while it stands, by the song's beats on a silent device, by the timer when the
+// device will not open.
 struct DeviceNewsCase {
     const char* name;
     std::function<void(testing::RecordingCatalog&, CKoDoc&)> device;
     const char* text;
-    int periods;  // sync periods the box's event loop delivers
-    int ticks;    // timer periods it delivers
-    int step;     // where the show stands when the box closes
+    int periods;  // sync periods delivered while the notice stands
+    int ticks;    // timer periods delivered while it stands
+    int step;     // where the show stands then
     bool songPlaying;
 };
 
@@ -389,20 +390,14 @@ TEST_P(DeviceNewsTable, TheShowAnimatesWhileTheDeviceIsTold) {
     const DeviceNewsCase& c = GetParam();
     c.device(devices, doc);
     doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
-    bool timerRan = false;
-    int stepWhileShown = -1;
-    messages.whileShown = [&](const testing::ScriptedMessages::Shown&) {
-        timerRan = window.Running(kAnimationTimer) != 0;
-        if (!timerRan) return;  // nothing would move the show
-        SyncPeriods(c.periods);
-        for (int i = 0; i < c.ticks; ++i) TimerTick();
-        stepWhileShown = doc.m_nCurrentStep;
-    };
     view->OnAnimateStart();
-    messages.whileShown = nullptr;
-    EXPECT_EQ(messages.Texts(), (Texts{c.text}));
-    EXPECT_TRUE(timerRan);
-    EXPECT_EQ(stepWhileShown, c.step);
+    ASSERT_EQ(messages.Texts(), (Texts{c.text}));
+    EXPECT_TRUE(messages.shown.at(0).notice);
+    EXPECT_EQ(messages.shown.at(0).caption, "MIDI Device");
+    EXPECT_NE(window.Running(kAnimationTimer), 0);
+    SyncPeriods(c.periods);
+    for (int i = 0; i < c.ticks; ++i) TimerTick();
+    EXPECT_EQ(doc.m_nCurrentStep, c.step);
     EXPECT_TRUE(doc.m_bAnimating);
     EXPECT_EQ(doc.m_bSongPlaying != 0, c.songPlaying);
 }

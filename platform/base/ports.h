@@ -21,6 +21,13 @@ public:
     // A modal message box; text and caption are Windows-1252. Returns the button pressed.
     virtual int MessageBox(const std::string& text, const std::string& caption, int icon,
                            int buttons) = 0;
+    // A box that tells the user something while the program goes on: it stands over the active
+    // window with an OK button that closes it, and neither takes the keyboard nor blocks the
+    // window, so keys and menus still reach what they reached before. Returns at once. Ports
+    // that cannot leave a box standing show it as a message box.
+    virtual void Notice(const std::string& text, const std::string& caption) {
+        MessageBox(text, caption, kIconNone, kButtonsOk);
+    }
 };
 
 // The program-wide message port; a default one that answers OK/Yes and prints to stderr is used

@@ -21,6 +21,7 @@ public:
         std::string caption;
         int icon;
         int buttons;
+        bool notice = false;  // shown by Notice: the program went on while it stood
     };
 
     ScriptedMessages() { SetMessagePort(this); }
@@ -44,6 +45,11 @@ public:
         return (buttons == kButtonsYesNo || buttons == kButtonsYesNoCancel) ? IDYES : IDOK;
     }
 
+    // A notice is recorded and left standing: nothing waits for it.
+    void Notice(const std::string& text, const std::string& caption) override {
+        shown.push_back({text, caption, kIconNone, kButtonsOk, true});
+    }
+
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
         for (const auto& s : shown) out.push_back(s.text);
@@ -51,7 +57,7 @@ public:
     }
 
     std::vector<Shown> shown;
-    // Runs while a box stands, as the program's events go on under a modal box.
+    // Runs while a modal box stands, as the program's events go on under a modal box.
     std::function<void(const Shown&)> whileShown;
 
 private:

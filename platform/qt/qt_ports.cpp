@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMessageBox>
+#include <QAbstractButton>
 
 #include "platform/base/text1252.h"
 #include "platform/qt/mdi_frame.h"
@@ -84,6 +86,52 @@ int QtMessagePort::MessageBox(const std::string& text, const std::string& captio
     case QMessageBox::Cancel: return IDCANCEL;
     default: return (buttons == kButtonsOkCancel && answer != QMessageBox::Ok) ? IDCANCEL : IDOK;
     }
+}
+
+namespace {
+
+// Hands the activation back to the window the user works in whenever the platform activates a
+// notice (some activate every window they show, whatever it asks for), so that the keys stay
+// with that window.
+class KeepActivation : public QObject {
+public:
+    KeepActivation(QWidget* notice, QWidget* keep) : QObject(notice), m_keep(keep) {
+        notice->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && m_keep && m_keep->isVisible())
+            m_keep->activateWindow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_keep;
+};
+
+}  // namespace
+
+void QtMessagePort::Notice(const std::string& text, const std::string& caption) {
+    const QString message = FromCp1252(text);
+    // A notice of the same text still standing is not shown twice.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->isVisible() && box->property("koNotice").toBool() && box->text() == message)
+            return;
+    auto* box = new QMessageBox(DialogParent());
+    box->setProperty("koNotice", true);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    // Shown without taking the keyboard from the window the user works in; its button is
+    // pressed with the mouse.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    box->setWindowTitle(FromCp1252(caption));
+    box->setText(message);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::Ok);
+    for (QAbstractButton* button : box->buttons()) button->setFocusPolicy(Qt::NoFocus);
+    if (QWidget* active = QApplication::activeWindow()) new KeepActivation(box, active);
+    box->show();
 }
 
 void QtWaitCursor::BeginWaitCursor() {

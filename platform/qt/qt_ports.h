@@ -21,11 +21,13 @@ std::string ToCp1252(const QString& text);
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
 
-// Modal message boxes over the active window, with the platform's icons and buttons.
+// Modal message boxes over the active window, with the platform's icons and buttons; notices
+// as boxes over it that take no focus and block nothing.
 class QtMessagePort : public IMessagePort {
 public:
     int MessageBox(const std::string& text, const std::string& caption, int icon,
                    int buttons) override;
+    void Notice(const std::string& text, const std::string& caption) override;
 };
 
 // The wait cursor as the application's override cursor, counted.
