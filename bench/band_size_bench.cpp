@@ -3,9 +3,14 @@
 // answered, the undo snapshot taken).
 //
 //   AddPeople/16000, /99999: new members numbered and placed along the Line
+//   AddPeopleLongShow/99999/0, /99999/30000: the same on a show of 30,000 steps with Save Steps
+//     on, the Line (and the current step) at step 0 or 30,000; max_rss_mb is the program's
+//     largest resident size so far (run a case alone for its own)
 //   PasteShow/2500, /20000: the whole show pasted after its last step, merging the members, so
 //     that every pasted place finds its member by number
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -22,15 +27,17 @@
 namespace ko {
 namespace {
 
-void AddPeople(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// Add People of `count` members onto the first formation of the show `make` builds, timed
+// alone.
+template <class MakeShow>
+void RunAddPeople(benchmark::State& state, int count, MakeShow make) {
     dlg::testing::FakeDialogHost dialogs;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CKoDoc>();
-        // Long enough for every member at the smallest interval (12 inches).
-        test::AddLine(*doc, 0, CRect(0, 1000, 24 * count + 24, 1000));
+        make(*doc);
         auto view = std::make_unique<CKoView>(doc.get());
+        doc->m_selection = {doc->m_formations.front().get()};
         dialogs.PresetAs<dlg::CAddPeopleDlg>(
             [count](dlg::CAddPeopleDlg& d) {
                 d.m_nPeople = count;
@@ -48,7 +55,34 @@ void AddPeople(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void AddPeople(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // Long enough for every member at the smallest interval (12 inches).
+    RunAddPeople(state, count, [count](CKoDoc& doc) { test::AddLine(doc, 0, CRect(0, 1000, 24 * count + 24, 1000)); });
+}
 BENCHMARK(AddPeople)->Arg(16000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void AddPeopleLongShow(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int step = static_cast<int>(state.range(1));
+    constexpr int kLastStep = 30000;
+    RunAddPeople(state, count, [count, step](CKoDoc& doc) {
+        doc.m_bSaveStepsToMemory = 1;
+        test::AddLine(doc, step, CRect(0, 1000, 24 * count + 24, 1000));
+        if (step != kLastStep) test::AddLine(doc, kLastStep, CRect(0, 2000, 8000, 2000));
+        doc.RecalcLastStep();
+        doc.SetCurrentStep(step);
+    });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(AddPeopleLongShow)
+    ->Args({99999, 0})
+    ->Args({99999, 30000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void PasteShow(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));

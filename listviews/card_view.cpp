@@ -1,6 +1,9 @@
 #include "listviews/card_view.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "dialogs/add_people_dlg.h"
 #include "dialogs/enter_number_dlg.h"
@@ -383,14 +386,25 @@ void CCardView::OnAddPeople() {
                    IntToStr(dlg::CAddPeopleDlg::kMaxPeople) + ".");
         return;
     }
-    cmd.BeginChange();
+    // The members are made before the show changes: without the memory for them it stays as
+    // it was.
     CKoDoc& doc = *m_pDocument;
-    for (const int number : doc.NextFreePersonNumbers(n)) {
-        auto person = std::make_unique<CPerson>(CRect(), nullptr);
-        person->m_nIdNumber = number;
-        person->m_pDocument = &doc;
-        doc.m_people.push_back(std::move(person));
+    std::vector<std::unique_ptr<CPerson>> made;
+    try {
+        made.reserve(static_cast<size_t>(n));
+        for (const int number : doc.NextFreePersonNumbers(n)) {
+            auto person = std::make_unique<CPerson>(CRect(), nullptr);
+            person->m_nIdNumber = number;
+            person->m_pDocument = &doc;
+            made.push_back(std::move(person));
+        }
+        doc.m_people.reserve(doc.m_people.size() + made.size());
+    } catch (const std::bad_alloc&) {
+        cmd.Refuse(NoMemoryForPeopleText(n));
+        return;
     }
+    cmd.BeginChange();
+    for (auto& person : made) doc.m_people.push_back(std::move(person));
     cmd.Finish();
 }
 

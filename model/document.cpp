@@ -294,6 +294,11 @@ bool CKoDoc::OnSaveDocument(const std::string& path) {
     return true;
 }
 
+std::string NoMemoryForPeopleText(int count) {
+    return "There is not enough memory to add " + IntToStr(count) +
+           " people. The show has not been changed.";
+}
+
 std::string LoadSaveErrorText(bool loading) {
     const char* fallback = loading ? "Failed to open document." : "Failed to save document.";
     try {

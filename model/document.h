@@ -426,4 +426,7 @@ std::string StepStatusText(int step);
 // catch block.
 std::string LoadSaveErrorText(bool loading);
 
+// The refusal of a command that adds `count` members when memory for them cannot be had.
+std::string NoMemoryForPeopleText(int count);
+
 }  // namespace ko

@@ -475,8 +475,9 @@ void CPerson::InvalidatePositions(int from, int to) {
     const long long last = to >= kThroughEnd ? (1LL << 40) : to;
     for (const auto& p : m_places)
         if (p->m_nStep >= from && p->m_nStep <= last) p->m_ptPos = kNoPoint;
-    const long long cached = static_cast<long long>(m_stepCache.size());
-    for (long long i = std::max(from, 0); i <= last && i < cached; ++i) m_stepCache[i] = kNoPoint;
+    const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
+    for (long long i = std::max<long long>(from, first); i <= last && i < first + held; ++i)
+        m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
     std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
     m_nPathPointsUsed = 0;
     m_nPathStep = -1;
@@ -497,11 +498,58 @@ void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
 
 }  // namespace
 
+void CPerson::SetCacheLength(int n) {
+    if (n < 0) n = 0;
+    if (n > m_nCachedSteps) {
+        // Entries beyond the old length may hold the values of a longer show before a shrink.
+        const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
+        for (long long i = std::max<long long>(m_nCachedSteps, first); i < n && i < first + held; ++i)
+            m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
+    }
+    m_nCachedSteps = n;
+}
+
 void CPerson::GrowPositionCache(int n) {
     if (m_pDocument && !m_pDocument->m_bSaveStepsToMemory) return;
-    if (n < 0) n = 0;
-    GrowArray(m_stepCache, m_nCachedSteps, n, kNoPoint);
-    m_nCachedSteps = n;
+    SetCacheLength(n);
+    if (m_nCachedSteps > 0) CacheEntries(0, m_nCachedSteps - 1);
+}
+
+CPoint* CPerson::CacheEntries(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, m_nCachedSteps - 1);
+    if (first > last) return nullptr;
+    const long long begin = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
+    const long long end = begin + held;
+    if (first >= begin && last < end) return m_stepCache.data() + (first - begin);
+    // The entries held grow toward the steps asked at least by as many as they hold, in blocks;
+    // steps far from those held start the cache afresh there (a cache may forget), so that
+    // looking at a few steps far apart holds a few blocks, not every step between them.
+    constexpr long long kBlock = 16;
+    const long long asked = static_cast<long long>(last) - first + 1;
+    long long newBegin = first, newEnd = static_cast<long long>(last) + 1;
+    bool keep = held > 0;
+    if (keep) {
+        newBegin = std::min(newBegin, first < begin ? std::min<long long>(first, begin - held) : begin);
+        newEnd = std::max(newEnd, last >= end ? std::max<long long>(last + 1LL, end + held) : end);
+        keep = newEnd - newBegin <= 2 * (held + asked) + 4 * kBlock;
+        if (!keep) newBegin = first, newEnd = static_cast<long long>(last) + 1;
+    }
+    newBegin = std::max(0LL, newBegin / kBlock * kBlock);
+    newEnd = std::min<long long>(m_nCachedSteps, (newEnd + kBlock - 1) / kBlock * kBlock);
+    try {
+        std::vector<CPoint> grown(static_cast<size_t>(newEnd - newBegin), kNoPoint);
+        // (After the show was shortened, entries held may lie beyond its end.)
+        const long long keepEnd = std::min(end, newEnd);
+        if (keep && keepEnd > begin)
+            std::copy(m_stepCache.begin(), m_stepCache.begin() + (keepEnd - begin),
+                      grown.begin() + (begin - newBegin));
+        m_stepCache.swap(grown);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    m_nCacheFirst = static_cast<int>(newBegin);
+    return m_stepCache.data() + (first - newBegin);
 }
 
 void CPerson::GrowPathPoints(int n) {

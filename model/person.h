@@ -155,7 +155,19 @@ public:
     void InvalidatePositions() { InvalidatePositions(0, kThroughEnd); }
     void InvalidatePositions(int from) { InvalidatePositions(from, kThroughEnd); }
     void InvalidatePositions(int from, int to);
+    // The steps below n may be cached (entries of the steps from the old length on are emptied),
+    // and the entries of steps 0 .. n - 1 are made at once (Save Steps on only).
     void GrowPositionCache(int n);
+    // The cached entry of a step: kNoPoint when it is not held.
+    CPoint CachedStep(int step) const {
+        const unsigned long long i =
+            static_cast<unsigned long long>(static_cast<long long>(step) - m_nCacheFirst);
+        return step < m_nCachedSteps && i < m_stepCache.size() ? m_stepCache[i] : kNoPoint;
+    }
+    // The cache entries of steps first .. last (within 0 .. m_nCachedSteps - 1), made when not yet
+    // held: a pointer to the entry of `first`, the others after it. Null when a step lies outside
+    // or memory runs out; the steps are then simply not cached.
+    CPoint* CacheEntries(int first, int last);
     void GrowPathPoints(int n);
     void GrowPathLengths(int n);
 
@@ -234,8 +246,13 @@ public:
     // The position and the per-step cache lie together, as a query answered from the cache
     // reads and writes nothing else of the member but its marker rectangle.
     CPoint m_ptPos = kNoPoint;
+    // The steps below m_nCachedSteps (the show's length) may be cached. The entries held are
+    // those of the steps from m_nCacheFirst on, one a step, made as positions are asked for (a
+    // member asked for on one step of a long show holds a few entries, not one for every
+    // step); kNoPoint marks a step not computed yet.
     int m_nCachedSteps = 0;
-    std::vector<CPoint> m_stepCache;  // at least m_nCachedSteps entries
+    int m_nCacheFirst = 0;
+    std::vector<CPoint> m_stepCache;
     OwnedList<CPlace> m_places;       // ascending step, one a step
     OwnedList<CStepInst> m_stepInsts;  // ascending count
     int m_nGroup = groupHorns;
@@ -309,8 +326,12 @@ private:
     // queries would put them; stepCached tells whether `step` went there too (as its query
     // would put it), or was only computed.
     CPoint CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step, bool& stepCached);
-    // The per-step cache grown to the show's length (Save Steps on only); whether it is there.
+    // The per-step cache's length set to the show's (Save Steps on only); whether the cache is
+    // in use.
     bool PrepareStepCache();
+    // The show's length changed to n steps: the entries of steps from the old length on are
+    // emptied.
+    void SetCacheLength(int n);
     // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made
     // for another transition or generation.
     TransitionScratch& Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next);

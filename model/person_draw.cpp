@@ -120,9 +120,10 @@ void CPerson::DrawTrail(DrawContext* dc, IFieldView*) {
     const int current = s.m_nCurrentStep;
     const CPlace* start = GetPlaceAtOrBefore(current - 1);
     const int first = start ? start->m_nStep : 0;
-    const int cached = std::min<int>(m_nCachedSteps, static_cast<int>(m_stepCache.size()));
-    for (int i = std::min(current, cached - 1); i > first && i >= 1; --i) {
-        const CPoint a = m_stepCache[i], b = m_stepCache[i - 1];
+    // Only the steps held can be drawn: those before are not cached.
+    const int held = std::min<int>(m_nCachedSteps, m_nCacheFirst + static_cast<int>(m_stepCache.size()));
+    for (int i = std::min(current, held - 1); i > first && i >= 1 && i > m_nCacheFirst; --i) {
+        const CPoint a = CachedStep(i), b = CachedStep(i - 1);
         if (a.x == kNoPosition || a.y == kNoPosition || b.x == kNoPosition || b.y == kNoPosition)
             continue;
         dc->MoveTo(a);

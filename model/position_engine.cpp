@@ -138,9 +138,11 @@ inline void CPerson::SetCurrentPosition(CPoint p) {
 
 void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
     // The per-step cache first: most queries end here.
-    if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory && step >= 0 &&
-        step < m_nCachedSteps && static_cast<size_t>(step) < m_stepCache.size()) {
-        const CPoint cached = m_stepCache[static_cast<size_t>(step)];
+    const unsigned long long entry =
+        static_cast<unsigned long long>(static_cast<long long>(step) - m_nCacheFirst);
+    if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory && step < m_nCachedSteps &&
+        entry < m_stepCache.size()) {
+        const CPoint cached = m_stepCache[entry];
         if (cached.x != kNoPosition || cached.y == kKnownNone.y) {
             // A cached position is on the field or none: only the marker size can be large.
             const CPoint p = cached.x != kNoPosition ? cached : kNoPoint;
@@ -163,8 +165,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
     auto cache = [&](int at, CPoint p) {
         if (!saveSteps) return;
         PrepareStepCache();
-        if (at >= 0 && at < m_nCachedSteps && static_cast<size_t>(at) < m_stepCache.size())
-            m_stepCache[at] = at == step ? Cached(p) : p;
+        if (CPoint* entry = CacheEntries(at, at)) *entry = at == step ? Cached(p) : p;
     };
 
     if (formation) {
@@ -224,7 +225,7 @@ bool CPerson::PrepareStepCache() {
     // steps past it are then simply not cached.
     constexpr int kMaxCachedSteps = 65536 + 10;
     const int n = std::clamp(m_pDocument->m_nLastStep, 0, kMaxCachedSteps - 1) + 1;
-    if (n != m_nCachedSteps) GrowPositionCache(n);
+    if (n != m_nCachedSteps) SetCacheLength(n);
     return true;
 }
 
@@ -236,7 +237,6 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     stepCached = false;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
-    stepCached = true;
     // The steps between the places, each as its own query gives it (a step off the field as
     // known to have none); a step that a step instruction covers is left to its own query,
     // which may freeze it.
@@ -244,10 +244,18 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
     const int between = static_cast<int>(span - 1);
     if (positions.size() < static_cast<size_t>(between)) positions.resize(static_cast<size_t>(between));
     TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
-    const long long cached = std::min<long long>(m_nCachedSteps, static_cast<long long>(m_stepCache.size()));
+    // The entries of the steps between the places and of the place marched into; without them
+    // (memory ran out) the steps are not cached.
     const long long firstStep = prev->m_nStep + 1LL;
-    const long long endStep = std::min<long long>(next->m_nStep, cached);
-    CPoint* cache = m_stepCache.data();
+    const long long endStep = std::min<long long>(next->m_nStep, m_nCachedSteps);
+    const long long firstEntry = std::max(firstStep, 0LL);
+    CPoint* entries = firstEntry < m_nCachedSteps
+                          ? CacheEntries(static_cast<int>(firstEntry),
+                                         static_cast<int>(std::min<long long>(next->m_nStep, m_nCachedSteps - 1LL)))
+                          : nullptr;
+    if (!entries) return positions[static_cast<size_t>(offset - 1)];
+    stepCached = true;
+    CPoint* cache = entries - firstEntry;  // cache[s]: the entry of step s
     const CPoint* at = positions.data() - firstStep;  // at[s]: the position at step s
     if (m_stepInsts.empty() || !StepInstsMayReach(firstStep, endStep - 1)) {
         for (long long s = std::max(firstStep, 0LL); s < endStep; ++s)
@@ -266,9 +274,9 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
         }
     }
     // The place marched into is what the member stands on at its step.
-    if (next->m_nStep >= 0 && next->m_nStep < cached && m_stepCache[static_cast<size_t>(next->m_nStep)].x == kNoPosition) {
+    if (next->m_nStep < m_nCachedSteps && cache[next->m_nStep].x == kNoPosition) {
         const CPoint p = GetPlacePosition(next);
-        m_stepCache[static_cast<size_t>(next->m_nStep)] = OnField(p) ? p : kKnownNone;
+        cache[next->m_nStep] = OnField(p) ? p : kKnownNone;
     }
     return positions[static_cast<size_t>(offset - 1)];
 }

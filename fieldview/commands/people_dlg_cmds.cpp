@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,11 @@ int SlotCount(const CFormation& f) {
     return std::clamp<int>(f.m_nPeople, 0, static_cast<int>(f.m_places.size()));
 }
 
-// A new member of the show with the number given and the properties Add People gives it: from
-// the dialog's person its name, letter, group, height, absence, marker shape, pen and fill.
-CPerson* NewMember(CKoDoc& doc, const CPerson& like, int number) {
-    auto person = std::make_unique<CPerson>(CRect(), nullptr);
-    CPerson* p = person.get();
+// A new member with the number given and the properties Add People gives it: from the dialog's
+// person its name, letter, group, height, absence, marker shape, pen and fill. Not yet in the
+// show.
+std::unique_ptr<CPerson> NewMember(CKoDoc& doc, const CPerson& like, int number) {
+    auto p = std::make_unique<CPerson>(CRect(), nullptr);
     p->m_pDocument = &doc;
     p->m_nIdNumber = number;
     p->m_strName = like.m_strName;
@@ -87,9 +88,43 @@ CPerson* NewMember(CKoDoc& doc, const CPerson& like, int number) {
     p->m_nKind = like.m_nKind;
     p->m_logpen = like.m_logpen;
     p->m_logbrush = like.m_logbrush;
-    doc.m_people.push_back(std::move(person));
     return p;
 }
+
+// What Add People adds, made before the show changes: the members with their numbers, and room
+// in the show's list, in the formations' slot arrays and in each member's places for the places
+// they take, and in `added` for the members. False (and nothing of the show changed) when memory
+// runs out.
+bool MakeMembers(CKoDoc& doc, const CPerson& like, int count, const std::vector<CFormation*>& on,
+                 std::vector<std::unique_ptr<CPerson>>& made, std::vector<CPerson*>& added) {
+    try {
+        added.reserve(static_cast<size_t>(count));
+        const std::vector<int> numbers = doc.NextFreePersonNumbers(count);
+        made.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            made.push_back(NewMember(doc, like, numbers[static_cast<size_t>(i)]));
+            made.back()->m_places.reserve(on.size());
+        }
+        doc.m_people.reserve(doc.m_people.size() + static_cast<size_t>(count));
+        for (CFormation* f : on)
+            f->m_places.reserve(static_cast<size_t>(std::max(f->m_nPeople, 0)) + static_cast<size_t>(count) + 1);
+    } catch (const std::bad_alloc&) {
+        made.clear();
+        return false;
+    }
+    return true;
+}
+
+// Takes the members Add People added out of the show again, the last first, with their places.
+void RemoveAddedMembers(CKoDoc& doc, const std::vector<CPerson*>& added) {
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        (*it)->RemovePlace(CPerson::kAllPlaces);
+        auto at = std::find_if(doc.m_people.rbegin(), doc.m_people.rend(),
+                               [&](const auto& p) { return p.get() == *it; });
+        if (at != doc.m_people.rend()) doc.m_people.erase(std::next(at).base());
+    }
+}
+
 
 // The direction of a step instruction as the Master List words it.
 const char* DirectionWord(const CStepInst& s) {
@@ -236,54 +271,98 @@ void CKoView::OnAddPeople() {
             return;
         }
     }
-    cmd.SaveUndo();
-    // The numbers one member after another would take, found at once.
-    const std::vector<int> numbers = doc.NextFreePersonNumbers(count);
+    // The near person's places as they stand before anyone is inserted beside it.
+    std::vector<CPlace*> places;
+    std::vector<CFormation*> joined;
     if (near) {
-        // The near person's places as they stand before anyone is inserted beside it.
-        std::vector<CPlace*> places;
-        for (const auto& place : near->m_places) places.push_back(place.get());
-        for (int i = 0; i < count; ++i) {
-            CPerson* added = NewMember(doc, dialog.m_person, numbers[static_cast<size_t>(i)]);
-            for (const CPlace* at : places) {
-                CFormation* on = at->m_pFormation;
-                if (!on) continue;
-                CPlace* made = added->AddPlace(near, on, FALSE);
-                if (!made) continue;
-                made->m_nMode = at->m_nMode;
-                made->m_bReverse = at->m_bReverse;
-                made->m_bClockwise = at->m_bClockwise;
-                made->m_bEndClockwise = at->m_bEndClockwise;
-                made->m_bBeginClockwise = at->m_bBeginClockwise;
-                on->ResetPeople();
-                on->PlacePeople(TRUE);
-                on->Invalidate();
+        for (const auto& place : near->m_places)
+            if (place->m_pFormation) {
+                places.push_back(place.get());
+                joined.push_back(place->m_pFormation);
+            }
+    } else if (f) {
+        joined.push_back(f);
+    }
+    // The members are made first: without the memory for them the show stays as it was.
+    std::vector<std::unique_ptr<CPerson>> made;
+    std::vector<CPerson*> added;
+    if (!MakeMembers(doc, dialog.m_person, count, joined, made, added)) {
+        cmd.EndProgress();
+        return cmd.Refuse(NoMemoryForPeopleText(count));
+    }
+    const bool wasModified = doc.IsModified();
+    cmd.SaveUndo();
+    const BOOL spread = f ? f->m_bSpreadPeople : FALSE;
+    const double interval = f ? f->m_dInterval : 0.0;
+    try {
+        // A place that cannot be made takes the whole command back.
+        auto join = [&](CPerson* person, CPerson* before, CFormation* on, BOOL keepExisting) {
+            CPlace* place = person->AddPlace(before, on, keepExisting);
+            if (!place) throw std::bad_alloc();
+            return place;
+        };
+        if (near) {
+            for (auto& member : made) {
+                doc.m_people.push_back(std::move(member));
+                CPerson* person = doc.m_people.back().get();
+                added.push_back(person);
+                for (const CPlace* at : places) {
+                    CFormation* on = at->m_pFormation;
+                    CPlace* place = join(person, near, on, FALSE);
+                    place->m_nMode = at->m_nMode;
+                    place->m_bReverse = at->m_bReverse;
+                    place->m_bClockwise = at->m_bClockwise;
+                    place->m_bEndClockwise = at->m_bEndClockwise;
+                    place->m_bBeginClockwise = at->m_bBeginClockwise;
+                    on->ResetPeople();
+                    on->PlacePeople(TRUE);
+                    on->Invalidate();
+                }
+            }
+        } else {
+            if (f && !f->m_bFillPeople) {
+                f->m_bSpreadPeople = dialog.m_bSpacePeopleToFit;
+                // An interval left as shown keeps its exact value.
+                if (dialog.m_strInterval != shownInterval)
+                    f->m_dInterval = ParseDouble(dialog.m_strInterval) * 2.0;
+            }
+            for (auto& member : made) {
+                doc.m_people.push_back(std::move(member));
+                added.push_back(doc.m_people.back().get());
+                if (f) join(added.back(), nullptr, f, TRUE);
             }
         }
-    } else {
-        if (f && !f->m_bFillPeople) {
-            f->m_bSpreadPeople = dialog.m_bSpacePeopleToFit;
-            // An interval left as shown keeps its exact value.
-            if (dialog.m_strInterval != shownInterval)
-                f->m_dInterval = ParseDouble(dialog.m_strInterval) * 2.0;
+        if (f) {
+            if ((dialog.m_bScaleToFit || f->m_bScaleToFit) && !f->m_bFillPeople) {
+                f->ScaleToFitPeople(this, FALSE);
+            } else if (f->m_bScaleToInterval && !f->m_bFillPeople) {
+                f->ScaleToFitPeople(this, TRUE);
+            } else {
+                f->ResetPeople();
+                f->PlacePeople(TRUE);
+                f->Invalidate();
+            }
         }
-        for (int i = 0; i < count; ++i) {
-            CPerson* added = NewMember(doc, dialog.m_person, numbers[static_cast<size_t>(i)]);
-            if (f) added->AddPlace(nullptr, f, TRUE);
+        doc.ParkPeople(this);
+    } catch (const std::bad_alloc&) {
+        // Out of memory while the members joined: they leave again, and the formation gets back
+        // what the dialog changed.
+        RemoveAddedMembers(doc, added);
+        if (f) {
+            f->m_bSpreadPeople = spread;
+            f->m_dInterval = interval;
         }
+        doc.InvalidateAllPositions();
+        doc.SetModifiedFlag(wasModified);
+        try {
+            doc.ParkPeople(this);
+        } catch (const std::bad_alloc&) {
+            // The markers stay where they were drawn; the positions are worked out when asked.
+        }
+        InvalidateAll(true);
+        cmd.EndProgress();
+        return cmd.Refuse(NoMemoryForPeopleText(count));
     }
-    if (f) {
-        if ((dialog.m_bScaleToFit || f->m_bScaleToFit) && !f->m_bFillPeople) {
-            f->ScaleToFitPeople(this, FALSE);
-        } else if (f->m_bScaleToInterval && !f->m_bFillPeople) {
-            f->ScaleToFitPeople(this, TRUE);
-        } else {
-            f->ResetPeople();
-            f->PlacePeople(TRUE);
-            f->Invalidate();
-        }
-    }
-    doc.ParkPeople(this);
     InvalidateAll(true);
     cmd.FinishModifiedOnly();
 }

@@ -1,6 +1,9 @@
 #include "platform/base/command_target.h"
 
+#include <new>
 #include <utility>
+
+#include "platform/base/ports.h"
 
 namespace ko {
 
@@ -39,14 +42,22 @@ bool CCmdTarget::HasUpdateHandler(int id) const {
 }
 
 bool CCmdTarget::RunCommand(int id) {
-    if (auto it = m_commands.find(id); it != m_commands.end()) {
-        Handler handler = it->second;  // the handler may change the map
-        handler();
-        return true;
-    }
-    if (const Range* range = FindRange(id)) {
-        RangeHandler handler = range->handler;
-        handler(id);
+    // A command that runs out of memory ends with a message instead of ending the program (and
+    // the unsaved show with it); the commands that can take much memory refuse before they
+    // change anything.
+    try {
+        if (auto it = m_commands.find(id); it != m_commands.end()) {
+            Handler handler = it->second;  // the handler may change the map
+            handler();
+            return true;
+        }
+        if (const Range* range = FindRange(id)) {
+            RangeHandler handler = range->handler;
+            handler(id);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kNoMemoryForCommandText, kIconStop);
         return true;
     }
     return false;

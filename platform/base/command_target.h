@@ -32,6 +32,10 @@ public:
     std::string m_strText;    // a new item text, empty to keep it
 };
 
+// What a command that ran out of memory shows.
+inline constexpr const char* kNoMemoryForCommandText =
+    "There is not enough memory to finish this command.";
+
 class CCmdTarget {
 public:
     using Handler = std::function<void()>;
@@ -49,7 +53,8 @@ public:
     // This target's own map, without routing.
     bool HasCommandHandler(int id) const;
     bool HasUpdateHandler(int id) const;
-    // Runs the handler; false when this target has none.
+    // Runs the handler; false when this target has none. A handler that runs out of memory is
+    // ended with a message (kNoMemoryForCommandText).
     bool RunCommand(int id);
     // Runs the update handler; false when this target has none.
     bool RunUpdate(CCmdUI& ui);
