@@ -9,7 +9,15 @@
 // The cold walks also run member by member (every step of member 1, then member 2 ..., the
 // order of showdump --positions, drill sheets and the step view), and on generated shows of 300
 // and 600 members over about 1000 steps with formations, modes, waits and flags at random.
+//
+// Growth: the cost of a member-step should not depend on the band's size or the show's length.
+// Generated shows of 300 (Generated300 above) and 3000 members over about 1000 steps, and of 300
+// members over about 10000 steps (two formations every fourth step, as above), and the 24-member demo over 1000
+// and 10000 steps, walked cold both ways; items_per_second is member-steps per second.
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
 
 #include "model/demo_show.h"
 #include "model/document.h"
@@ -30,12 +38,22 @@ CKoDoc& DemoShow() {
 
 CKoDoc& Show() { return DemoShow<300>(); }
 
-// Two formations on every fourth step, each member on one of them: 250 places each.
-template <int People>
+// Two formations on every fourth step, each member on one of them: Steps / 4 places each.
+template <int People, int Steps = 1000>
 CKoDoc& GeneratedShow() {
     static CKoDoc* doc = [] {
         auto* d = new CKoDoc;
-        test::GenerateShow(*d, 1000 + People, 500, People, 250);
+        test::GenerateShow(*d, 1000 + People + (Steps - 1000), Steps / 2, People, Steps / 4);
+        return d;
+    }();
+    return *doc;
+}
+
+template <int People, int Steps>
+CKoDoc& LongDemoShow() {
+    static CKoDoc* doc = [] {
+        auto* d = new CKoDoc;
+        BuildDemoShow(*d, DemoShowOptions{People, Steps, 16});
         return d;
     }();
     return *doc;
@@ -111,6 +129,30 @@ BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600StepByStep, GeneratedShow<600>,
 BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600MemberByMember, GeneratedShow<600>,
                   AllPositionsMemberByMember)
     ->Unit(benchmark::kMillisecond);
+
+// Growth in the band's size and the show's length (Generated300 above is 300 members x 1000),
+// each show walked step by step and member by member.
+const bool kGrowthRegistered = [] {
+    struct Show {
+        const char* name;
+        CKoDoc& (*make)();
+    };
+    const Show shows[] = {{"Generated3000x1000", GeneratedShow<3000, 1000>},
+                          {"Generated300x10000", GeneratedShow<300, 10000>},
+                          {"Demo24x1000", LongDemoShow<24, 1000>},
+                          {"Demo24x10000", LongDemoShow<24, 10000>}};
+    for (const Show& show : shows)
+        for (auto [order, walk] :
+             {std::pair<const char*, int64_t (*)(CKoDoc&)>{"StepByStep", AllPositions},
+              std::pair<const char*, int64_t (*)(CKoDoc&)>{"MemberByMember", AllPositionsMemberByMember}})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Positions_Cold/Growth_") + show.name + order).c_str(),
+                [make = show.make, walk = walk](benchmark::State& state) {
+                    BM_Positions_Cold(state, make, walk);
+                })
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 }  // namespace ko

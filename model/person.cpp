@@ -537,14 +537,21 @@ CPoint* CPerson::CacheEntries(int first, int last) {
     }
     newBegin = std::max(0LL, newBegin / kBlock * kBlock);
     newEnd = std::min<long long>(m_nCachedSteps, (newEnd + kBlock - 1) / kBlock * kBlock);
+    const size_t size = static_cast<size_t>(newEnd - newBegin);
     try {
-        std::vector<CPoint> grown(static_cast<size_t>(newEnd - newBegin), kNoPoint);
-        // (After the show was shortened, entries held may lie beyond its end.)
-        const long long keepEnd = std::min(end, newEnd);
-        if (keep && keepEnd > begin)
-            std::copy(m_stepCache.begin(), m_stepCache.begin() + (keepEnd - begin),
-                      grown.begin() + (begin - newBegin));
-        m_stepCache.swap(grown);
+        if (!keep) {
+            m_stepCache.assign(size, kNoPoint);  // in the storage there is when it is enough
+        } else if (newBegin == begin && newEnd >= end) {
+            m_stepCache.resize(size, kNoPoint);
+        } else {
+            std::vector<CPoint> grown(size, kNoPoint);
+            // (After the show was shortened, entries held may lie beyond its end.)
+            const long long keepEnd = std::min(end, newEnd);
+            if (keepEnd > begin)
+                std::copy(m_stepCache.begin(), m_stepCache.begin() + (keepEnd - begin),
+                          grown.begin() + (begin - newBegin));
+            m_stepCache.swap(grown);
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

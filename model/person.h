@@ -311,8 +311,22 @@ private:
     struct StepInstReach {
         unsigned long long generation = 0;
         long long first = 0, last = -1;
+        // The steps the instructions cover (each from its count to the last step it reaches),
+        // as ascending runs that neither overlap nor touch.
+        std::vector<std::pair<long long, long long>> covered;
     };
     StepInstReach m_stepInstReach;
+    // m_stepInstReach made for the present generation.
+    const StepInstReach& StepInstCover();
+    // With Save Steps on: the transition's steps between the places and the place marched into
+    // go into the per-step cache as their own queries would put them (`asked`, when one of
+    // them, also when a step instruction covers it); positions holds the steps' positions from
+    // prev's step + 1 on. False when the cache cannot hold them.
+    bool FillTransitionCache(CPlace* prev, CPlace* next, const CPoint* positions, long long asked);
+    // With Save Steps on, after the transition into m_places[index] was cached: the transitions
+    // after it up to a few dozen steps past `step` are cached too, each as its own first query
+    // would cache it, so that the steps that follow are answered from the cache.
+    void CacheAhead(size_t index, int step);
 
     // The position between two places at (evaluated) step, by the next place's march mode;
     // prev is m_places[prevIndex].

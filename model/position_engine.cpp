@@ -203,8 +203,10 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
         const size_t prevIndex = prev ? static_cast<size_t>(std::prev(at) - m_places.begin()) : 0;
         if (!prev || !next)
             result = kNoPoint;
-        else if (saveSteps && !run)
+        else if (saveSteps && !run) {
             result = CacheTransition(prevIndex, prev, next, step, cachedWithTransition);
+            if (cachedWithTransition) CacheAhead(prevIndex + 1, step);
+        }
         else
             result = TransitionPosition(prevIndex, prev, next, evaluated);
     }
@@ -229,21 +231,28 @@ bool CPerson::PrepareStepCache() {
     return true;
 }
 
+namespace {
+// Only damaged data makes a transition longer than this; its steps are computed one by one.
+constexpr long long kMaxTogether = 4096;
+}  // namespace
+
 CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, int step, bool& stepCached) {
-    // Only damaged data makes a transition longer than this; its steps are computed one by one.
-    constexpr long long kMaxTogether = 4096;
     const long long span = static_cast<long long>(next->m_nStep) - prev->m_nStep;
     const long long offset = static_cast<long long>(step) - prev->m_nStep;
     stepCached = false;
     if (span > kMaxTogether || offset <= 0 || offset >= span || !PrepareStepCache())
         return TransitionPosition(prevIndex, prev, next, step);
-    // The steps between the places, each as its own query gives it (a step off the field as
-    // known to have none); a step that a step instruction covers is left to its own query,
-    // which may freeze it.
+    // The steps between the places, each as its own query gives it.
     thread_local std::vector<CPoint> positions;  // only grows: its first `between` are used
     const int between = static_cast<int>(span - 1);
     if (positions.size() < static_cast<size_t>(between)) positions.resize(static_cast<size_t>(between));
     TransitionPositions(prevIndex, prev, next, prev->m_nStep + 1, between, positions.data());
+    const CPoint result = positions[static_cast<size_t>(offset - 1)];
+    stepCached = FillTransitionCache(prev, next, positions.data(), step);
+    return result;
+}
+
+bool CPerson::FillTransitionCache(CPlace* prev, CPlace* next, const CPoint* positions, long long asked) {
     // The entries of the steps between the places and of the place marched into; without them
     // (memory ran out) the steps are not cached.
     const long long firstStep = prev->m_nStep + 1LL;
@@ -253,23 +262,21 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
                           ? CacheEntries(static_cast<int>(firstEntry),
                                          static_cast<int>(std::min<long long>(next->m_nStep, m_nCachedSteps - 1LL)))
                           : nullptr;
-    if (!entries) return positions[static_cast<size_t>(offset - 1)];
-    stepCached = true;
+    if (!entries) return false;
     CPoint* cache = entries - firstEntry;  // cache[s]: the entry of step s
-    const CPoint* at = positions.data() - firstStep;  // at[s]: the position at step s
+    const CPoint* at = positions - firstStep;  // at[s]: the position at step s
+    // A step off the field is known to have none; a step that a step instruction covers is
+    // left to its own query, which may freeze it.
     if (m_stepInsts.empty() || !StepInstsMayReach(firstStep, endStep - 1)) {
-        for (long long s = std::max(firstStep, 0LL); s < endStep; ++s)
-            cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
+        for (long long s = firstEntry; s < endStep; ++s) cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
     } else {
-        thread_local std::vector<std::pair<long long, long long>> covered;
-        covered.clear();
-        for (const auto& si : m_stepInsts)
-            covered.emplace_back(si->m_nCount, LastStepReached(*si));
-        for (long long s = std::max(firstStep, 0LL); s < endStep; ++s) {
-            if (s != step && std::any_of(covered.begin(), covered.end(), [s](const auto& c) {
-                    return s >= c.first && s <= c.second;
-                }))
-                continue;
+        const auto& covered = StepInstCover().covered;
+        // The first run that ends at or after the first step, then on along the steps.
+        auto run = std::partition_point(covered.begin(), covered.end(),
+                                        [firstEntry](const auto& c) { return c.second < firstEntry; });
+        for (long long s = firstEntry; s < endStep; ++s) {
+            while (run != covered.end() && run->second < s) ++run;
+            if (s != asked && run != covered.end() && run->first <= s) continue;
             cache[s] = OnField(at[s]) ? at[s] : kKnownNone;
         }
     }
@@ -278,7 +285,34 @@ CPoint CPerson::CacheTransition(size_t prevIndex, CPlace* prev, CPlace* next, in
         const CPoint p = GetPlacePosition(next);
         cache[next->m_nStep] = OnField(p) ? p : kKnownNone;
     }
-    return positions[static_cast<size_t>(offset - 1)];
+    return true;
+}
+
+void CPerson::CacheAhead(size_t index, int step) {
+    // Far enough for a run of steps to be answered from the cache, near enough that a member
+    // asked for on a few steps computes little more than those.
+    constexpr long long kAhead = 48;
+    const long long until = std::min<long long>(static_cast<long long>(step) + kAhead, m_nCachedSteps - 1LL);
+    thread_local std::vector<CPoint> positions(1);  // only grows
+    for (size_t i = index; i + 1 < m_places.size(); ++i) {
+        CPlace* prev = m_places[i].get();
+        CPlace* next = m_places[i + 1].get();
+        if (next->m_nStep > until) break;
+        const long long span = static_cast<long long>(next->m_nStep) - prev->m_nStep;
+        if (span < 1 || span > kMaxTogether) break;
+        // A transition cached before (its first step known) is left as it is.
+        if (CachedStep(prev->m_nStep + 1).x != kNoPosition || CachedStep(prev->m_nStep + 1).y == kKnownNone.y)
+            continue;
+        const int between = static_cast<int>(span - 1);
+        if (positions.size() < static_cast<size_t>(between)) positions.resize(static_cast<size_t>(between));
+        if (between > 0) TransitionPositions(i, prev, next, prev->m_nStep + 1, between, positions.data());
+        if (!FillTransitionCache(prev, next, positions.data(), -1)) break;
+    }
+}
+
+const CPerson::StepInstReach& CPerson::StepInstCover() {
+    StepInstsMayReach(0, 0);  // made for the present generation
+    return m_stepInstReach;
 }
 
 bool CPerson::StepInstsMayReach(long long from, long long to) {
@@ -288,10 +322,21 @@ bool CPerson::StepInstsMayReach(long long from, long long to) {
         r.generation = generation;
         r.first = LLONG_MAX;
         r.last = LLONG_MIN;
+        r.covered.clear();
         for (const auto& si : m_stepInsts) {
             r.first = std::min<long long>(r.first, si->m_nCount);
             r.last = std::max(r.last, LastStepReached(*si));
+            r.covered.emplace_back(si->m_nCount, LastStepReached(*si));
         }
+        std::sort(r.covered.begin(), r.covered.end());
+        size_t kept = 0;
+        for (const auto& c : r.covered) {
+            if (kept > 0 && c.first <= r.covered[kept - 1].second + 1)
+                r.covered[kept - 1].second = std::max(r.covered[kept - 1].second, c.second);
+            else
+                r.covered[kept++] = c;
+        }
+        r.covered.resize(kept);
     }
     return from <= r.last && to >= r.first;
 }
