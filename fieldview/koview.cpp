@@ -379,13 +379,6 @@ void CKoView::RemoveFormations(const std::vector<CFormation*>& formations) {
     ReplaceAfterRemoval();
 }
 
-void CKoView::ForgetDrawingAid(CFormation* formation) {
-    if (!m_pDocument || !formation) return;
-    InvalObj(formation);
-    ForgetRemovedFormation(formation);
-    if (IsBoundToTimeLine()) ViewHost().TimeLine()->FollowShow();
-}
-
 void CKoView::ForgetRemovedFormation(CFormation* formation) {
     CEditTool::ForgetFormation(formation);
     if (m_pPopupTarget == formation) m_pPopupTarget = nullptr;
@@ -639,6 +632,8 @@ void CKoView::OnCancelEdit() {
     IViewHost& host = ViewHost();
     host.CancelCurrentTool(this);
     if (CEditTool* tool = CEditTool::FindTool(g_currentTool)) tool->OnCancel();
+    // Esc ends the lasso also before its first click.
+    if (m_pDocument) m_pDocument->m_bLassoMode = 0;
     CEditTool::s_selectMode = selNone;
     CEditTool::s_activeFormation = nullptr;
     g_currentTool = toolFormationSelect;

@@ -77,7 +77,6 @@ public:
 
     void RemoveFormation(CFormation* formation) override;
     void RemoveFormations(const std::vector<CFormation*>& formations) override;
-    void ForgetDrawingAid(CFormation* formation) override;
     void RemovePerson(CPerson* person) override;
     bool IsSelectedPerson(const CPerson* person) const override;
     void InvalObj(CFormation* object) override;
@@ -440,8 +439,8 @@ public:
     // Every selected person has a place at the current step, all on one formation (true when
     // no person is selected).
     bool SelectedPeopleShareFormation() const;
-    // The finished lasso selects the people its outline encloses (Shift in flags adds them),
-    // then is taken away (CKoDoc::RemoveDrawingAid).
+    // The finished lasso (no formation of the show) selects the people its outline encloses
+    // (Shift in flags adds them); no formation stays selected.
     void SelectPeopleInLasso(CFormation* lasso, unsigned flags);
     // Vertex editing of m_pPopupTarget: Add and Delete at m_nPopupHandle, and a vertex
     // inserted at a field point (double click on an outline).

@@ -1,5 +1,6 @@
 // The field view's painting and printing members, over the painting of fieldview/field_draw.h.
 #include "fieldview/koview.h"
+#include "fieldview/tools/tools.h"
 #include "model/document.h"
 
 namespace ko {
@@ -14,6 +15,9 @@ void CKoView::OnDraw(DrawContext* dc) {
     if (!dc || !m_pDocument) return;
     FieldPaintState state = PaintState();
     ko::OnDraw(*dc, *m_pDocument, state);
+    // The lasso being drawn, over the show it is no part of: on the screen only.
+    if (CFormation* lasso = LassoBeingDrawn(m_pDocument); lasso && !dc->IsPrinting() && !m_b3DMode)
+        lasso->Draw(dc, 0, this);
     DrawRubberBand(dc);
 }
 

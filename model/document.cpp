@@ -458,14 +458,6 @@ void CKoDoc::RemoveFormation(CFormation* formation) {
     RecalcLastStep();
 }
 
-void CKoDoc::RemoveDrawingAid(CFormation* formation) {
-    const std::unique_ptr<CFormation> owned = TakeOut(m_formations, formation);
-    if (!owned) return;
-    for (IFieldView* view : FieldViews()) view->ForgetDrawingAid(formation);
-    DetachPlacesOn(formation);  // none, unless someone was put on it after all
-    std::erase(m_selection, formation);
-}
-
 void CKoDoc::RemoveFormations(const std::vector<CFormation*>& formations) {
     const std::unordered_set<const CFormation*> going(formations.begin(), formations.end());
     std::vector<std::unique_ptr<CFormation>> owned;  // deleted on return, after everything else

@@ -201,10 +201,6 @@ public:
     // RemoveFormation for each of the formations at once: the field views are told of them all
     // together (and re-place the people once), then their places are taken away in list order.
     void RemoveFormations(const std::vector<CFormation*>& formations);
-    // Takes out and deletes a formation that holds no place and was never part of the show (the
-    // lasso): the views forget it; the other formations, the people, the last step and the
-    // modified flag stay as they are.
-    void RemoveDrawingAid(CFormation* formation);
     // Every place still on the formation goes from its member, whose next place then marches in
     // Float; slots without a member are passed over.
     void DetachPlacesOn(CFormation* formation);

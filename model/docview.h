@@ -90,10 +90,6 @@ public:
     virtual void RemoveFormations(const std::vector<CFormation*>& formations) {
         for (CFormation* f : formations) RemoveFormation(f);
     }
-    // A formation that holds no place and was never part of the show (the lasso, a way of
-    // selecting) is about to be deleted: the view repaints where it was and forgets it, and
-    // re-places no one.
-    virtual void ForgetDrawingAid(CFormation* formation) {}
     // The person is about to be deleted: the view drops it from its people selection.
     virtual void RemovePerson(CPerson* person) = 0;
     // The person is in this view's people selection.

@@ -53,22 +53,21 @@ const ToolCommand* FindCommand(int id) {
     return nullptr;
 }
 
-// A polygon under construction is abandoned, as drawn so far, when another tool is chosen.
-void LeavePolygon(int newTool) {
-    if (newTool == g_currentTool) return;
-    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon})
-        if (auto* poly = dynamic_cast<CPolyTool*>(CEditTool::FindTool(kind)); poly && kind != newTool)
-            poly->m_pPoly = nullptr;
-}
+CPolyTool* PolyTool(int kind) { return dynamic_cast<CPolyTool*>(CEditTool::FindTool(kind)); }
 
 // A lasso being drawn is a way of selecting, never a formation: choosing another tool or
 // pointer (Polygon included) takes it away and ends the lasso, as Esc does.
 void DropLasso(const ToolCommand& c) {
     if (c.check == Check::ToolLassoOn) return;
-    auto* tool = dynamic_cast<CPolyTool*>(CEditTool::FindTool(toolPolygon));
-    if (!tool || !tool->m_pPoly) return;
-    const CKoDoc* doc = tool->m_pPoly->m_pDocument;
-    if (doc && doc->m_bLassoMode) tool->OnCancel();
+    CPolyTool* tool = PolyTool(toolPolygon);
+    if (tool && tool->Lasso()) tool->OnCancel();
+}
+
+// A polygon under construction is abandoned, as drawn so far, when another tool is chosen.
+void LeavePolygon(const ToolCommand& c) {
+    if (c.tool == g_currentTool) return;
+    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon})
+        if (CPolyTool* poly = PolyTool(kind); poly && kind != c.tool) poly->LeavePolygon();
 }
 
 void Choose(CKoView& view, const ToolCommand& c) {
@@ -91,7 +90,7 @@ void Choose(CKoView& view, const ToolCommand& c) {
         }
     }
     DropLasso(c);
-    LeavePolygon(c.tool);
+    LeavePolygon(c);
     g_currentTool = c.tool;
     // The pivot markers show only with Rotate and Skew.
     if (c.tool == toolRotate || c.tool == toolSkew || wasRotate)

@@ -3,9 +3,11 @@
 // test screen is 8640 x 4320 pixels, so at the normal zoom a pixel is a field unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/view_options_dlg.h"
@@ -20,6 +22,7 @@
 #include "model/testing/invariants.h"
 #include "model/testing/small_shows.h"
 #include "platform/base/command_ids.h"
+#include "platform/base/recording_dc.h"
 
 namespace ko {
 namespace {
@@ -83,6 +86,14 @@ struct ToolFixture : ::testing::Test, test::BasicViewHarness<test::kServicePorts
     }
 
     // ---- Building the show
+    // An empty show, no tool drawing, the selection tool current and the lasso off.
+    void StartAgain() {
+        CEditTool::ResetTools();
+        doc.m_selection.clear();
+        doc.m_people.clear();
+        doc.m_formations.clear();
+        doc.m_bLassoMode = 0;
+    }
     CFormation* AddShape(int kind, CRect rect) {
         return test::AddShape(doc, doc.m_nCurrentStep, kind, rect);
     }
@@ -398,6 +409,77 @@ TEST_F(ToolFixture, ALassoTakenAwayLeavesTheShowItsFlagAndItsUndoStep) {
     }
 }
 
+// A lasso being drawn is no formation of the show: a save, the undo snapshot of a command run
+// meanwhile (in memory or in the file) and the status bar's count see the show without it, and
+// Undo never brings it back; the field view draws it over the show, on the screen only.
+TEST_F(ToolFixture, WhileALassoIsDrawnTheShowIsWithoutIt) {
+    struct Case {
+        const char* name;
+        int command;
+        int undoToMemory;
+    } cases[] = {
+        {"Delete, memory", ID_EDIT_CLEAR, 1},
+        {"Delete, file", ID_EDIT_CLEAR, 0},
+        {"Sort By ID, memory", ID_PEOPLE_SORT_BY_ID, 1},
+        {"Sort By ID, file", ID_PEOPLE_SORT_BY_ID, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        doc.m_bUndoToMemory = c.undoToMemory;
+        CFormation* line = AddShape(kindLine, CRect(1000, 3000, 4000, 3000));
+        test::AddPeople(doc, line, 1, 3);
+        std::swap(doc.m_people[0]->m_nIdNumber, doc.m_people[2]->m_nIdNumber);  // to sort
+        Place();
+        const std::vector<uint8_t> show = doc.SaveShow();
+        doc.SetModifiedFlag(false);
+
+        Choose(ID_PEOPLE_LASSO);
+        ClickVertices({{500, 500}, {5000, 500}, {5000, 2000}});
+        Move(500, 2000, 0);
+        CFormation* lasso = LassoBeingDrawn(&doc);
+        ASSERT_NE(lasso, nullptr);
+        EXPECT_GE(lasso->m_nPoints, 4);  // the rubber vertex followed the mouse
+        EXPECT_EQ(lasso->m_points[lasso->m_nPoints - 1], CPoint(500, 2000));
+        EXPECT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_NE(view->PositionReadout({100, 100}).find("      1 formations, 3 people"),
+                  std::string::npos);
+        EXPECT_EQ(doc.SaveShow(), show);
+        EXPECT_FALSE(doc.IsModified());
+        RecordingDC screen;
+        view->OnDraw(&screen);
+        const auto drawnInSelectedColor = [&](const RecordingDC& dc) {
+            return std::any_of(dc.ops.begin(), dc.ops.end(), [&](const RecordingDC::Op& op) {
+                return op.pen.color == doc.m_crSelected &&
+                       std::find(op.points.begin(), op.points.end(), CPoint(5000, 500)) !=
+                           op.points.end();
+            });
+        };
+        EXPECT_TRUE(drawnInSelectedColor(screen));
+        RecordingDC printer;
+        printer.SetPrinting(true);
+        doc.m_bPrintColor = 1;
+        view->OnDraw(&printer);
+        doc.m_bPrintColor = 0;
+        EXPECT_FALSE(drawnInSelectedColor(printer));
+
+        // A command on the selected line meanwhile, then Undo.
+        view->SelectFormation(line, false);
+        const CommandRoute route({view.get()});
+        ASSERT_TRUE(route.Execute(c.command));
+        EXPECT_NE(doc.SaveShow(), show);
+        EXPECT_EQ(doc.m_formations.size(), c.command == ID_EDIT_CLEAR ? 0u : 1u);
+        ASSERT_TRUE(route.Execute(ID_EDIT_UNDO));
+        EXPECT_EQ(LassoBeingDrawn(&doc), nullptr);  // a show replaced takes the lasso along
+        Choose(ID_PEOPLE_SELECT);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(doc.m_formations.front()->m_nKind, kindLine);
+        CKoDoc reopened;
+        reopened.LoadShow(doc.SaveShow());
+        EXPECT_EQ(reopened.m_formations.size(), 1u);
+    }
+}
+
 // A shape drawn on a step that held no formation is marked on the Time Line when the drag ends.
 TEST_F(ToolFixture, AShapeDrawnOnANewStepIsMarkedOnTheTimeLine) {
     view->RunCommand(ID_VIEW_TIME_LINE);  // shown, and bound to this view's show
@@ -429,13 +511,17 @@ TEST_F(ToolFixture, ChoosingAnotherToolWhileALassoIsDrawnTakesItAway) {
     AddMember(1, nullptr, {7000, 3500});
     for (int id : others) {
         SCOPED_TRACE(id);
+        // A formation of the show, so that the formation tools can be chosen.
+        const CFormation* shape = AddShape(kindRectangle, CRect(6000, 3000, 7000, 3500));
         Choose(ID_PEOPLE_LASSO);
         Click(1000, 1000);
         Move(2000, 1000, 0);
         Click(2000, 1000);
-        ASSERT_EQ(doc.m_formations.size(), 1u);
+        ASSERT_NE(LassoBeingDrawn(&doc), nullptr);
         Choose(id);
-        EXPECT_TRUE(doc.m_formations.empty());
+        EXPECT_EQ(LassoBeingDrawn(&doc), nullptr);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(doc.m_formations.front().get(), shape);
         EXPECT_TRUE(doc.m_selection.empty());
         EXPECT_FALSE(doc.m_bLassoMode);
         EXPECT_EQ(CEditTool::s_activeFormation, nullptr);
@@ -448,8 +534,8 @@ TEST_F(ToolFixture, ChoosingAnotherToolWhileALassoIsDrawnTakesItAway) {
         Click(4000, 1000);
         Move(4000, 2000, 0);
         DoubleClick(4000, 2000);
-        ASSERT_EQ(doc.m_formations.size(), 1u);
-        EXPECT_EQ(doc.m_formations.front()->m_nKind, kindPolygon);
+        ASSERT_EQ(doc.m_formations.size(), 2u);
+        EXPECT_EQ(doc.m_formations.back()->m_nKind, kindPolygon);
         doc.m_selection.clear();
         doc.m_formations.clear();
         CEditTool::ResetTools();

@@ -66,7 +66,8 @@ void CFormationSelectTool::DragSelection(CKoView* view, unsigned flags, CPoint p
             f->MoveTo(TRUE, r, TRUE, view, FALSE);
             s_activeFormation = f;
         }
-    } else if (s_dragHandle != 0 && s_activeFormation && !selected.empty()) {
+    } else if (s_dragHandle != 0 && s_activeFormation &&
+               (!selected.empty() || s_activeFormation == LassoBeingDrawn(doc))) {
         // Snapped once: snapping again would add the grid's offset again.
         if (doc->m_bSnapOnSizeAndDraw) pt += SnapOffset(pt.x, pt.y, view);
         const CPoint p = s_activeFormation->UntransformPoint(pt);

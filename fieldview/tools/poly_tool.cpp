@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "fieldview/koview.h"
 #include "fieldview/tools/tools.h"
@@ -27,12 +28,57 @@ int CPolyTool::FormationKind() const {
     }
 }
 
+CPolyTool::~CPolyTool() = default;
+
+namespace {
+
+// Every field view of the lasso's show repaints where it was drawn.
+void RepaintWhereDrawn(CKoDoc* doc, CFormation* lasso) {
+    if (doc)
+        for (IFieldView* view : doc->FieldViews()) view->InvalObj(lasso);
+}
+
+}  // namespace
+
+CFormation* LassoBeingDrawn(const CKoDoc* doc) {
+    auto* tool = dynamic_cast<CPolyTool*>(CEditTool::FindTool(toolPolygon));
+    return tool && doc && tool->LassoDocument() == doc ? tool->Lasso() : nullptr;
+}
+
+CKoDoc* CPolyTool::DocumentOfPolygon() const {
+    if (!m_pPoly) return nullptr;
+    return m_pPoly == m_lasso.get() ? m_pLassoDocument : m_pPoly->m_pDocument;
+}
+
 void CPolyTool::Forget(const CFormation* formation, const CKoDoc* doc) {
-    if (!m_pPoly) return;
-    if ((!formation && !doc) || m_pPoly == formation || (doc && m_pPoly->m_pDocument == doc)) {
-        m_pPoly = nullptr;
-        m_bLassoDrawn = false;
+    // A lasso goes with its show (closed, undone, or left for another show). The show itself
+    // may be going, so it is not asked to repaint.
+    if (m_lasso && ((!formation && !doc) || (doc && m_pLassoDocument == doc))) {
+        if (m_pPoly == m_lasso.get()) m_pPoly = nullptr;
+        m_lasso.reset();
     }
+    if (!m_pPoly) return;
+    if ((!formation && !doc) || m_pPoly == formation || (doc && DocumentOfPolygon() == doc))
+        m_pPoly = nullptr;
+}
+
+void CPolyTool::LeavePolygon() {
+    if (m_pPoly != m_lasso.get()) m_pPoly = nullptr;
+}
+
+bool CPolyTool::DropLasso() {
+    if (!m_lasso) return false;
+    const std::unique_ptr<CFormation> lasso = std::move(m_lasso);
+    if (m_pPoly == lasso.get()) m_pPoly = nullptr;
+    if (s_activeFormation == lasso.get()) {
+        s_activeFormation = nullptr;
+        s_selectMode = selNone;
+    }
+    if (CKoDoc* doc = m_pLassoDocument) {
+        doc->m_bLassoMode = 0;
+        RepaintWhereDrawn(doc, lasso.get());
+    }
+    return true;
 }
 
 void CPolyTool::OnLButtonDown(CKoView* view, unsigned flags, CPoint point) {
@@ -41,23 +87,28 @@ void CPolyTool::OnLButtonDown(CKoView* view, unsigned flags, CPoint point) {
     CEditTool::OnLButtonDown(view, flags, point);
     CPoint pt = view->ClientToDoc(point);
     if (doc->m_bSnapOnSizeAndDraw) pt += SnapOffset(pt.x, pt.y, view);
-    if (m_pPoly && m_pPoly->m_pDocument != doc) m_pPoly = nullptr;  // left in another show
+    // A polygon left in another show stays there as drawn; a lasso there goes.
+    if (m_pPoly && DocumentOfPolygon() != doc) Forget(nullptr, DocumentOfPolygon());
     if (!m_pPoly) {
-        auto* poly = new CDrawPoly(CRect(pt, pt));
+        auto poly = std::make_unique<CDrawPoly>(CRect(pt, pt));
         poly->m_nKind = FormationKind();
-        m_bLassoDrawn = doc->m_bLassoMode != 0;
-        if (m_bLassoDrawn) {
-            // A lasso is a way of selecting that leaves the show as it is: no undo snapshot, and
-            // what adding it changes is put back when it goes.
-            m_bModifiedBeforeLasso = doc->IsModified();
-            m_nLastStepBeforeLasso = doc->m_nLastStep;
+        if (doc->m_bLassoMode) {
+            // A lasso is a way of selecting people: it stays out of the show (no undo snapshot,
+            // no number, nothing stored or counted changes) and is drawn as the selection is.
+            poly->m_nStep = doc->m_nCurrentStep;
+            poly->m_dInterval = doc->m_dDefaultInterval;
+            poly->m_logpen.lopnColor = doc->m_crSelected;
+            m_pLassoDocument = doc;
+            view->SelectFormation(nullptr, false);
+            m_lasso = std::move(poly);
+            m_pPoly = m_lasso.get();
         } else {
             doc->SaveUndo();
+            m_pPoly = poly.get();
+            doc->AddFormation(poly.release());
+            view->SelectFormation(m_pPoly, false);
         }
-        doc->AddFormation(poly);
-        view->SelectFormation(poly, false);
-        poly->AddPoint(pt, view);
-        m_pPoly = poly;
+        m_pPoly->AddPoint(pt, view);
     }
     s_activeFormation = m_pPoly;
     // The rubber vertex that follows the mouse until the next click.
@@ -96,6 +147,9 @@ void CPolyTool::OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) {
     CKoDoc* doc = view->GetDocument();
     if (view->GetWindow()) view->GetWindow()->ReleaseCapture();
     if (!doc) return;
+    // The lasso ends here, whatever it selects: it is deleted on return.
+    const std::unique_ptr<CFormation> lasso = std::move(m_lasso);
+    const bool lassoMode = lasso || doc->m_bLassoMode;
     CFormation* finished = nullptr;
     if (CFormation* poly = m_pPoly) {
         const int n = VertexCountOf(poly);
@@ -111,10 +165,7 @@ void CPolyTool::OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) {
         poly->RemoveNearDuplicateVertices();
         if (poly->RecalcOutline() < kMinOutline) {
             m_pPoly = nullptr;
-            if (doc->m_bLassoMode)
-                doc->RemoveDrawingAid(poly);
-            else
-                doc->RemoveFormation(poly);
+            if (poly != lasso.get()) doc->RemoveFormation(poly);
             CEditTool* selectTool = FindTool(toolFormationSelect);
             selectTool->OnLButtonDown(view, flags, point);
             selectTool->OnLButtonUp(view, flags, point);
@@ -124,36 +175,25 @@ void CPolyTool::OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) {
     }
     m_pPoly = nullptr;
     g_currentTool = toolFormationSelect;
-    if (doc->m_bLassoMode) {
+    if (lassoMode) {
         // Only a lasso that was drawn selects; a discarded one leaves the show alone.
-        if (finished) view->SelectPeopleInLasso(finished, flags);
-        EndLasso(doc);
+        if (lasso && finished == lasso.get()) view->SelectPeopleInLasso(lasso.get(), flags);
+        doc->m_bLassoMode = 0;
     }
+    if (lasso) RepaintWhereDrawn(doc, lasso.get());
     RearmShapeTool(view);
     s_activeFormation = nullptr;
 }
 
 void CPolyTool::OnCancel() {
     g_currentTool = toolFormationSelect;
-    CFormation* poly = m_pPoly;
-    m_pPoly = nullptr;
-    if (!poly) return;
-    if (s_activeFormation == poly) s_activeFormation = nullptr;
-    s_selectMode = selNone;
-    CKoDoc* doc = poly->m_pDocument;
-    if (doc && doc->m_bLassoMode) {
-        // A lasso is a way of selecting, never a formation of the show.
-        doc->RemoveDrawingAid(poly);
-        EndLasso(doc);
+    if (CFormation* poly = m_pPoly) {
+        if (s_activeFormation == poly) s_activeFormation = nullptr;
+        s_selectMode = selNone;
     }
-}
-
-void CPolyTool::EndLasso(CKoDoc* doc) {
-    doc->m_bLassoMode = 0;
-    if (!m_bLassoDrawn) return;
-    m_bLassoDrawn = false;
-    doc->m_nLastStep = m_nLastStepBeforeLasso;
-    doc->SetModifiedFlag(m_bModifiedBeforeLasso);
+    // A polygon stays as drawn so far; a lasso is a way of selecting, never a formation.
+    m_pPoly = nullptr;
+    DropLasso();
 }
 
 }  // namespace ko

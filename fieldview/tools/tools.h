@@ -1,6 +1,8 @@
 // The mouse tools over CEditTool, one source file each.
 #pragma once
 
+#include <memory>
+
 #include "fieldview/tools/edit_tool.h"
 
 namespace ko {
@@ -55,6 +57,7 @@ public:
 class CPolyTool : public CEditTool {
 public:
     explicit CPolyTool(int kind) : CEditTool(kind) {}
+    ~CPolyTool() override;
     void OnLButtonDown(CKoView* view, unsigned flags, CPoint point) override;
     void OnLButtonDblClk(CKoView* view, unsigned flags, CPoint point) override;
     void OnLButtonUp(CKoView* view, unsigned flags, CPoint point) override;
@@ -63,20 +66,37 @@ public:
 
     int FormationKind() const;
 
-    CFormation* m_pPoly = nullptr;  // under construction; owned by its show
+    // Another tool is chosen: a polygon under construction stays in its show as drawn so far,
+    // and the tool lets go of it; a lasso being drawn is not touched.
+    void LeavePolygon();
+    // The lasso being drawn goes, and its show's lasso mode ends; false when none was drawn.
+    bool DropLasso();
+    // The lasso being drawn, or null, and the show it is drawn in.
+    CFormation* Lasso() const { return m_lasso.get(); }
+    CKoDoc* LassoDocument() const { return m_lasso ? m_pLassoDocument : nullptr; }
+
+    // Under construction: a formation of its show, or the lasso (m_lasso).
+    CFormation* m_pPoly = nullptr;
 
 protected:
     void Forget(const CFormation* formation, const CKoDoc* doc) override;
 
 private:
-    // The lasso is over and gone: the show's modified flag and last step are as they were
-    // before it was begun.
-    void EndLasso(CKoDoc* doc);
+    // The show the polygon under construction belongs to.
+    CKoDoc* DocumentOfPolygon() const;
 
-    bool m_bLassoDrawn = false;  // the lasso in m_pPoly was begun by this tool
-    bool m_bModifiedBeforeLasso = false;
-    int m_nLastStepBeforeLasso = 0;
+    // The lasso being drawn. It is the tool's own: it never enters its show's formation list,
+    // so that nothing that saves, snapshots, lists, prints, checks or counts the show can see
+    // it, and it holds no pointer to the show, so that nothing done to it (a vertex added or
+    // dragged) can mark the show modified or touch its people. The field views of its show draw
+    // it over the show (CKoView::OnDraw).
+    std::unique_ptr<CFormation> m_lasso;
+    CKoDoc* m_pLassoDocument = nullptr;
 };
+
+// The lasso the polygon tool is drawing in the show, or null: what the field views draw over
+// the show and what the rubber vertex of a drag may belong to outside the selection.
+CFormation* LassoBeingDrawn(const CKoDoc* doc);
 
 // Gives the selected people of one formation new slots in the order they are clicked.
 class COrderTool : public CEditTool {

@@ -293,9 +293,6 @@ void CKoView::SelectPeopleInLasso(CFormation* lasso, unsigned flags) {
     doc->UpdateAllViews(nullptr, hintPeopleDeselected, &m_peopleSelection);
     OnUpdate(this, hintFormationSelection, nullptr);
     OnUpdate(this, hintPeopleSelection, nullptr);
-    // Only the lasso goes, and nothing else changes with it: never a formation that happened to
-    // be selected with it.
-    doc->RemoveDrawingAid(lasso);
     doc->m_selection.clear();
     doc->UpdateAllViews(this, hintAll, nullptr);
 }
