@@ -63,11 +63,15 @@ void DropLasso(const ToolCommand& c) {
     if (tool && tool->Lasso()) tool->OnCancel();
 }
 
-// A polygon under construction is abandoned, as drawn so far, when another tool is chosen.
+// A polygon under construction stays in its show, as drawn so far, when another tool is chosen,
+// the Lasso included; choosing its own tool again goes on drawing it.
 void LeavePolygon(const ToolCommand& c) {
-    if (c.tool == g_currentTool) return;
-    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon})
-        if (CPolyTool* poly = PolyTool(kind); poly && kind != c.tool) poly->LeavePolygon();
+    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon}) {
+        CPolyTool* poly = PolyTool(kind);
+        if (!poly) continue;
+        if (kind == c.tool && kind == g_currentTool && c.check != Check::ToolLassoOn) continue;
+        poly->LeavePolygon();
+    }
 }
 
 void Choose(CKoView& view, const ToolCommand& c) {

@@ -480,6 +480,62 @@ TEST_F(ToolFixture, WhileALassoIsDrawnTheShowIsWithoutIt) {
     }
 }
 
+// A polygon left unfinished for the Lasso is finished as for any other tool: it stays in the
+// show as drawn, the show modified and Undo taking it away, however the lasso then ends.
+TEST_F(ToolFixture, APolygonLeftForTheLassoStaysInTheShow) {
+    struct Case {
+        const char* name;
+        std::function<void(ToolFixture&)> then;
+    } cases[] = {
+        {"AnotherTool", [](ToolFixture& t) { t.Choose(ID_PEOPLE_SELECT); }},
+        {"Esc", [](ToolFixture& t) { t.view->RunCommand(ID_CANCEL_EDIT); }},
+        {"LassoThenAnotherTool",
+         [](ToolFixture& t) {
+             t.ClickVertices({{3000, 1000}, {4000, 1000}});
+             t.Choose(ID_FORMATION_SELECT);
+         }},
+        {"LassoThenEsc",
+         [](ToolFixture& t) {
+             t.ClickVertices({{3000, 1000}, {4000, 1000}});
+             t.view->RunCommand(ID_CANCEL_EDIT);
+         }},
+        {"LassoFinished",
+         [](ToolFixture& t) {
+             t.ClickVertices({{3000, 1000}, {4000, 1000}, {4000, 2000}});
+             t.Move(3000, 2000, 0);
+             t.DoubleClick(3000, 2000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        CPerson* member = AddMember(1, nullptr, {3500, 1200});
+        doc.SetModifiedFlag(false);
+        Choose(ID_DRAW_POLYGON);
+        ClickVertices({{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}});
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        const CFormation* polygon = doc.m_formations.front().get();
+        const std::vector<CPoint> drawn(polygon->m_points.begin(),
+                                        polygon->m_points.begin() + polygon->m_nPoints);
+        Choose(ID_PEOPLE_LASSO);
+        c.then(*this);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(doc.m_formations.front().get(), polygon);
+        EXPECT_EQ(std::vector<CPoint>(polygon->m_points.begin(),
+                                      polygon->m_points.begin() + polygon->m_nPoints),
+                  drawn);
+        EXPECT_NE(view->PositionReadout({100, 100}).find("      1 formations, 1 people"),
+                  std::string::npos);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(LassoBeingDrawn(&doc), nullptr);
+        if (std::string(c.name) == "LassoFinished") {
+            EXPECT_EQ(view->m_peopleSelection, std::vector<CPerson*>{member});
+        }
+        doc.Undo();  // the step taken before the polygon
+        EXPECT_TRUE(doc.m_formations.empty());
+    }
+}
+
 // A shape drawn on a step that held no formation is marked on the Time Line when the drag ends.
 TEST_F(ToolFixture, AShapeDrawnOnANewStepIsMarkedOnTheTimeLine) {
     view->RunCommand(ID_VIEW_TIME_LINE);  // shown, and bound to this view's show
