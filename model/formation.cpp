@@ -183,6 +183,8 @@ void CFormation::Serialize(CArchive& ar) {
     m_ptArcStart = ClampCoordinates(m_ptArcStart);
     m_ptArcEnd = ClampCoordinates(m_ptArcEnd);
     for (int i = 0; i < n; ++i) m_points[i] = ClampCoordinates(m_points[i]);
+    // A pen's width is a length on the field, bounded as coordinates are.
+    m_logpen.lopnWidth = ClampCoordinates(m_logpen.lopnWidth);
     RecalcOutline();
 }
 

@@ -64,15 +64,15 @@ void DrawPolyline(DrawContext* dc, const CFormation& f, const CPoint* pts, int n
 }
 
 // Moves the ends of a segment toward each other by half the pen width: the end with the smaller
-// coordinate (the first on a tie) by (w + 1) / 2, the other by w / 2.
+// coordinate (the first on a tie) by (w + 1) / 2, the other by w / 2. Worked in 64 bits, the ends
+// kept within the coordinates' limit, whatever width a formation was given.
 void ShortenAxis(int& a, int& b, int w) {
-    if (a <= b) {
-        a += (w + 1) / 2;
-        b -= w / 2;
-    } else {
-        b += (w + 1) / 2;
-        a -= w / 2;
-    }
+    const long long first = (static_cast<long long>(w) + 1) / 2;
+    const long long second = static_cast<long long>(w) / 2;
+    int& low = a <= b ? a : b;
+    int& high = a <= b ? b : a;
+    low = LimitCoordinate(low + first);
+    high = LimitCoordinate(high - second);
 }
 
 // The arrowhead or direction indicator after the outline.

@@ -633,11 +633,13 @@ TEST(DamagedCoordinates, WhatAShowFileHoldsBeyondTheLimitLoadsWithinIt) {
         f->m_ptPivot = {INT_MAX, INT_MIN};
         f->m_ptArcStart = {INT_MIN + 1, 5};
         for (int v = 0; v < f->m_nPoints; ++v) f->m_points[v] = {400000000, -400000000 - v};
+        f->m_logpen.lopnWidth = i % 2 ? CPoint(INT_MAX, INT_MAX) : CPoint(INT_MIN, INT_MAX);
         ++i;
     }
     for (auto& p : doc.m_people) {
         p->m_rcPosition = CRect(INT_MAX - 600, INT_MIN, INT_MAX, INT_MIN + 600);
         p->m_ptPos = {INT_MIN, INT_MAX};
+        p->m_logpen.lopnWidth = {INT_MAX, INT_MIN};
         for (auto& place : p->m_places) place->m_ptPos = {INT_MAX, 3};
     }
     CKoDoc loaded;
@@ -653,12 +655,21 @@ TEST(DamagedCoordinates, WhatAShowFileHoldsBeyondTheLimitLoadsWithinIt) {
         for (int h = 1; h <= f->GetHandleCount(); ++h) EXPECT_TRUE(within(f->GetHandle(h)));
         EXPECT_LE(f->GetMaxY(), kMaxCoordinate);
         EXPECT_GE(f->GetMinY(), -kMaxCoordinate);
+        EXPECT_TRUE(within(f->m_logpen.lopnWidth));
     }
     for (const auto& p : loaded.m_people) {
         EXPECT_TRUE(within(p->m_rcPosition.TopLeft()) && within(p->m_rcPosition.BottomRight()));
         EXPECT_TRUE(within(p->m_ptPos));
         for (const auto& place : p->m_places) EXPECT_TRUE(within(place->m_ptPos));
+        EXPECT_TRUE(within(p->m_logpen.lopnWidth));
     }
+    // And it draws: every outline and marker, the pens' widths included, with no overflow.
+    RecordingDC dc;
+    for (int step = 0; step <= loaded.m_nLastStep; ++step) {
+        loaded.SetCurrentStep(step);
+        loaded.Draw(&dc, nullptr);
+    }
+    EXPECT_FALSE(dc.OfKind(RecordingDC::kLine).empty());
     // What loaded so stores and loads again as it is.
     CKoDoc again;
     again.LoadShow(loaded.SaveShow());

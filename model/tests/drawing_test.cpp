@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
 #include "model/document.h"
+#include "model/geometry.h"
 #include "model/tool_kind.h"
 #include "platform/base/recording_dc.h"
 #include "platform/base/region.h"
@@ -201,6 +203,22 @@ TEST_F(DrawingTest, BlockRowsAndLineEnds) {
     ASSERT_EQ(dc.ops.size(), 1u);
     EXPECT_EQ(dc.ops[0].points, (std::vector<CPoint>{{3, 3}, {97, -3}}));
     EXPECT_EQ(dc.ops[0].pen.width, 6);
+
+    // Whatever width a pen was given, the ends move by half of it without overflow, and stop at
+    // the coordinates' limit.
+    const int m = kMaxCoordinate;
+    struct Case {
+        int width;
+        std::vector<CPoint> ends;
+    } widths[] = {{INT_MAX, {{m, m}, {-m, -m}}}, {INT_MIN, {{-m, -m}, {m, m}}}};
+    for (const Case& c : widths) {
+        SCOPED_TRACE(c.width);
+        dc.Clear();
+        line->m_logpen.lopnWidth = CPoint(c.width, c.width);
+        line->Draw(&dc, 0, &view);
+        ASSERT_EQ(dc.ops.size(), 1u);
+        EXPECT_EQ(dc.ops[0].points, c.ends);
+    }
 }
 
 TEST_F(DrawingTest, KindsDrawTheirOutlines) {
