@@ -7,9 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace ko {
@@ -196,8 +198,10 @@ ReplaceError ReplaceFileAtomically(const std::string& path, std::span<const uint
     return result;
 }
 
-int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
+int ReadRegularFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
+                         bool& whole) {
     bytes.clear();
+    whole = true;
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -210,10 +214,11 @@ int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
     } else if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     } else {
-        bytes.reserve(static_cast<size_t>(st.st_size));
+        bytes.reserve(std::min(static_cast<size_t>(std::max<off_t>(st.st_size, 0)), limit));
         uint8_t chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        while (bytes.size() < limit) {
+            const size_t want = std::min(sizeof chunk, limit - bytes.size());
+            const ssize_t n = ::read(fd, chunk, want);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 error = errno;
@@ -222,10 +227,25 @@ int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
             if (n == 0) break;
             bytes.insert(bytes.end(), chunk, chunk + n);
         }
+        // Full up to the limit: whole only when nothing follows.
+        if (!error && bytes.size() >= limit) {
+            uint8_t next = 0;
+            ssize_t n;
+            do {
+                n = ::read(fd, &next, 1);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) error = errno;
+            whole = n == 0;
+        }
     }
     ::close(fd);
     if (error) bytes.clear();
     return error;
+}
+
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bool whole = true;
+    return ReadRegularFileStart(path, std::numeric_limits<size_t>::max(), bytes, whole);
 }
 
 ReplaceError ReplaceFileKeeping(const std::string& path, std::span<const uint8_t> bytes,

@@ -102,6 +102,10 @@ void RemoveLeftoverTemporaries(int folderFd, const std::string& prefix);
 // anything else that is not a regular file). The open does not wait, so a FIFO at the name is
 // refused at once instead of blocking until a writer comes.
 int ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes);
+// The same for at most the first `limit` bytes of the file; `whole` tells whether they were all
+// of it. The rest of a larger file is never read, nor its size reserved.
+int ReadRegularFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
+                         bool& whole);
 
 // The folder part of a path ("." without one, "/" for a name right under the root) and its name.
 std::string FolderOfPath(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/desktop_text.h"
 #include "platform/base/numbers.h"
+#include "platform/base/ports.h"
 
 namespace ko {
 
@@ -26,10 +28,22 @@ std::string Trim(const std::string& s) {
 
 void CIniFile::Load() {
     m_sections.clear();
+    m_bReadInPart = false;
     // Read as a show is read: a FIFO or a device at the name is not waited on, and anything but
     // a regular file is an empty profile.
     std::vector<uint8_t> bytes;
-    if (ReadRegularFile(m_strPath, bytes) != 0) return;
+    bool whole = true;
+    if (ReadRegularFileStart(m_strPath, kMaxBytes, bytes, whole) != 0) return;
+    if (!whole) {
+        // Not a profile the program wrote: its lines past the limit, and the one the limit cuts,
+        // are left unread, and the file as it is.
+        m_bReadInPart = true;
+        const auto lastLineEnd = std::find(bytes.rbegin(), bytes.rend(), uint8_t{'\n'});
+        bytes.resize(static_cast<size_t>(bytes.rend() - lastLineEnd));
+        Log().Warning(m_strPath + " is larger than " +
+                      IntToStr(static_cast<long long>(kMaxBytes / 1024)) +
+                      " KB: only its beginning is read, and it is not written.");
+    }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     Keys* current = nullptr;
@@ -67,6 +81,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, mode_
 }
 
 bool CIniFile::Save() const {
+    if (m_bReadInPart) return false;
     std::ostringstream text;
     bool first = true;
     for (const auto& [name, keys] : m_sections) {

@@ -25,10 +25,16 @@ public:
     CIniFile() = default;
     explicit CIniFile(std::string path) : m_strPath(std::move(path)) {}
 
-    // Reads the file; a missing or unreadable file is an empty profile.
+    // The most of a profile that is read: far more than the program's own lines need.
+    static constexpr size_t kMaxBytes = 64 * 1024;
+
+    // Reads the file; a missing or unreadable file is an empty profile. Of a file larger than
+    // kMaxBytes only the whole lines within its first kMaxBytes are read (the rest is never
+    // read, nor waited for), the log says so, and the file is never written over (Save).
     void Load();
     // Writes the file atomically (a temporary file renamed over it), making the folder when
-    // missing. False when it cannot be written; the old file then stays as it was.
+    // missing. False when it cannot be written, or when it was read only in part (writing
+    // would cut off what was not read); the old file then stays as it was.
     bool Save() const;
 
     std::string GetString(const std::string& section, const std::string& key,
@@ -50,6 +56,7 @@ private:
     using Keys = std::vector<std::pair<std::string, std::string>>;
     std::string m_strPath;
     std::vector<std::pair<std::string, Keys>> m_sections;  // file order kept
+    bool m_bReadInPart = false;  // Load found more than kMaxBytes
 };
 
 // How a recent file is named in the File menu: the path with the home folder as "~", and a

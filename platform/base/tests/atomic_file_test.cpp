@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,44 @@ TEST_F(AtomicFileTest, TheTemporaryFileIsNamedAsAsked) {
     EXPECT_EQ(FolderOfPath("/a"), "/");
     EXPECT_EQ(FolderOfPath("/x/y/a"), "/x/y");
     EXPECT_EQ(NameOfPath("/x/y/a"), "a");
+}
+
+// The start of a file: at most the bytes asked, and whether they were the whole file. A sparse
+// gigabyte is neither read nor reserved beyond the limit.
+TEST_F(AtomicFileTest, TheStartOfAFileIsReadUpToTheLimit) {
+    constexpr size_t kLimit = 4096;
+    struct Case {
+        const char* name;
+        off_t size;
+        bool whole;
+    } cases[] = {
+        {"shorter", 100, true},
+        {"exactly the limit", kLimit, true},
+        {"one byte more", kLimit + 1, false},
+        {"a sparse gigabyte", off_t{1} << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / "file";
+        {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << "head";
+        }
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+        std::vector<uint8_t> bytes;
+        bool whole = !c.whole;
+        ASSERT_EQ(ReadRegularFileStart(path.string(), kLimit, bytes, whole), 0);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(bytes.size(), std::min(static_cast<size_t>(c.size), kLimit));
+        EXPECT_LE(bytes.capacity(), kLimit);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "head");
+    }
+    // What is no regular file is refused at once, a FIFO without waiting for a writer.
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    bool whole = false;
+    EXPECT_EQ(ReadRegularFileStart((dir_ / "fifo").string(), kLimit, bytes, whole), EINVAL);
+    EXPECT_EQ(ReadRegularFileStart(dir_.string(), kLimit, bytes, whole), EISDIR);
+    EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

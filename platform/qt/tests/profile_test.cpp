@@ -2,6 +2,7 @@
 
 #include "platform/base/desktop_text.h"
 #include "platform/base/testing/file_size_limit.h"
+#include "platform/base/testing_ports.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -225,6 +226,55 @@ TEST_F(ProfileFixture, AFifoOrAFolderAsTheSettingsFileIsNotWaitedOnOrReplaced) {
         ++entries;
     }
     EXPECT_EQ(entries, 2u);  // no temporary file left beside them
+}
+
+// A settings file far larger than the program writes, here a sparse gigabyte: Ko's start reads
+// only the whole lines of its first 64 KB, the recent files among them, says so in the log, and
+// never writes the file over, since that would cut off all that was not read.
+TEST_F(ProfileFixture, AHugeSettingsFileIsReadAtItsBeginningOnlyAndKeptAsItIs) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path path = dir / "Ko.ini";
+    std::string head = "[Recent File List]\nFile1=/shows/a.sho\n";
+    const std::string comment = "; " + std::string(60, '.') + "\n";
+    while (head.size() + comment.size() <= CIniFile::kMaxBytes - 10) head += comment;
+    if (head.size() < CIniFile::kMaxBytes - 10)
+        head += std::string(CIniFile::kMaxBytes - 10 - head.size() - 1, ';') + "\n";
+    head += "File2=/shows/cut at the limit.sho\n";  // crosses the limit
+    {
+        std::ofstream(path, std::ios::binary) << head;
+    }
+    constexpr off_t kSize = off_t{1} << 30;
+    ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
+
+    testing::RecordingLog log;
+    CIniFile ini(path.string());
+    ini.Load();
+    CRecentFileList recent("Recent File List", "File%d", 4);
+    recent.ReadList(ini);
+    EXPECT_EQ(recent.Files(), std::vector<std::string>{"/shows/a.sho"});
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{path.string() +
+                                       " is larger than 64 KB: only its beginning is read, and "
+                                       "it is not written."});
+
+    recent.Add("/shows/b.sho");
+    recent.WriteList(ini);
+    EXPECT_FALSE(ini.Save());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, kSize);
+    std::ifstream in(path, std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, head);
+
+    // Within the limit the file is whole: read and written as ever.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(head.rfind("File2="))), 0);
+    ini.Load();
+    recent.ReadList(ini);
+    EXPECT_EQ(recent.Files(), std::vector<std::string>{"/shows/a.sho"});
+    EXPECT_TRUE(ini.Save());
+    EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
 }  // namespace
