@@ -56,11 +56,13 @@ const ToolCommand* FindCommand(int id) {
 CPolyTool* PolyTool(int kind) { return dynamic_cast<CPolyTool*>(CEditTool::FindTool(kind)); }
 
 // A lasso being drawn is a way of selecting, never a formation: choosing another tool or
-// pointer (Polygon included) takes it away and ends the lasso, as Esc does.
-void DropLasso(const ToolCommand& c) {
+// pointer (Polygon included) takes it away and ends the lasso, as Esc does. Before it is drawn,
+// any tool but Polygon ends it too, so that no polygon drawn later becomes a lasso unasked.
+void DropLasso(CKoDoc& doc, const ToolCommand& c) {
     if (c.check == Check::ToolLassoOn) return;
     CPolyTool* tool = PolyTool(toolPolygon);
     if (tool && tool->Lasso()) tool->OnCancel();
+    if (c.check != Check::ToolLassoOff) doc.m_bLassoMode = 0;
 }
 
 // A polygon under construction stays in its show, as drawn so far, when another tool is chosen,
@@ -93,7 +95,7 @@ void Choose(CKoView& view, const ToolCommand& c) {
             return;
         }
     }
-    DropLasso(c);
+    DropLasso(*doc, c);
     LeavePolygon(c);
     g_currentTool = c.tool;
     // The pivot markers show only with Rotate and Skew.

@@ -555,6 +555,19 @@ TEST_F(ToolFixture, ChoosingPolygonAfterLassoKeepsTheLassoOn) {
     EXPECT_TRUE(UpdateToolCommand(*view, ID_PEOPLE_LASSO).checked);
 }
 
+// Any other tool chosen after the Lasso, before a lasso is drawn, ends it: the selection's
+// handles show again, and a polygon drawn later is a formation of the show.
+TEST_F(ToolFixture, ChoosingAnotherToolBeforeALassoIsDrawnEndsIt) {
+    Choose(ID_PEOPLE_LASSO);
+    Choose(ID_DRAW_RECTANGLE);
+    EXPECT_FALSE(doc.m_bLassoMode);
+    Choose(ID_DRAW_POLYGON);
+    ClickVertices({{1000, 1000}, {2000, 1000}, {2000, 2000}});
+    DoubleClick(2000, 2000);
+    ASSERT_EQ(doc.m_formations.size(), 1u);
+    EXPECT_EQ(doc.m_formations.front()->m_nKind, kindPolygon);
+}
+
 // Choosing another tool or pointer while a lasso is being drawn takes the lasso away and ends
 // it, as Esc does: the next polygon drawn is a polygon of the show. An ordinary polygon left
 // unfinished stays as drawn so far.
