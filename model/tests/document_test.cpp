@@ -655,13 +655,14 @@ TEST(DamagedCoordinates, WhatAShowFileHoldsBeyondTheLimitLoadsWithinIt) {
         for (int h = 1; h <= f->GetHandleCount(); ++h) EXPECT_TRUE(within(f->GetHandle(h)));
         EXPECT_LE(f->GetMaxY(), kMaxCoordinate);
         EXPECT_GE(f->GetMinY(), -kMaxCoordinate);
-        EXPECT_TRUE(within(f->m_logpen.lopnWidth));
+        EXPECT_EQ(std::abs(f->m_logpen.lopnWidth.x), kMaxCoordinate);
+        EXPECT_EQ(f->m_logpen.lopnWidth.y, kMaxCoordinate);
     }
     for (const auto& p : loaded.m_people) {
         EXPECT_TRUE(within(p->m_rcPosition.TopLeft()) && within(p->m_rcPosition.BottomRight()));
         EXPECT_TRUE(within(p->m_ptPos));
         for (const auto& place : p->m_places) EXPECT_TRUE(within(place->m_ptPos));
-        EXPECT_TRUE(within(p->m_logpen.lopnWidth));
+        EXPECT_EQ(p->m_logpen.lopnWidth, CPoint(kMaxCoordinate, -kMaxCoordinate));
     }
     // And it draws: every outline and marker, the pens' widths included, with no overflow.
     RecordingDC dc;

@@ -17,6 +17,9 @@ namespace ko {
 
 namespace {
 
+// The widest pen QPen takes, in device pixels.
+constexpr int kMaxQtPenWidth = (1 << 15) - 1;
+
 QString ToQString(const std::string& text) {
     std::u16string u = Cp1252ToUtf16(text);
     QString s = QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
@@ -171,14 +174,22 @@ void QPainterDC::ApplyPen() {
     }
     QPen qp(ToQColor(pen.color));
     qp.setStyle(QtPenStyle(style));
-    if (pen.width <= 1) {
+    if (const int width = DevicePenWidth(pen); width == 0) {
         qp.setWidth(0);  // one device pixel
     } else {
-        qp.setWidth(std::max(1, LengthToDevice(pen.width)));
+        qp.setWidth(width);
         qp.setCapStyle(Qt::RoundCap);
         qp.setJoinStyle(Qt::RoundJoin);
     }
     m_painter->setPen(qp);
+}
+
+int QPainterDC::DevicePenWidth(const PenSpec& pen) const {
+    if (pen.width <= 1) return 0;
+    const int width = std::max(1, LengthToDevice(pen.width));
+    // Wider than QPen takes (a damaged show's pen): one pixel, as Qt itself would draw it, so
+    // that the show stays to be seen and the refusal is not logged at every paint.
+    return width > kMaxQtPenWidth ? 0 : width;
 }
 
 void QPainterDC::ApplyBrush(const BrushSpec& brush) {
@@ -227,8 +238,8 @@ bool QPainterDC::PrepareShape(const CRect& box, QRect& out) {
     ApplyBrush(GetBrush());
     out = DeviceRect(box);
     const PenSpec& pen = GetPen();
-    if (pen.style == PS_INSIDEFRAME && pen.width > 1) {
-        const int w = LengthToDevice(pen.width) / 2;
+    if (pen.style == PS_INSIDEFRAME) {
+        const int w = DevicePenWidth(pen) / 2;
         out.adjust(w, w, -w, -w);
     }
     if (out.width() <= 0 || out.height() <= 0) return false;

@@ -57,6 +57,8 @@ private:
     };
 
     void ApplyPen();
+    // The pen's width in device pixels; 0 for one pixel.
+    int DevicePenWidth(const PenSpec& pen) const;
     void ApplyBrush(const BrushSpec& brush);
     void ApplyNoBrush();
     QRect DeviceRect(const CRect& logical) const;

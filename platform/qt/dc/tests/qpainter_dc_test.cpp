@@ -24,6 +24,12 @@ protected:
         image.fill(Qt::white);
     }
     QRgb Pixel(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    // Ten logical units a device pixel, the logical field 2000 x 1000.
+    static void MapTenToOne(QPainterDC& dc) {
+        dc.SetMapMode(MM_ISOTROPIC);
+        dc.SetWindowExt(2000, 1000);
+        dc.SetViewportExt(200, 100);
+    }
     QImage image;
 };
 
@@ -31,9 +37,7 @@ TEST_F(QPainterDCTest, DrawsThroughTheMappingInDevicePixels) {
     {
         QPainter painter(&image);
         QPainterDC dc(&painter, {200, 100});
-        dc.SetMapMode(MM_ISOTROPIC);
-        dc.SetWindowExt(2000, 1000);
-        dc.SetViewportExt(200, 100);
+        MapTenToOne(dc);
         PenScope pen(dc, {PS_SOLID, 1, RGB(255, 0, 0)});
         dc.MoveTo(100, 500);
         dc.LineTo(1900, 500);  // device y 50, x 10..190
@@ -45,6 +49,30 @@ TEST_F(QPainterDCTest, DrawsThroughTheMappingInDevicePixels) {
     EXPECT_EQ(Pixel(9, 9), 0x0000FFu);
     EXPECT_EQ(Pixel(10, 10), 0xFFFFFFu);
     EXPECT_EQ(Pixel(150, 20), 0x00FF00u);
+}
+
+// A pen wider than Qt takes (a damaged show's) draws a pixel wide, as Qt would draw it, and a
+// marker inside such a frame is still drawn; a wide pen within Qt's range draws at its width.
+TEST_F(QPainterDCTest, APenWiderThanQtTakesDrawsAPixelWide) {
+    {
+        QPainter painter(&image);
+        QPainterDC dc(&painter, {200, 100});
+        MapTenToOne(dc);
+        PenScope huge(dc, {PS_INSIDEFRAME, 1 << 26, RGB(255, 0, 0)});
+        dc.MoveTo(100, 500);
+        dc.LineTo(1100, 500);
+        BrushScope fill(dc, BrushSpec{BS_SOLID, RGB(0, 0, 255), 0});
+        dc.Rectangle(1500, 300, 1700, 700);
+        PenScope wide(dc, {PS_SOLID, 100, RGB(0, 255, 0)});
+        dc.MoveTo(100, 100);
+        dc.LineTo(1100, 100);
+    }
+    EXPECT_EQ(Pixel(50, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(50, 49), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(50, 51), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(160, 50), 0x0000FFu);  // the marker's inside
+    EXPECT_EQ(Pixel(50, 14), 0x00FF00u);   // 10 pixels wide about y 10
+    EXPECT_EQ(Pixel(50, 6), 0x00FF00u);
 }
 
 TEST_F(QPainterDCTest, InvertIsBitwiseNotOfTheDestination) {
