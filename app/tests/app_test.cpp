@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -131,213 +132,6 @@ TEST(CommandTables, EveryKeyedCommandIsOnTheMenuOrAKeyOfTheView) {
     }
 }
 
-// The menus' item texts. A text given here with its mnemonic ("N&ext Picture") is the item's
-// text exactly; one given without is the item's text with the mnemonic the menu chose taken
-// out. No two items of one menu share a mnemonic, unless both are given here (Go To End and
-// Previous Song share their G).
-TEST(CommandTables, MenuItemTextsAndMnemonics) {
-    struct Item {
-        const char* menu;  // the popups above the item, " > " between them
-        const char* text;
-    };
-    const std::vector<Item> showMenu = {
-        {"File", "New"},
-        {"File", "Open..."},
-        {"File", "Close"},
-        {"File", "Save"},
-        {"File", "Save As..."},
-        {"File", "Document Info..."},
-        {"File", "&Print..."},
-        {"File", "Print Pre&view"},
-        {"File", "Print Setup..."},
-        {"File", "Recent File"},
-        {"File", "Exit"},
-        {"Edit > Edit Show", "Copy Show..."},
-        {"Edit > Edit Show", "Paste Show"},
-        {"Edit > Edit Show > Mirror", "Mirror Show..."},
-        {"Edit > Edit Show > Mirror", "Unmirror Show"},
-        {"Edit > Edit Show > Mirror", "Clear Mirror Status"},
-        {"Edit > Edit Show", "Insert or Delete Steps..."},
-        {"Edit", "Cu&t"},
-        {"Edit", "&Copy"},
-        {"Edit", "&Paste"},
-        {"Edit", "&Delete"},
-        {"Edit", "Undo"},
-        {"Edit > Undo Options", "Undo Enabled"},
-        {"Edit > Undo Options", "Undo To Memory"},
-        {"Edit", "Flip Vertical"},
-        {"Edit", "Flip Horizontal"},
-        {"Edit", "Mirror Formations..."},
-        {"Edit", "Align Selected Formations..."},
-        {"Formation > Draw", "Line"},
-        {"Formation > Draw", "Rectangle"},
-        {"Formation > Draw", "Ellipse"},
-        {"Formation > Draw", "Polygon"},
-        {"Formation > Draw", "Closed Polygon"},
-        {"Formation > Draw", "Curve"},
-        {"Formation > Draw", "Arc"},
-        {"Formation > Draw", "Point"},
-        {"Formation", "Formation Select Pointer"},
-        {"Formation", "Select &All"},
-        {"Formation", "Thin Points"},
-        {"Formation", "Double Points"},
-        {"Formation", "&Maneuver..."},
-        {"Formation", "Skew Pointer"},
-        {"Formation", "Rotate Pointer"},
-        {"Formation", "Flip To Minimum Path"},
-        {"Formation", "Renumber"},
-        {"Formation", "Formation &Properties..."},
-        {"People", "Lasso Pointer"},
-        {"People", "People Select Pointer"},
-        {"People", "Order Pointer"},
-        {"People > Select Commands", "Select All"},
-        {"People > Select Commands", "Advanced Select..."},
-        {"People > Select Commands", "Select By March Mode..."},
-        {"People", "Maneuver..."},
-        {"People", "March Mode..."},
-        {"People", "Step Mode..."},
-        {"People", "Show Steps..."},
-        {"People", "Add People..."},
-        {"People", "Assign"},
-        {"People", "Deassign"},
-        {"People", "Shift People"},
-        {"People", "Unshift People"},
-        {"People", "Reassign On Selected Formations..."},
-        {"People", "Reset"},
-        {"People", "Renumber"},
-        {"People", "People Properties..."},
-        {"View > Zoom", "Zoom In"},
-        {"View > Zoom", "Zoom Out"},
-        {"View > Zoom", "Zoom Normal"},
-        {"View", "3D Mode"},
-        {"View > 3D Options", "Increase 3d Height"},
-        {"View > 3D Options", "Decrease 3d Height"},
-        {"View > 3D Options", "Increase 3d Depth"},
-        {"View > 3D Options", "Decrease 3d Depth"},
-        {"View", "&Comments..."},
-        {"View", "Master List..."},
-        {"View", "Tool Bar"},
-        {"View > Toolbars", "Short Toolbar"},
-        {"View > Toolbars", "Drawing Toolbar"},
-        {"View > Toolbars", "Pointer Toolbar"},
-        {"View > Toolbars", "Animation Toolbar"},
-        {"View > Toolbars", "Zoom / 3D Toolbar"},
-        {"View", "Time Line..."},
-        {"View", "Status Bar"},
-        {"View", "View Options..."},
-        {"View", "Field Options..."},
-        {"Window", "Cascade"},
-        {"Window", "Tile"},
-        {"Window", "Arrange Icons"},
-        {"Window", "New Field View"},
-        {"Window", "New Formation View"},
-        {"Window", "New People View"},
-        {"Window", "New Step View"},
-        {"Animate", "&Start"},
-        {"Animate", "S&top"},
-        {"Animate", "&Rewind"},
-        {"Animate", "&Next Step"},
-        {"Animate", "&Previous Step"},
-        {"Animate", "Go To Step..."},
-        {"Animate", "N&ext Picture"},
-        {"Animate", "Pre&vious Picture"},
-        {"Animate", "&Go To End"},
-        {"Animate", "Ne&xt Comment"},
-        {"Animate", "Previo&us Comment"},
-        {"Animate", "Next S&ong"},
-        {"Animate", "Previous Son&g"},
-        {"Animate", "Song List..."},
-        {"Animate", "MIDI Output Device..."},
-        {"Animate", "&Collision Detect"},
-        {"Animate", "Step Si&ze Check..."},
-        {"Animate", "Animation Options..."},
-        {"Help", "About Korvell..."},
-        {"Help", "Help For Korvell..."},
-        {"Help", "Vendrix Web Site"},
-    };
-    const std::vector<Item> frameMenu = {
-        {"File", "New"},         {"File", "Open..."},         {"File", "Print Setup..."},
-        {"File", "Recent File"}, {"File", "Exit"},            {"View", "Toolbar"},
-        {"View", "Status Bar"},  {"Help", "About Korvell..."}, {"Help", "Help For Korvell..."},
-    };
-    auto plain = [](std::string s) {
-        std::erase(s, '&');
-        return s;
-    };
-    auto mnemonic = [](const std::string& s) {
-        const size_t amp = s.find('&');
-        return amp != std::string::npos && amp + 1 < s.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(s[amp + 1])))
-                                  : '\0';
-    };
-    auto check = [&](const MenuSpec& table, const std::vector<Item>& expected) {
-        // Per popup (by its path; "" is the menu bar): each mnemonic with whether it was given.
-        std::map<std::string, std::multimap<char, std::pair<std::string, bool>>> mnemonics;
-        std::vector<std::string> popups;
-        auto join = [](const std::vector<std::string>& names) {
-            std::string out;
-            for (const std::string& n : names) out += (out.empty() ? "" : " > ") + n;
-            return out;
-        };
-        size_t next = 0;
-        for (const MenuEntry& e : table.entries) {
-            popups.resize(static_cast<size_t>(e.level));
-            if (e.id == kMenuSeparator) continue;
-            const std::string path = join(popups);
-            bool given = false;
-            if (e.id == kMenuPopup) {
-                popups.push_back(plain(e.text));
-            } else {
-                ASSERT_LT(next, expected.size()) << e.text;
-                const Item& want = expected[next++];
-                EXPECT_EQ(path, want.menu) << e.text;
-                given = std::string(want.text).find('&') != std::string::npos;
-                if (given) {
-                    EXPECT_EQ(std::string(e.text), want.text);
-                } else {
-                    EXPECT_EQ(plain(e.text), want.text);
-                }
-            }
-            if (const char m = mnemonic(e.text)) mnemonics[path].emplace(m, std::pair{std::string(e.text), given});
-        }
-        EXPECT_EQ(next, expected.size());
-        for (const auto& [path, byLetter] : mnemonics)
-            for (auto it = byLetter.begin(); it != byLetter.end();
-                 it = byLetter.upper_bound(it->first)) {
-                const auto [first, last] = byLetter.equal_range(it->first);
-                if (std::next(first) == last) continue;
-                for (auto other = first; other != last; ++other)
-                    EXPECT_TRUE(other->second.second)
-                        << path << ": '" << it->first << "' of " << other->second.first
-                        << " is shared";
-            }
-    };
-    {
-        SCOPED_TRACE("a show open");
-        check(ShowMenu(), showMenu);
-    }
-    {
-        SCOPED_TRACE("no show open");
-        check(MainFrameMenu(), frameMenu);
-    }
-    // The field view's shortcut menus.
-    auto texts = [](const std::vector<PopupItem>& menu) {
-        std::vector<std::string> out;
-        for (const PopupItem& i : menu) out.push_back(i.text);
-        return out;
-    };
-    using Texts = std::vector<std::string>;
-    EXPECT_EQ(texts(VertexPopupMenu()), (Texts{"Add", "Delete"}));
-    EXPECT_EQ(texts(FormationPopupMenu()), (Texts{"Properties...", "Delete", "Maneuver...",
-                                                  "Shift People", "Reverse Assign Direction"}));
-    EXPECT_EQ(texts(ToolPopupMenu()),
-              (Texts{"Formation Select Tool", "People Select Tool", "Lasso Select Tool", "Polygon",
-                     "Curve", "Line", "Point", "Ellipse", "Rectangle", "View Options"}));
-    EXPECT_EQ(texts(PersonPopupMenu(true)), (Texts{"Properties...", "March Mode...", "Delete",
-                                                   "Step View...", "Show Steps..."}));
-    EXPECT_EQ(texts(PersonPopupMenu(false)),
-              (Texts{"Properties...", "Delete", "Step View...", "Show Steps..."}));
-}
-
 TEST(CommandTables, AcceleratorsOfTheShowMenu) {
     const AcceleratorTable& t = ShowAccelerators();
     struct Case {
@@ -449,6 +243,245 @@ struct AppFixture : testing::QtTest {
     testing::RecordingHelp help;
     std::unique_ptr<CKoApp> app;
 };
+
+// The labels the menus show, as the frame builds them: the item's text and, after a tab, the
+// key text that text names, and no other (the accelerator table may give a command more keys).
+// A label given here with its mnemonic ("N&ext Picture") is the label exactly; one given
+// without is the label with the mnemonic the menu chose taken out. No two items of one menu
+// share a mnemonic, unless both are given here (Go To End and Previous Song share their G).
+// Each key a label names runs its command.
+TEST_F(AppFixture, MenusShowTheirItemsLabels) {
+    struct Item {
+        const char* menu;  // the popups above the item, " > " between them
+        const char* label;
+    };
+    const std::vector<Item> showMenu = {
+        {"File", "New\tCtrl+N"},
+        {"File", "Open...\tCtrl+O"},
+        {"File", "Close"},
+        {"File", "Save\tCtrl+S"},
+        {"File", "Save As..."},
+        {"File", "Document Info..."},
+        {"File", "&Print...\tCtrl+P"},
+        {"File", "Print Pre&view"},
+        {"File", "Print Setup..."},
+        {"File", "Recent File"},
+        {"File", "Exit"},
+        {"Edit > Edit Show", "Copy Show..."},
+        {"Edit > Edit Show", "Paste Show"},
+        {"Edit > Edit Show > Mirror", "Mirror Show..."},
+        {"Edit > Edit Show > Mirror", "Unmirror Show"},
+        {"Edit > Edit Show > Mirror", "Clear Mirror Status"},
+        {"Edit > Edit Show", "Insert or Delete Steps..."},
+        {"Edit", "Cu&t\tCtrl+X"},
+        {"Edit", "&Copy\tCtrl+C"},
+        {"Edit", "&Paste\tCtrl+V"},
+        {"Edit", "&Delete\tDel"},
+        {"Edit", "Undo"},
+        {"Edit > Undo Options", "Undo Enabled"},
+        {"Edit > Undo Options", "Undo To Memory"},
+        {"Edit", "Flip Vertical"},
+        {"Edit", "Flip Horizontal"},
+        {"Edit", "Mirror Formations..."},
+        {"Edit", "Align Selected Formations..."},
+        {"Formation > Draw", "Line\tF3"},
+        {"Formation > Draw", "Rectangle"},
+        {"Formation > Draw", "Ellipse"},
+        {"Formation > Draw", "Polygon\tF4"},
+        {"Formation > Draw", "Closed Polygon"},
+        {"Formation > Draw", "Curve\tF5"},
+        {"Formation > Draw", "Arc"},
+        {"Formation > Draw", "Point\tF2"},
+        {"Formation", "Formation Select Pointer\tF7"},
+        {"Formation", "Select &All\tCtrl+A"},
+        {"Formation", "Thin Points"},
+        {"Formation", "Double Points"},
+        {"Formation", "&Maneuver...\tM"},
+        {"Formation", "Skew Pointer"},
+        {"Formation", "Rotate Pointer\tF8"},
+        {"Formation", "Flip To Minimum Path"},
+        {"Formation", "Renumber"},
+        {"Formation", "Formation &Properties..."},
+        {"People", "Lasso Pointer\tF10"},
+        {"People", "People Select Pointer\tF9"},
+        {"People", "Order Pointer"},
+        {"People > Select Commands", "Select All\tCtrl + Shift + A"},
+        {"People > Select Commands", "Advanced Select..."},
+        {"People > Select Commands", "Select By March Mode..."},
+        {"People", "Maneuver...\tN"},
+        {"People", "March Mode...\tO"},
+        {"People", "Step Mode..."},
+        {"People", "Show Steps..."},
+        {"People", "Add People...\tP"},
+        {"People", "Assign"},
+        {"People", "Deassign"},
+        {"People", "Shift People\t>"},
+        {"People", "Unshift People\t<"},
+        {"People", "Reassign On Selected Formations...\tz"},
+        {"People", "Reset"},
+        {"People", "Renumber"},
+        {"People", "People Properties...\tShift + Enter"},
+        {"View > Zoom", "Zoom In\t+"},
+        {"View > Zoom", "Zoom Out\t-"},
+        {"View > Zoom", "Zoom Normal\t="},
+        {"View", "3D Mode\t3"},
+        {"View > 3D Options", "Increase 3d Height"},
+        {"View > 3D Options", "Decrease 3d Height"},
+        {"View > 3D Options", "Increase 3d Depth"},
+        {"View > 3D Options", "Decrease 3d Depth"},
+        {"View", "&Comments..."},
+        {"View", "Master List..."},
+        {"View", "Tool Bar"},
+        {"View > Toolbars", "Short Toolbar"},
+        {"View > Toolbars", "Drawing Toolbar"},
+        {"View > Toolbars", "Pointer Toolbar"},
+        {"View > Toolbars", "Animation Toolbar"},
+        {"View > Toolbars", "Zoom / 3D Toolbar"},
+        {"View", "Time Line...\tShift+8"},
+        {"View", "Status Bar"},
+        {"View", "View Options...\tv"},
+        {"View", "Field Options..."},
+        {"Window", "Cascade"},
+        {"Window", "Tile"},
+        {"Window", "Arrange Icons"},
+        {"Window", "New Field View"},
+        {"Window", "New Formation View"},
+        {"Window", "New People View"},
+        {"Window", "New Step View"},
+        {"Animate", "&Start"},
+        {"Animate", "S&top\tS"},
+        {"Animate", "&Rewind"},
+        {"Animate", "&Next Step"},
+        {"Animate", "&Previous Step"},
+        {"Animate", "Go To Step..."},
+        {"Animate", "N&ext Picture"},
+        {"Animate", "Pre&vious Picture"},
+        {"Animate", "&Go To End"},
+        {"Animate", "Ne&xt Comment"},
+        {"Animate", "Previo&us Comment"},
+        {"Animate", "Next S&ong"},
+        {"Animate", "Previous Son&g"},
+        {"Animate", "Song List..."},
+        {"Animate", "MIDI Output Device..."},
+        {"Animate", "&Collision Detect"},
+        {"Animate", "Step Si&ze Check..."},
+        {"Animate", "Animation Options..."},
+        {"Help", "About Korvell..."},
+        {"Help", "Help For Korvell...\tF1"},
+        {"Help", "Vendrix Web Site"},
+    };
+    const std::vector<Item> frameMenu = {
+        {"File", "New\tCtrl+N"},  {"File", "Open...\tCtrl+O"}, {"File", "Print Setup..."},
+        {"File", "Recent File"},  {"File", "Exit"},            {"View", "Toolbar"},
+        {"View", "Status Bar"},   {"Help", "About Korvell..."}, {"Help", "Help For Korvell..."},
+    };
+    auto plain = [](std::string s) {
+        std::erase(s, '&');
+        return s;
+    };
+    auto mnemonic = [](const std::string& s) {
+        const size_t amp = s.find('&');
+        return amp != std::string::npos && amp + 1 < s.size()
+                   ? static_cast<char>(std::tolower(static_cast<unsigned char>(s[amp + 1])))
+                   : '\0';
+    };
+    // The keys of a command as labels write them: no blanks, any case ("ctrl+shift+a").
+    auto keyWord = [](std::string s) {
+        std::erase(s, ' ');
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::map<int, std::set<std::string>> keysOf;
+    for (const AccelEntry& e : ShowAccelerators().Entries())
+        keysOf[e.id].insert(keyWord(AccelKeyText(e)));
+
+    struct Shown {
+        std::string path;
+        std::string label;
+        int id;
+    };
+    auto shownItems = [&] {
+        std::vector<Shown> out;
+        std::function<void(const QList<QAction*>&, const std::string&)> walk =
+            [&](const QList<QAction*>& actions, const std::string& path) {
+                for (QAction* a : actions) {
+                    if (a->isSeparator()) continue;
+                    const std::string text = a->text().toStdString();
+                    if (QMenu* popup = a->menu())
+                        walk(popup->actions(), (path.empty() ? "" : path + " > ") + plain(text));
+                    else
+                        out.push_back({path, text, a->data().toInt()});
+                }
+            };
+        walk(Frame().menuBar()->actions(), "");
+        return out;
+    };
+    auto check = [&](const std::vector<Item>& expected) {
+        const std::vector<Shown> shown = shownItems();
+        ASSERT_EQ(shown.size(), expected.size());
+        // Per popup: each mnemonic with the labels that carry it and whether it was given.
+        std::map<std::string, std::multimap<char, std::pair<std::string, bool>>> mnemonics;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Shown& s = shown[i];
+            const Item& want = expected[i];
+            EXPECT_EQ(s.path, want.menu) << s.label;
+            const bool given = std::string(want.label).find('&') != std::string::npos;
+            EXPECT_EQ(given ? s.label : plain(s.label), want.label);
+            if (const char m = mnemonic(s.label))
+                mnemonics[s.path].emplace(m, std::pair{s.label, given});
+            const size_t tab = s.label.find('\t');
+            if (tab != std::string::npos) {
+                EXPECT_TRUE(keysOf[s.id].count(keyWord(s.label.substr(tab + 1))))
+                    << s.label << ": the key it names does not run its command";
+            }
+        }
+        for (const auto& [path, byLetter] : mnemonics)
+            for (auto it = byLetter.begin(); it != byLetter.end();
+                 it = byLetter.upper_bound(it->first)) {
+                const auto [first, last] = byLetter.equal_range(it->first);
+                if (std::next(first) == last) continue;
+                for (auto other = first; other != last; ++other)
+                    EXPECT_TRUE(other->second.second)
+                        << path << ": '" << it->first << "' of " << other->second.first
+                        << " is shared";
+            }
+    };
+    ASSERT_TRUE(Start("new"));
+    {
+        SCOPED_TRACE("a show open");
+        check(showMenu);
+    }
+    // The field view's shortcut menus, as the frame builds them.
+    auto popupLabels = [&](const std::vector<PopupItem>& items) {
+        std::vector<MenuEntry> entries;
+        for (const PopupItem& i : items) entries.push_back({0, i.text, i.id});
+        std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(entries, nullptr));
+        std::vector<std::string> out;
+        for (QAction* a : menu->actions()) out.push_back(a->text().toStdString());
+        return out;
+    };
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(popupLabels(VertexPopupMenu()), (Labels{"Add", "Delete"}));
+    EXPECT_EQ(popupLabels(FormationPopupMenu()),
+              (Labels{"Properties...", "Delete", "Maneuver...", "Shift People",
+                      "Reverse Assign Direction"}));
+    EXPECT_EQ(popupLabels(ToolPopupMenu()),
+              (Labels{"Formation Select Tool", "People Select Tool", "Lasso Select Tool", "Polygon",
+                      "Curve", "Line", "Point", "Ellipse", "Rectangle", "View Options"}));
+    EXPECT_EQ(popupLabels(PersonPopupMenu(true)),
+              (Labels{"Properties...", "March Mode...", "Delete", "Step View...",
+                      "Show Steps..."}));
+    EXPECT_EQ(popupLabels(PersonPopupMenu(false)),
+              (Labels{"Properties...", "Delete", "Step View...", "Show Steps..."}));
+
+    ASSERT_TRUE(Frame().SendCommand(ID_FILE_CLOSE));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Frame().ShownMenu(), &MainFrameMenu());
+    {
+        SCOPED_TRACE("no show open");
+        check(frameMenu);
+    }
+}
 
 TEST_F(AppFixture, EmptyCommandLineAndNoRecentFileStartsShowOne) {
     ASSERT_TRUE(Start(""));

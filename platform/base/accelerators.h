@@ -60,8 +60,9 @@ public:
     // character typed with Ctrl or Alt held is not a typed character.
     int MatchChar(char32_t ch, int modifiers) const;
 
-    // The keys of a command as a menu shows them: "Ctrl+N", "Shift+Delete", "+", "Ctrl+C,
-    // Ctrl+Insert"... (every entry of the command, in table order, joined by ", ").
+    // Every key of a command: "Ctrl+N", "Shift+Del", "+", "Ctrl+C, Ctrl+Ins"... (its entries in
+    // table order, joined by ", "). Menus do not show it: an item shows the key text its own
+    // text names (ui_tables.h).
     std::string KeysText(int id) const;
 
     const std::vector<AccelEntry>& Entries() const { return m_entries; }

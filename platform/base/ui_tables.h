@@ -13,7 +13,10 @@ constexpr int kMenuSeparator = -1;
 
 struct MenuEntry {
     int level;         // 0 for the menu bar's popups
-    const char* text;  // with '&' before the mnemonic; keys come from the accelerator table
+    // With '&' before the mnemonic and, after a tab, the key text the item shows ("Cu&t\tCtrl+X").
+    // The text is shown as it stands: an item shows no key the text does not name, whatever
+    // keys the accelerator table gives its command.
+    const char* text;
     int id;            // a command, kMenuPopup or kMenuSeparator
 };
 

@@ -79,12 +79,7 @@ void CMDIFrameWnd::AddMenuEntries(const std::vector<MenuEntry>& entries, QMenu* 
             AddRecentFileItems(parent);
         } else {
             QAction* a = MakeAction(e.id, parent);
-            QString text = FromCp1252(e.text);
-            if (m_pAccel) {
-                const std::string keys = m_pAccel->KeysText(e.id);
-                if (!keys.empty()) text += "\t" + QString::fromStdString(keys);
-            }
-            a->setText(text);
+            a->setText(FromCp1252(e.text));
             parent->addAction(a);
             if (track) m_menuActions.emplace(e.id, a);
         }

@@ -97,7 +97,7 @@ TEST(Accelerators, CharactersMatchTheTypedCharacterOnly) {
             << "key " << c.key << " text " << c.text;
 }
 
-TEST(Accelerators, KeysTextForMenus) {
+TEST(Accelerators, KeysTextOfACommand) {
     EXPECT_EQ(Table().KeysText(kSave), "Ctrl+S");
     EXPECT_EQ(Table().KeysText(kStop), "S, s");
     EXPECT_EQ(Table().KeysText(kProps), "Enter, Alt+Enter");

@@ -26,11 +26,14 @@ namespace {
 
 enum { kNew = 10, kOpen, kTool, kZoom, kMru = ID_FILE_MRU_FILE1 };
 
-const MenuSpec kNoDocMenu{2, {{0, "&File", kMenuPopup}, {1, "&New", kNew}, {1, "&Open...", kOpen},
-                              {1, "", kMenuSeparator}, {1, "Recent File", kMru}}};
+// An item shows its text as it stands: "&New" in the show's menu names no key, though Ctrl+N
+// runs the command.
+const MenuSpec kNoDocMenu{2, {{0, "&File", kMenuPopup}, {1, "&New\tCtrl+N", kNew},
+                              {1, "&Open...", kOpen}, {1, "", kMenuSeparator},
+                              {1, "Recent File", kMru}}};
 const MenuSpec kDocMenu{3, {{0, "&File", kMenuPopup}, {1, "&New", kNew},
                             {0, "&View", kMenuPopup}, {1, "&Zoom", kMenuPopup},
-                            {2, "Zoom &In", kZoom}, {1, "&Tool", kTool}}, 1};
+                            {2, "Zoom &In\t+", kZoom}, {1, "&Tool", kTool}}, 1};
 
 struct FrameFixture : testing::QtTest {
     FrameFixture() {
@@ -78,6 +81,7 @@ TEST_F(FrameFixture, MenuFollowsTheActiveChild) {
     EXPECT_EQ(TopMenus(), (std::vector<std::string>{"&File", "&View"}));
     EXPECT_EQ(frame.windowTitle(), "Korvell - Korvell 1");
     EXPECT_EQ(frame.MenuActions(kZoom)[0]->text(), "Zoom &In\t+");
+    EXPECT_EQ(frame.MenuActions(kNew)[0]->text(), "&New");
 
     delete child;
     EXPECT_EQ(frame.ShownMenu(), &kNoDocMenu);
@@ -155,7 +159,7 @@ TEST_F(FrameFixture, ShortcutMenusRouteTheChosenCommand) {
     std::unique_ptr<QMenu> built(frame.BuildPopupMenu(popup, nullptr));
     ASSERT_EQ(built->actions().size(), 3);
     EXPECT_TRUE(built->actions()[0]->isEnabled());
-    EXPECT_EQ(built->actions()[0]->text(), "&New\tCtrl+N");
+    EXPECT_EQ(built->actions()[0]->text(), "&New");
     QMenu* more = built->actions()[2]->menu();
     ASSERT_NE(more, nullptr);
     ASSERT_EQ(more->actions().size(), 1);
