@@ -212,7 +212,7 @@ std::vector<OkCheck> CFormationPropsDlg::Checks() {
                 const double star = number(m_strStar);
                 return m_nSides != 0 && star != 0.0 && (star > kMaxStar || star < kMinStar);
             },
-            "Star factor must either be 0, or between 0.2 and 4.0"),
+            "Star factor must either be 0, or between 0.2 and 4.0", OkCheck::kBothLimits),
         OkCheck::Refuse([this] { return m_nStep < 0; }, "Step count must not be less than 0."),
         OkCheck::Refuse([this] { return m_nEndStep < 0; }, "End Step must not be less than 0."),
         OkCheck::Adjust([this] {
@@ -238,10 +238,10 @@ std::vector<OkCheck> CFormationPropsDlg::Checks() {
                 const double skew = number(m_strSkew);
                 return skew > kMaxSkew || skew < -kMaxSkew;
             },
-            "Skew must be between 4.0 and -4.0."),
+            "Skew must be between 4.0 and -4.0.", OkCheck::kBothLimits),
         OkCheck::RefuseNumbers({&m_strRotation},
                                [this, number] { return number(m_strRotation) >= kFullTurn; },
-                               "Degrees must be less than 360."),
+                               "Degrees must be less than 360.", OkCheck::kUpperLimit),
     };
 }
 

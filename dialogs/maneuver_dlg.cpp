@@ -504,7 +504,7 @@ std::vector<OkCheck> CManeuverDlg::Checks() {
                 amount(v);
                 return m_bSkew && (v > kMaxSkew || v < -kMaxSkew);
             },
-            "Skew amount must be between 4.0 and -4.0."),
+            "Skew amount must be between 4.0 and -4.0.", OkCheck::kBothLimits),
         OkCheck::Refuse([this] { return m_nChoosePeople == chooseEvery && m_nChooseEvery < 1; },
                         "Choose every must be at least 1."),
         OkCheck::Refuse([this] { return m_nChoosePeople == chooseEvery && m_nChooseFrom < 0; },

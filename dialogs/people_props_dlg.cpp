@@ -72,11 +72,12 @@ void CPeoplePropsDlg::DeclareBindings(Bindings& b) {
 std::vector<OkCheck> CPeoplePropsDlg::Checks() {
     return {
         OkCheck::RefuseNumbers({&m_strHeight}, [this] { return ParseDouble(m_strHeight) < 1.0; },
-                               "Height must be at least 1 inch."),
+                               "Height must be at least 1 inch.", OkCheck::kLowerLimit),
         // Twice the height is kept as a whole number of half-inches.
         OkCheck::RefuseNumbers({&m_strHeight},
                                [this] { return !(ParseDouble(m_strHeight) <= kMaxHeightInches); },
-                               "Height must not be greater than 99999 inches."),
+                               "Height must not be greater than 99999 inches.",
+                               OkCheck::kUpperLimit),
     };
 }
 

@@ -76,10 +76,11 @@ void CStepInstructionDlg::DeclareBindings(Bindings& b) {
 std::vector<OkCheck> CStepInstructionDlg::Checks() {
     return {
         OkCheck::RefuseNumbers({&m_strStepSize}, [this] { return ParseDouble(m_strStepSize) < 0.0; },
-                               "Step must be at least 0.0 inches."),
+                               "Step must be at least 0.0 inches.", OkCheck::kLowerLimit),
         OkCheck::RefuseNumbers({&m_strStepSize},
                                [this] { return !(ParseDouble(m_strStepSize) <= kMaxStepInches); },
-                               "Step must not be greater than 4320.0 inches."),
+                               "Step must not be greater than 4320.0 inches.",
+                               OkCheck::kUpperLimit),
         OkCheck::Refuse([this] { return m_nCount < 0; }, "Count must be at least 0."),
         OkCheck::Refuse([this] { return m_nSteps < 1; }, "Number of steps must be at least 1."),
         // Counts and steps beyond what a show can hold would size every position cache.

@@ -205,10 +205,11 @@ std::vector<OkCheck> CViewOptionsDlg::Checks() {
                 const bool snapping = m_bSnapOnMove || m_bShowSnapPoints || m_bSnapOnSizeDraw;
                 return snapping && ParseDouble(m_strSnapInches) < 12.0;
             },
-            "Snap must be at least 12 inches."),
-        OkCheck::RefuseF(
-            [this] { return ParseDouble(m_strSnapInches) > MaxSnapInches(); },
-            [this] { return "Snap must be at most " + FormatDouble(MaxSnapInches()) + " inches."; }),
+            "Snap must be at least 12 inches.", OkCheck::kLowerLimit),
+        OkCheck::RefuseNumbersF(
+            {&m_strSnapInches}, [this] { return ParseDouble(m_strSnapInches) > MaxSnapInches(); },
+            [this] { return "Snap must be at most " + FormatDouble(MaxSnapInches()) + " inches."; },
+            OkCheck::kUpperLimit),
         OkCheck::Refuse([this] { return m_nIdSize < 1; }, "ID number size must be at least 1."),
         OkCheck::Refuse([this] { return m_nIdSize > kMaxWordSize; },
                         IntegerRangeText(1, kMaxWordSize)),

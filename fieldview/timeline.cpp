@@ -129,8 +129,8 @@ std::vector<TimeLineMark> LayoutTimeLine(const CRect& client, const TimeLineCont
                               y + kTimeLineArrowLength, y));
     }
 
+    // Every entry gives its marks, a damaged one too: a number that does not read is 0.
     for (const SongEntry& song : content.songs) {
-        if (!song.valid) continue;
         const int begin = axes.At(song.begin, n);
         marks.push_back(arrow(line(kTimeLineSongStartColor, begin, y, axes.near), begin,
                               axes.near, y));

@@ -43,12 +43,17 @@ bool ReadDialogInt(const std::string& text, int& value) {
 }
 
 bool ReadDialogDouble(const std::string& text, double& value) {
+    return ClassifyDialogDouble(text, value) == DecimalText::Finite;
+}
+
+DecimalText ClassifyDialogDouble(const std::string& text, double& value) {
     size_t used = 0;
     value = ParseDouble(text, &used);
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
                                text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
         ++i;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (used == 0) {
         // No number: the words the C library would read as one that is not finite.
@@ -58,9 +63,9 @@ bool ReadDialogDouble(const std::string& text, double& value) {
                 if (std::tolower(static_cast<unsigned char>(text[i + k])) != w[k]) return false;
             return true;
         };
-        return !word("nan") && !word("inf");
+        return word("nan") || word("inf") ? DecimalText::NotANumber : DecimalText::Finite;
     }
-    if (value != 0.0) return true;
+    if (value != 0.0) return DecimalText::Finite;
     // A 0 read from digits that are not all zeros is a value beyond the range of a double:
     // finite when it is too small (it is 0), not when it is too large.
     const std::string_view number(text.data() + i, used - i);
@@ -69,18 +74,19 @@ bool ReadDialogDouble(const std::string& text, double& value) {
     long long exponent = 0;
     if (e != std::string_view::npos) {
         size_t k = e + 1;
-        const bool negative = k < number.size() && number[k] == '-';
+        const bool negativeExponent = k < number.size() && number[k] == '-';
         if (k < number.size() && (number[k] == '+' || number[k] == '-')) ++k;
         for (; k < number.size() && exponent < 100000; ++k) exponent = exponent * 10 + (number[k] - '0');
-        if (negative) exponent = -exponent;
+        if (negativeExponent) exponent = -exponent;
     }
     // The power of ten of the first significant digit.
     const size_t point = std::min(mantissa.find('.'), mantissa.size());
     const size_t first = mantissa.find_first_of("123456789");
-    if (first == std::string_view::npos) return true;  // all zeros: 0
+    if (first == std::string_view::npos) return DecimalText::Finite;  // all zeros: 0
     const long long magnitude = first < point ? static_cast<long long>(point - first) - 1
                                               : -static_cast<long long>(first - point);
-    return magnitude + exponent < 0;
+    if (magnitude + exponent < 0) return DecimalText::Finite;
+    return negative ? DecimalText::BelowTheRange : DecimalText::AboveTheRange;
 }
 
 namespace {
@@ -130,26 +136,28 @@ const Bindings::Binding* Bindings::Find(int id) const {
 // ---------------------------------------------------------------------------------------------
 
 OkCheck OkCheck::Refuse(std::function<bool()> when, std::string text) {
-    return {Kind::Refuse, std::move(when), [t = std::move(text)] { return t; }, nullptr};
+    return RefuseF(std::move(when), [t = std::move(text)] { return t; });
 }
 OkCheck OkCheck::RefuseF(std::function<bool()> when, std::function<std::string()> text) {
-    return {Kind::Refuse, std::move(when), std::move(text), nullptr};
+    return {Kind::Refuse, std::move(when), std::move(text), nullptr, {}};
 }
 OkCheck OkCheck::RefuseNumbers(std::vector<const std::string*> fields, std::function<bool()> when,
-                               std::string text) {
-    auto refused = [fields = std::move(fields), when = std::move(when)] {
-        double value = 0.0;
-        for (const std::string* field : fields)
-            if (!ReadDialogDouble(*field, value)) return true;
-        return when();
-    };
-    return Refuse(std::move(refused), std::move(text));
+                               std::string text, int limits) {
+    return RefuseNumbersF(std::move(fields), std::move(when), [t = std::move(text)] { return t; },
+                          limits);
+}
+OkCheck OkCheck::RefuseNumbersF(std::vector<const std::string*> fields, std::function<bool()> when,
+                                std::function<std::string()> text, int limits) {
+    OkCheck check = RefuseF(std::move(when), std::move(text));
+    check.numbers = std::move(fields);
+    check.limits = limits;
+    return check;
 }
 OkCheck OkCheck::Ask(std::function<bool()> when, std::string text) {
-    return {Kind::Ask, std::move(when), [t = std::move(text)] { return t; }, nullptr};
+    return {Kind::Ask, std::move(when), [t = std::move(text)] { return t; }, nullptr, {}};
 }
 OkCheck OkCheck::Adjust(std::function<void()> adjust) {
-    return {Kind::Adjust, nullptr, nullptr, std::move(adjust)};
+    return {Kind::Adjust, nullptr, nullptr, std::move(adjust), {}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,18 +538,65 @@ void DialogBase::OnOK() {
     BaseOK();
 }
 
+namespace {
+
+enum class NumbersVerdict {
+    Finite,    // every field the check reads holds a finite number
+    Refused,   // one does not, and this check takes it
+    LeftOver,  // one is beyond the range of a double, and a later check takes it
+};
+
+// The check that takes a field's number beyond the range of a double on `side`: the first that
+// limits the field on that side, else the first that reads the field.
+size_t CheckTakingBeyondRange(const std::vector<OkCheck>& checks, const std::string* field,
+                              int side) {
+    size_t first = checks.size();
+    for (size_t k = 0; k < checks.size(); ++k) {
+        const OkCheck& c = checks[k];
+        if (c.kind != OkCheck::Kind::Refuse ||
+            std::find(c.numbers.begin(), c.numbers.end(), field) == c.numbers.end())
+            continue;
+        if (c.limits & side) return k;
+        first = std::min(first, k);
+    }
+    return first;
+}
+
+NumbersVerdict JudgeNumbers(const std::vector<OkCheck>& checks, size_t index) {
+    bool leftOver = false;
+    for (const std::string* field : checks[index].numbers) {
+        double value = 0.0;
+        const DecimalText kind = ClassifyDialogDouble(*field, value);
+        if (kind == DecimalText::Finite) continue;
+        if (kind == DecimalText::NotANumber) return NumbersVerdict::Refused;
+        const int side =
+            kind == DecimalText::AboveTheRange ? OkCheck::kUpperLimit : OkCheck::kLowerLimit;
+        if (CheckTakingBeyondRange(checks, field, side) <= index) return NumbersVerdict::Refused;
+        leftOver = true;
+    }
+    return leftOver ? NumbersVerdict::LeftOver : NumbersVerdict::Finite;
+}
+
+}  // namespace
+
 bool DialogBase::RunChecks() {
-    for (const OkCheck& check : Checks()) {
+    const std::vector<OkCheck> checks = Checks();
+    for (size_t i = 0; i < checks.size(); ++i) {
+        const OkCheck& check = checks[i];
         switch (check.kind) {
         case OkCheck::Kind::Adjust:
             check.adjust();
             break;
-        case OkCheck::Kind::Refuse:
-            if (check.when()) {
+        case OkCheck::Kind::Refuse: {
+            // A check whose field a later check takes does not read it.
+            const NumbersVerdict numbers = JudgeNumbers(checks, i);
+            if (numbers == NumbersVerdict::Refused ||
+                (numbers == NumbersVerdict::Finite && check.when())) {
                 MessageBox(check.text(), kButtonsOk);
                 return false;
             }
             break;
+        }
         case OkCheck::Kind::Ask:
             if (check.when() && MessageBox(check.text(), kButtonsYesNo) != IDYES) return false;
             break;

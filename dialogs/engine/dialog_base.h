@@ -45,10 +45,18 @@ std::string MaxCharsText(int maxChars);           // "Please enter no more than 
 // blanks or tabs, nothing else; a value outside int is not an integer.
 bool ReadDialogInt(const std::string& text, int& value);
 
-// A decimal edit's text as the dialogs read it (ParseDouble: the leading number, 0.0 for none);
-// false when the text names a value that is not finite: "nan", "inf" or "infinity" in any case
-// after blanks and a sign, or digits beyond the largest double ("1e999"). Such text is refused
-// by the field's checks (OkCheck::RefuseNumbers), never read as 0.
+// What a decimal edit's text names, read as the dialogs read it (ParseDouble: the leading
+// number, 0.0 for none, into `value`).
+enum class DecimalText {
+    Finite,
+    NotANumber,     // "nan", "inf" or "infinity" in any case, after blanks and a sign
+    AboveTheRange,  // digits beyond the largest double ("1e999")
+    BelowTheRange,  // the same with a minus sign ("-1e999")
+};
+DecimalText ClassifyDialogDouble(const std::string& text, double& value);
+
+// True when the text is a finite number (ClassifyDialogDouble). Other text is refused by the
+// field's checks (OkCheck::RefuseNumbers), never read as 0.
 bool ReadDialogDouble(const std::string& text, double& value);
 
 // The members bound to controls, in exchange order (the order they are declared).
@@ -92,18 +100,29 @@ struct OkCheck {
         Ask,     // when `when` holds: the question with Yes / No; No keeps the dialog open
         Adjust,  // a silent adjustment of members
     };
+    // The sides on which a check of decimal fields limits their values.
+    enum Limits { kNoLimit = 0, kLowerLimit = 1, kUpperLimit = 2, kBothLimits = 3 };
+
     Kind kind;
     std::function<bool()> when;
     std::function<std::string()> text;
     std::function<void()> adjust;
+    std::vector<const std::string*> numbers;  // the decimal fields it reads
+    int limits = kNoLimit;
 
     static OkCheck Refuse(std::function<bool()> when, std::string text);
     static OkCheck RefuseF(std::function<bool()> when, std::function<std::string()> text);
-    // The check of decimal fields: refused when the text of any of `fields` is not a finite
-    // number (ReadDialogDouble), or else when `when` holds. Every check that reads a decimal
-    // field is one of these, so that such text gets the field's own message.
+    // The check of decimal fields: refused when the text of one of `fields` is not a finite
+    // number (ClassifyDialogDouble), or else when `when` holds. Every check that reads a
+    // decimal field is one of these, so that such text gets the field's own message: a number
+    // beyond the range of a double gets the message of the first check that limits its field on
+    // that side ("must not be greater than" for "1e999"), and where none does, the message of
+    // the first check of the field; other text that is not finite gets the first check's.
     static OkCheck RefuseNumbers(std::vector<const std::string*> fields, std::function<bool()> when,
-                                 std::string text);
+                                 std::string text, int limits = kNoLimit);
+    static OkCheck RefuseNumbersF(std::vector<const std::string*> fields,
+                                  std::function<bool()> when, std::function<std::string()> text,
+                                  int limits = kNoLimit);
     static OkCheck Ask(std::function<bool()> when, std::string text);
     static OkCheck Adjust(std::function<void()> adjust);
 };

@@ -1,6 +1,6 @@
 // The decimal fields of every dialog: text that names a value that is not finite ("nan",
 // "inf", a number beyond the largest double) is refused with the field's own message, never
-// read as 0.
+// read as 0; a number beyond the range gets the message of the field's limit on its side.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,16 +48,30 @@ TEST(DialogNumbers, TextThatIsNotAFiniteNumber) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
         }
     }
+    // Which side of the range a number beyond it lies on.
+    const std::pair<const char*, DecimalText> sides[] = {
+        {"1e999", DecimalText::AboveTheRange},   {"+1e400", DecimalText::AboveTheRange},
+        {" 1.8e308", DecimalText::AboveTheRange}, {"-1e999", DecimalText::BelowTheRange},
+        {"\t-123456e305", DecimalText::BelowTheRange}, {"-nan", DecimalText::NotANumber},
+        {"-1e-999", DecimalText::Finite},       {"-1e308", DecimalText::Finite},
+    };
+    for (const auto& [text, side] : sides) {
+        double value = 0.0;
+        EXPECT_EQ(ClassifyDialogDouble(text, value), side) << text;
+    }
 }
 
 // A dialog preset with values every check accepts, a decimal field of it, the message its
-// checks give, and a text the field accepts.
+// checks give, and a text the field accepts; the messages of its upper and lower limits where
+// the field has a check of its own for them (a number beyond the range on that side gets it).
 struct NumberField {
     const char* name;
     std::function<std::unique_ptr<DialogBase>()> make;
     int id;
     const char* message;
     const char* valid;
+    const char* above = nullptr;
+    const char* below = nullptr;
 };
 
 template <class D>
@@ -107,11 +121,12 @@ const std::vector<NumberField>& NumberFields() {
         {"FormationStar", Make<F>(testing::ValidFormationProps), F::kIdStar,
          "Star factor must either be 0, or between 0.2 and 4.0", "1.5"},
         {"FormationSkew", Make<F>(testing::ValidFormationProps), F::kIdSkew,
-         "Skew must be between 4.0 and -4.0.", "1"},
+         "Skew must be between 4.0 and -4.0.", "1", "Skew must be between 4.0 and -4.0.",
+         "Skew must be between 4.0 and -4.0."},
         {"FormationRotation", Make<F>(testing::ValidFormationProps), F::kIdRotation,
-         "Degrees must be less than 360.", "90"},
+         "Degrees must be less than 360.", "90", "Degrees must be less than 360."},
         {"PersonHeight", Make<CPeoplePropsDlg>([](CPeoplePropsDlg&) {}), CPeoplePropsDlg::kIdHeight,
-         "Height must be at least 1 inch.", "60"},
+         "Height must be at least 1 inch.", "60", "Height must not be greater than 99999 inches."},
         {"AddPeopleInterval",
          Make<CAddPeopleDlg>([](CAddPeopleDlg& d) {
              d.m_bScaleToFit = 1;
@@ -120,13 +135,14 @@ const std::vector<NumberField>& NumberFields() {
          CAddPeopleDlg::kIdInterval, "Interval must be at least 12.", "24"},
         {"StepInstructionStepSize",
          Make<CStepInstructionDlg>([](CStepInstructionDlg& d) { d.m_nSteps = 8; }),
-         CStepInstructionDlg::kIdStepSize, "Step must be at least 0.0 inches.", "22.5"},
+         CStepInstructionDlg::kIdStepSize, "Step must be at least 0.0 inches.", "22.5",
+         "Step must not be greater than 4320.0 inches."},
         {"StepSizeCheckMaximum", Make<CStepSizeCheckDlg>([](CStepSizeCheckDlg&) {}),
          CStepSizeCheckDlg::kIdMaxLength, "Maximum step length must be greater than 0.", "30"},
         {"ViewDefaultInterval", Make<V>(ValidViewOptions), V::kIdDefaultInterval,
          "Interval must be at least 12 inches.", "24"},
         {"ViewSnapInches", Make<V>(ValidViewOptions), V::kIdSnapInches,
-         "Snap must be at least 12 inches.", "24"},
+         "Snap must be at least 12 inches.", "24", "Snap must be at most 4320.00 inches."},
         {"ManeuverMoveInches", Make<M>(ValidManeuver), M::kIdMoveInches,
          "Number of inches to move must not be less than 0.", "10"},
         // Leaving the field empties an amount that is not a number above 0.
@@ -155,14 +171,22 @@ TEST_P(NumberFieldTable, RefusesAValueThatIsNotFinite) {
         EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{});
         EXPECT_EQ(d.Result(), IDOK);
     }
-    for (const char* text : {"nan", "-NaN", "inf", "-infinity", "1e999", "-1e999"}) {
+    const char* above = f.above ? f.above : f.message;
+    const char* below = f.below ? f.below : f.message;
+    std::vector<std::pair<const char*, const char*>> refused = {
+        {"nan", f.message},  {"-NaN", f.message},   {"inf", f.message}, {"-infinity", f.message},
+        {"1e999", above},    {"1e400", above},      {"-1e999", below},  {"-1e400", below},
+    };
+    // A number too large to be finite is told the limit a large finite one is told.
+    if (f.above) refused.push_back({"1e308", f.above});
+    for (const auto& [text, message] : refused) {
         SCOPED_TRACE(text);
         FakeDialogHost host;
         std::unique_ptr<DialogBase> dlg = f.make();
         DialogDriver d = host.Open(*dlg);
         d.Type(f.id, text);
         d.ClickOk();
-        EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{f.message});
+        EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{message});
         EXPECT_FALSE(d.Ended());
     }
 }

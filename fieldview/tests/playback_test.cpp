@@ -304,7 +304,9 @@ TEST_F(PlaybackFixture, ASongThatCannotBeFoundOrReadStopsTheShowWithItsMessage) 
         messages.shown.clear();
         const std::string path =
             c.made == Made::file ? Write(c.name, c.bytes) : (dir / c.name).string();
-        if (c.made == Made::fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        if (c.made == Made::fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
         if (c.made == Made::folder) fs::create_directory(path);
         if (c.made == Made::fifo || c.made == Made::folder) {
             // The Song dialog's length of the song finds none either.

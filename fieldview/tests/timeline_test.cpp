@@ -104,6 +104,37 @@ TEST(TimeLineLayout, NoCurrentStepMarkAtStepZero) {
     EXPECT_EQ(red[0].to.y, 23);
 }
 
+// Every song entry gives its two marks, a damaged one too: a number that does not read is 0,
+// as is one that is missing.
+TEST(TimeLineLayout, EverySongEntryGivesItsMarks) {
+    struct Case {
+        const char* entry;
+        int start;  // x of the begin mark on 40 steps over 400 pixels
+        int end;    // x of the end mark
+    } cases[] = {
+        {"8 16 a.mid", 80, 240},
+        {"0008    0016    a.mid", 80, 240},
+        {"abc 16 a.mid", 0, 160},
+        {"8 x a.mid", 80, 80},
+        {"12x 4y a.mid", 120, 160},
+        {"8", 80, 80},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TimeLineContent content;
+        content.lastStep = 40;
+        content.songs = {CKoDoc::ParseSongEntry(c.entry)};
+        const auto marks = LayoutTimeLine(kWide, content);
+        const auto start = OfColor(marks, kTimeLineSongStartColor);
+        const auto end = OfColor(marks, kTimeLineSongEndColor);
+        ASSERT_EQ(start.size(), 1u);
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_EQ(start[0].from.x, c.start);
+        EXPECT_EQ(end[0].from.x, c.end);
+    }
+}
+
 TEST(TimeLineLayout, TallStripExchangesTheAxes) {
     const CRect tall(0, 0, 30, 400);
     TimeLineContent content;
