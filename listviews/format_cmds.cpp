@@ -157,7 +157,6 @@ void CFormatView::OnEditPaste() {
     bool withPeople = false;
     for (const CFormation* f : held) withPeople = withPeople || f->m_nPeople > 0;
 
-    cmd.BeginChange();
     dlg::CPasteFormationsDlg dlg;
     dlg.m_nStep = doc.m_nCurrentStep;
     dlg.m_bPreserveAssignments = withPeople ? 1 : 0;
@@ -185,6 +184,8 @@ void CFormatView::OnEditPaste() {
             }
         }
     }
+    // After the questions: a cancelled or refused paste leaves the step Undo takes back.
+    cmd.BeginChange();
     for (const CFormation* f : held) {
         CFormation* pasted = f->Clone(nullptr);
         if (!pasted) continue;
@@ -291,7 +292,7 @@ void CFormatView::OnViewOptions() {
     m_bShowNames = dlg.m_bShowNames;
     m_bShowShapes = dlg.m_bShowShapes;
     Relayout();
-    m_pDocument->SaveUndo();
+    // What the cards show is the view's own: the show, and the step Undo takes back, stay.
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
 }
 

@@ -196,7 +196,7 @@ void CPersonView::OnViewOptions() {
     m_bShowHeight = dlg.m_bShowHeight;
     m_bShowGroup = dlg.m_bShowGroup;
     Relayout();
-    m_pDocument->SaveUndo();
+    // What the cards show is the view's own: the show, and the step Undo takes back, stay.
     m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
 }
 

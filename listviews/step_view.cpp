@@ -328,6 +328,13 @@ void CStepView::OnDelete() {
     if (!m_pDocument) return;
     m_pDocument->UpdateAllViews(nullptr, hintPeopleDeselected);
     if (!CheckPerson()) return;
+    // One undo step for the command, taken at the first deletion answered Yes: Undo takes
+    // back the steps and the places together, and nothing of the command before.
+    bool saved = false;
+    auto begin = [this, &saved] {
+        if (!saved) m_pDocument->SaveUndo();
+        saved = true;
+    };
     auto finish = [this] {
         m_pDocument->SetModifiedFlag();  // also while undo is off
         m_pDocument->RepositionPeople(nullptr);
@@ -339,7 +346,7 @@ void CStepView::OnDelete() {
     if (!insts.empty() &&
         ShowMessage("Delete selected steps?", kIconQuestion, kButtonsYesNo, "Delete") == IDYES &&
         CheckPerson()) {
-        m_pDocument->SaveUndo();
+        begin();
         for (CStepInst* inst : insts)
             std::erase_if(m_pPerson->m_stepInsts, [inst](const auto& s) { return s.get() == inst; });
         m_pClickedInst = nullptr;
@@ -352,7 +359,7 @@ void CStepView::OnDelete() {
     if (!places.empty() &&
         ShowMessage("Delete selected places?", kIconQuestion, kButtonsYesNo, "Delete") == IDYES &&
         CheckPerson()) {
-        m_pDocument->SaveUndo();
+        begin();
         // The selected places themselves: another place on the same step stays.
         for (CPlace* place : places) m_pPerson->RemovePlaceObject(place);
         m_pClickedPlace = nullptr;
@@ -368,7 +375,8 @@ void CStepView::OnMarchMode() {
     dlg.m_bAnchorEnabled = 1;
     dlg.LoadFromPlace(place);
     if (dlg.DoModal() != IDOK || !HasPlace(place)) return;
-    // No undo snapshot, as this command always was; the show is marked modified.
+    // Its own undo step, so that Undo does not take back the command before it.
+    m_pDocument->SaveUndo();
     dlg.ApplyToPlace(place, 0);
     m_pDocument->InvalidateAllPositions();
     m_pDocument->InvalidateObject(m_pPerson);
@@ -380,7 +388,8 @@ void CStepView::OnPeopleProperties() {
     dlg::CPeoplePropsDlg dlg;
     dlg.LoadFromPerson(*m_pPerson);
     if (dlg.DoModal() != IDOK || !CheckPerson()) return;
-    // No undo snapshot, as this command always was; the show is marked modified.
+    // Its own undo step, so that Undo does not take back the command before it.
+    m_pDocument->SaveUndo();
     dlg.ApplyToPerson(*m_pPerson);
     m_pDocument->InvalidateObject(m_pPerson);
     m_pDocument->SetModifiedFlag();

@@ -711,7 +711,6 @@ void CKoDoc::FreeBitmaps() {
 
 void CKoDoc::ApplyPicturePaths(const std::array<std::string, kPersonGroupCount>& paths) {
     if (paths != m_strPicturePath) {
-        SaveUndo();
         SetModifiedFlag();
         m_strPicturePath = paths;
     }

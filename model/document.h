@@ -372,8 +372,9 @@ public:
     void LoadBitmaps();
     void FreeBitmaps();
     // New picture files for the eight groups (empty: the built-in picture): when any differs,
-    // the undo snapshot and the modified flag, then the paths stored; the pictures are loaded
-    // again in any case (a file may have changed on disk).
+    // the show is marked modified and the paths stored; the pictures are loaded again in any
+    // case (a file may have changed on disk). No undo snapshot: Undo does not bring pictures
+    // back, and the one the user took last stays the one Undo restores.
     void ApplyPicturePaths(const std::array<std::string, kPersonGroupCount>& paths);
     bool UseBitmaps() const { return !m_bAnimating && m_bShowBitmaps; }
 

@@ -215,6 +215,9 @@ public:
     void ShiftPeople();
     // ShiftPeople `shifts` times (none for 0 or less).
     void ShiftPeople(int shifts);
+    // ShiftPeople(shifts) would change the order: not with fewer than two people, nor by whole
+    // turns of them.
+    bool ShiftChangesOrder(int shifts) const;
     // Ascending, stable reorders by a key of each person. The four that key on the previous
     // or next place stop at the first compared pair where either person has none.
     void SortPeopleByHeight();

@@ -258,6 +258,11 @@ void CFormation::ShiftPeople(int shifts) {
     ResetPeople();
 }
 
+bool CFormation::ShiftChangesOrder(int shifts) const {
+    const int count = SlotCount(*this);
+    return count >= 2 && shifts > 0 && shifts % count != 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Re-placing
 

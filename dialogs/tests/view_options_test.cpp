@@ -10,6 +10,7 @@
 #include "dialogs/tests/valid_presets.h"
 #include "dialogs/view_options_dlg.h"
 #include "model/document.h"
+#include "model/formation.h"
 #include "model/pictures.h"
 
 namespace ko::dlg {
@@ -178,13 +179,14 @@ TEST(ViewOptionsTest, BitmapsApplyAtOnceEvenWhenViewOptionsIsCancelled) {
     EXPECT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
 }
 
-// What the document's pictures see when they are loaded: the snapshot already taken, the show
-// already marked changed, the new paths in place and the old pictures gone.
+// What the document's pictures see when they are loaded: the show already marked changed, the
+// new paths in place, the old pictures gone, and the snapshot Undo restores still the one the
+// user's last edit took.
 class WitnessPictures : public IPictureLoader {
 public:
     struct Load {
         std::string what;  // the file, or "built-in"
-        bool modified, snapshot, oldPicturesFreed;
+        bool modified, lastEditUndoable, oldPicturesFreed;
         std::string hornsPath;
     };
     explicit WitnessPictures(const CKoDoc& doc) : m_doc(doc) { SetPictureLoader(this); }
@@ -209,52 +211,67 @@ private:
     const CKoDoc& m_doc;
 };
 
-TEST(ViewOptionsTest, BitmapsSnapshotMarkSetPathsFreeAndReloadInThatOrderHoweverViewOptionsEnds) {
-    for (const bool viewOptionsOk : {true, false}) {
-        SCOPED_TRACE(viewOptionsOk ? "View Options confirmed" : "View Options cancelled");
-        FakeDialogHost host;
-        CKoDoc doc;
-        WitnessPictures pictures(doc);
-        doc.m_bUndoToMemory = 0;  // the snapshot's file holds the picture paths too
-        doc.m_strPicturePath[groupDrums] = "drum.bmp";
-        doc.LoadBitmaps();
-        doc.SetModifiedFlag(false);
-        pictures.loads.clear();
-        host.Script([viewOptionsOk](DialogDriver& d) {
-            d.Click(V::kIdBitmaps);
-            if (viewOptionsOk)
-                d.ClickOk();
-            else
-                d.ClickCancel();
-        });
-        host.Script([](DialogDriver& bitmaps) {
-            bitmaps.Type(CSetBitmapsDlg::kIdPaths[groupHorns], "horn.bmp");
-            bitmaps.ClickOk();
-        });
-        doc.DoViewOptions();
-        ASSERT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
+// New pictures take no undo snapshot: Undo does not bring pictures back, so a snapshot would
+// only replace the one of the user's last edit, and Undo would then take back nothing. The
+// edit before them stays the one Undo takes back, from memory and from the file alike.
+TEST(ViewOptionsTest, BitmapsMarkSetPathsFreeAndReloadInThatOrderAndLeaveTheLastEditToUndo) {
+    for (const int toMemory : {1, 0}) {
+        for (const bool viewOptionsOk : {true, false}) {
+            SCOPED_TRACE(std::string(viewOptionsOk ? "View Options confirmed"
+                                                   : "View Options cancelled") +
+                         (toMemory ? ", undo in memory" : ", undo through the file"));
+            FakeDialogHost host;
+            CKoDoc doc;
+            WitnessPictures pictures(doc);
+            doc.m_bUndoToMemory = toMemory;
+            doc.m_strPicturePath[groupDrums] = "drum.bmp";
+            doc.LoadBitmaps();
+            // The user's last edit: a formation renamed.
+            auto* f = new CDrawRect(CRect(1000, 1000, 1400, 1400));
+            doc.AddFormationAtStep(f, 0);
+            f->m_strName = "before";
+            doc.SaveUndo();
+            f->m_strName = "renamed";
+            doc.SetModifiedFlag(false);
+            pictures.loads.clear();
+            host.Script([viewOptionsOk](DialogDriver& d) {
+                d.Click(V::kIdBitmaps);
+                if (viewOptionsOk)
+                    d.ClickOk();
+                else
+                    d.ClickCancel();
+            });
+            host.Script([](DialogDriver& bitmaps) {
+                bitmaps.Type(CSetBitmapsDlg::kIdPaths[groupHorns], "horn.bmp");
+                bitmaps.ClickOk();
+            });
+            doc.DoViewOptions();
+            ASSERT_EQ(host.opened, (std::vector<int>{CViewOptionsDlg::IDD, CSetBitmapsDlg::IDD}));
 
-        // One load of every group, each after the snapshot, the mark, the new paths and the
-        // freeing of the old pictures.
-        ASSERT_EQ(pictures.loads.size(), static_cast<size_t>(kPersonGroupCount));
-        for (int g = 0; g < kPersonGroupCount; ++g) {
-            const WitnessPictures::Load& load = pictures.loads[static_cast<size_t>(g)];
-            EXPECT_EQ(load.what, g == groupDrums   ? "drum.bmp"
-                                 : g == groupHorns ? "horn.bmp"
-                                                   : "built-in")
-                << g;
-            EXPECT_TRUE(load.snapshot) << g;
-            EXPECT_TRUE(load.modified) << g;
-            EXPECT_EQ(load.hornsPath, "horn.bmp") << g;
-            EXPECT_EQ(load.oldPicturesFreed, g == 0) << g;
+            // One load of every group, each after the mark, the new paths and the freeing of
+            // the old pictures.
+            ASSERT_EQ(pictures.loads.size(), static_cast<size_t>(kPersonGroupCount));
+            for (int g = 0; g < kPersonGroupCount; ++g) {
+                const WitnessPictures::Load& load = pictures.loads[static_cast<size_t>(g)];
+                EXPECT_EQ(load.what, g == groupDrums   ? "drum.bmp"
+                                     : g == groupHorns ? "horn.bmp"
+                                                       : "built-in")
+                    << g;
+                EXPECT_TRUE(load.lastEditUndoable) << g;
+                EXPECT_TRUE(load.modified) << g;
+                EXPECT_EQ(load.hornsPath, "horn.bmp") << g;
+                EXPECT_EQ(load.oldPicturesFreed, g == 0) << g;
+            }
+            EXPECT_EQ(doc.m_pictures[groupHorns]->Path(), "horn.bmp");
+            EXPECT_TRUE(doc.IsModified());
+            // Undo takes back the renaming; the pictures, like the other settings of the show,
+            // stay as they are now.
+            doc.Undo();
+            ASSERT_EQ(doc.m_formations.size(), 1u);
+            EXPECT_EQ(doc.m_formations.front()->m_strName, "before");
+            EXPECT_EQ(doc.m_strPicturePath[groupHorns], "horn.bmp");
+            EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
         }
-        EXPECT_EQ(doc.m_pictures[groupHorns]->Path(), "horn.bmp");
-        EXPECT_TRUE(doc.IsModified());
-        // Undo brings back formations and people; the pictures, like the other settings of
-        // the show, stay as they are now.
-        doc.Undo();
-        EXPECT_EQ(doc.m_strPicturePath[groupHorns], "horn.bmp");
-        EXPECT_EQ(doc.m_strPicturePath[groupDrums], "drum.bmp");
     }
 }
 

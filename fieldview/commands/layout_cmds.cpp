@@ -109,6 +109,54 @@ CPoint Moved(CPoint p, CSize by) {
             SaturateToInt(static_cast<long long>(p.y) + by.cy)};
 }
 
+// Moves the drawn shape by `by` keeping its pivot, rotation and skew.
+void MoveDrawnShape(CFormation& f, CSize by, bool clamp, IFieldView* view) {
+    const CRect& r = f.m_rcPosition;
+    const CPoint a = f.TransformPoint(r.TopLeft());
+    const CPoint b = f.TransformPoint(r.BottomRight());
+    const CRect moved(f.UntransformPoint(Moved(a, by)), f.UntransformPoint(Moved(b, by)));
+    f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, view, FALSE);
+    f.RecalcOutline();
+}
+
+// A shift of the drawn shape towards a target: clamped to the field or not, and what is left to
+// go from where the shape stands.
+struct ShiftToward {
+    bool clamp;
+    std::function<CSize(const CFormation&)> offset;
+};
+
+// Shifts the drawn shape by what the offset measures, again while rounding leaves a rest: the
+// transform rounds, so a turned shape can land a unit or two short. A shape that the field's
+// limits stop stays where it is. `shift` moves it once.
+template <class Shift>
+void ShiftUntilThere(CFormation& f, const ShiftToward& toward, Shift shift) {
+    for (int pass = 0; pass < kShiftPasses; ++pass) {
+        const CSize d = toward.offset(f);
+        if (IsZero(d)) return;
+        const CRect before = f.m_rcPosition;
+        shift(f, d);
+        if (f.m_rcPosition == before) return;
+    }
+}
+
+// The shifts, one after the other, would move one of the formations: formations already where
+// they would go (or held there by the field's edge) leave the show, and the step Undo takes
+// back, as they are. Tried on copies outside the show.
+bool ShiftsMoveAny(const std::vector<CFormation*>& formations,
+                   const std::vector<ShiftToward>& shifts) {
+    for (const CFormation* f : formations) {
+        std::unique_ptr<CFormation> probe(f->Clone(nullptr));
+        if (!probe) return true;
+        for (const ShiftToward& toward : shifts)
+            ShiftUntilThere(*probe, toward, [&toward](CFormation& g, CSize d) {
+                MoveDrawnShape(g, d, toward.clamp, nullptr);
+            });
+        if (probe->m_rcPosition != f->m_rcPosition) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The layout family's helpers. Edges: 0 left, 1 right, 2 top, 3 bottom.
@@ -117,18 +165,19 @@ struct CKoView::LayoutCommands {
     static void AlignByMode(CKoView& view, int mode);
     static void AlignToEachOther(CKoView& view, int edge);
     static void AlignToField(CKoView& view, int edge);
-    static void Center(CKoView& view, bool horizontally, bool saveUndo);
+    // Across, up and down, or both one after the other: one undo step for the command.
+    static void Center(CKoView& view, bool across, bool upAndDown);
+    // The shift that centres a shape across (on the 50-yard line) or up and down (on the
+    // middle of the field rectangle).
+    static ShiftToward Centering(const CKoView& view, bool across);
     static void StraightenLines(CKoView& view, bool vertical);
     static void ChangeVertices(CKoView& view, bool thin);
     static void MovePivots(CKoView& view, bool toCenter);
     static void FlipSelection(CKoView& view, bool horizontal);
     static void NudgeSelection(CKoView& view, CSize by);
-    // Moves the drawn shape by `by` keeping its pivot, rotation and skew; then positions are
-    // recomputed, people parked and every view repainted.
-    static void ShiftDrawnShape(CKoView& view, CFormation& formation, CSize by, bool clamp);
-    // Shifts the drawn shape by what `offset` measures, again while rounding leaves a rest.
-    static void ShiftToTarget(CKoView& view, CFormation& formation, bool clamp,
-                              const std::function<CSize(const CFormation&)>& offset);
+    // Shifts the drawn shape towards its target (ShiftUntilThere), each shift followed by the
+    // positions recomputed, the people parked and every view repainted.
+    static void ShiftToTarget(CKoView& view, CFormation& formation, const ShiftToward& toward);
 };
 
 void CKoView::RegisterLayoutCommands() {
@@ -225,29 +274,12 @@ void CKoView::LayoutCommands::AlignByMode(CKoView& view, int mode) {
 // ---------------------------------------------------------------------------------------------
 // Shifting and aligning
 
-void CKoView::LayoutCommands::ShiftDrawnShape(CKoView& view, CFormation& f, CSize by, bool clamp) {
-    const CRect& r = f.m_rcPosition;
-    const CPoint a = f.TransformPoint(r.TopLeft());
-    const CPoint b = f.TransformPoint(r.BottomRight());
-    const CRect moved(f.UntransformPoint(Moved(a, by)), f.UntransformPoint(Moved(b, by)));
-    f.MoveTo(clamp ? TRUE : FALSE, moved, FALSE, &view, FALSE);
-    f.RecalcOutline();
-    if (!view.m_pDocument) return;
-    view.m_pDocument->RepositionPeople(&view);
-}
-
-void CKoView::LayoutCommands::ShiftToTarget(
-    CKoView& view, CFormation& f, bool clamp,
-    const std::function<CSize(const CFormation&)>& offset) {
-    // The transform rounds: a turned shape can land a unit or two short, and a further shift
-    // by what is left brings it there. A shape that the field's limits stop stays where it is.
-    for (int pass = 0; pass < kShiftPasses; ++pass) {
-        const CSize d = offset(f);
-        if (IsZero(d)) return;
-        const CRect before = f.m_rcPosition;
-        ShiftDrawnShape(view, f, d, clamp);
-        if (f.m_rcPosition == before) return;
-    }
+void CKoView::LayoutCommands::ShiftToTarget(CKoView& view, CFormation& f,
+                                            const ShiftToward& toward) {
+    ShiftUntilThere(f, toward, [&view, &toward](CFormation& g, CSize d) {
+        MoveDrawnShape(g, d, toward.clamp, &view);
+        if (view.m_pDocument) view.m_pDocument->RepositionPeople(&view);
+    });
 }
 
 void CKoView::OnAlignLeft() { LayoutCommands::AlignToEachOther(*this, kLeft); }
@@ -266,13 +298,13 @@ void CKoView::LayoutCommands::AlignToEachOther(CKoView& view, int edge) {
         const int e = Extreme(*f, edge);
         target = edge == kLeft || edge == kTop ? std::min(target, e) : std::max(target, e);
     }
-    auto offset = [&](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); };
+    const ShiftToward toward{false, [edge, target](const CFormation& g) {
+                                 return OffsetAlong(edge, Extreme(g, edge), target);
+                             }};
     // Formations already aligned leave the show as it is.
-    if (std::all_of(selected.begin(), selected.end(),
-                    [&](const CFormation* f) { return IsZero(offset(*f)); }))
-        return;
+    if (!ShiftsMoveAny(selected, {toward})) return;
     cmd.BeginChange(kAligning);
-    for (CFormation* f : selected) ShiftToTarget(view, *f, false, offset);
+    for (CFormation* f : selected) ShiftToTarget(view, *f, toward);
     cmd.FinishModifiedOnly();
 }
 
@@ -285,47 +317,58 @@ void CKoView::LayoutCommands::AlignToField(CKoView& view, int edge) {
     if (!view.m_pDocument) return;
     CViewCommand cmd(view, "Align To Field", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    // The progress text shows even with nothing selected; only a change takes a snapshot.
-    cmd.BeginChange(kAligning, !selected.empty());
     const int target = FieldEdge(view.m_rcField, edge);
-    for (CFormation* f : selected)
-        ShiftToTarget(view, *f, false, [&](const CFormation& g) {
-            return OffsetAlong(edge, Extreme(g, edge), target);
-        });
-    FinishIfChanged(cmd, !selected.empty());
+    const ShiftToward toward{false, [edge, target](const CFormation& g) {
+                                 return OffsetAlong(edge, Extreme(g, edge), target);
+                             }};
+    // The progress text shows whatever the selection; only a change takes a snapshot.
+    const bool moves = ShiftsMoveAny(selected, {toward});
+    cmd.BeginChange(kAligning, moves);
+    if (moves)
+        for (CFormation* f : selected) ShiftToTarget(view, *f, toward);
+    FinishIfChanged(cmd, moves);
 }
 
-void CKoView::OnCenterHorizontal() { LayoutCommands::Center(*this, true, true); }
+void CKoView::OnCenterHorizontal() { LayoutCommands::Center(*this, true, false); }
 void CKoView::OnCenterVertical() { LayoutCommands::Center(*this, false, true); }
+void CKoView::OnCenterBoth() { LayoutCommands::Center(*this, true, true); }
 
-void CKoView::OnCenterBoth() {
-    // One undo step for both: Undo gives back the show as it was before the command.
-    LayoutCommands::Center(*this, true, true);
-    LayoutCommands::Center(*this, false, false);
-}
-
-void CKoView::LayoutCommands::Center(CKoView& view, bool horizontally, bool saveUndo) {
-    if (!view.m_pDocument) return;
-    CViewCommand cmd(view, "Center", CViewCommand::kKeepPlayback);
-    const std::vector<CFormation*> selected = view.CommandFormations();
-    cmd.BeginChange(kCentering, saveUndo && !selected.empty());
+ShiftToward CKoView::LayoutCommands::Centering(const CKoView& view, bool across) {
     // Across: on the 50-yard line; up and down: the middle of the field rectangle.
     const long long middle =
-        horizontally
-            ? kFiftyYardLine
-            : view.m_rcField.top +
-                  (static_cast<long long>(view.m_rcField.bottom) - view.m_rcField.top) / 2;
+        across ? kFiftyYardLine
+               : view.m_rcField.top +
+                     (static_cast<long long>(view.m_rcField.bottom) - view.m_rcField.top) / 2;
     // The smaller coordinate of the drawn corners goes to the middle less half the extent.
-    auto offset = [&](const CFormation& f) {
-        const CPoint a = f.TransformPoint(f.m_rcPosition.TopLeft());
-        const CPoint b = f.TransformPoint(f.m_rcPosition.BottomRight());
-        const long long lo = horizontally ? std::min(a.x, b.x) : std::min(a.y, b.y);
-        const long long hi = horizontally ? std::max(a.x, b.x) : std::max(a.y, b.y);
-        const int d = SaturateToInt(middle - (hi - lo) / 2 - lo);
-        return horizontally ? CSize(d, 0) : CSize(0, d);
-    };
-    for (CFormation* f : selected) ShiftToTarget(view, *f, true, offset);
-    FinishIfChanged(cmd, !selected.empty());
+    return {true, [across, middle](const CFormation& f) {
+                const CPoint a = f.TransformPoint(f.m_rcPosition.TopLeft());
+                const CPoint b = f.TransformPoint(f.m_rcPosition.BottomRight());
+                const long long lo = across ? std::min(a.x, b.x) : std::min(a.y, b.y);
+                const long long hi = across ? std::max(a.x, b.x) : std::max(a.y, b.y);
+                const int d = SaturateToInt(middle - (hi - lo) / 2 - lo);
+                return across ? CSize(d, 0) : CSize(0, d);
+            }};
+}
+
+void CKoView::LayoutCommands::Center(CKoView& view, bool across, bool upAndDown) {
+    if (!view.m_pDocument) return;
+    const std::vector<CFormation*> selected = view.CommandFormations();
+    std::vector<ShiftToward> shifts;
+    if (across) shifts.push_back(Centering(view, true));
+    if (upAndDown) shifts.push_back(Centering(view, false));
+    // One undo step for the whole command, and none when every formation is centred already:
+    // Undo gives back the show as it was before the command, never an older one.
+    const bool moves = ShiftsMoveAny(selected, shifts);
+    bool snapshot = moves;
+    // Each direction shows its progress text, whatever the selection.
+    for (const ShiftToward& toward : shifts) {
+        CViewCommand cmd(view, "Center", CViewCommand::kKeepPlayback);
+        cmd.BeginChange(kCentering, snapshot);
+        snapshot = false;
+        if (moves)
+            for (CFormation* f : selected) ShiftToTarget(view, *f, toward);
+        FinishIfChanged(cmd, moves);
+    }
 }
 
 void CKoView::OnAlignPivotPoints() {

@@ -81,11 +81,16 @@ void RunOrderRule(CKoView& view, const OrderRule& rule) {
 }
 
 // Shift, Unshift and Shift By: `shifts` one-slot shifts of each selected formation with at
-// least `atLeast` people. The members keep their place objects.
+// least `atLeast` people. The members keep their place objects. A formation whose order the
+// shift leaves as it is (one member, or whole turns of its people) is not changed; with no
+// other, the show and its undo step stay as they were.
 void RunShift(CKoView& view, const char* caption, int atLeast, int options,
               int (*shifts)(const CFormation&, const CKoView&)) {
     CViewCommand cmd(view, caption, options);
-    const std::vector<CFormation*> formations = WithPeople(cmd.SelectedFormations(), atLeast);
+    std::vector<CFormation*> formations = WithPeople(cmd.SelectedFormations(), atLeast);
+    std::erase_if(formations, [&view, shifts](const CFormation* f) {
+        return !f->ShiftChangesOrder(shifts(*f, view));
+    });
     if (formations.empty()) return;
     cmd.BeginChange(kShiftingPeople);
     for (CFormation* f : formations) {

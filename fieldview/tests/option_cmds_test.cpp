@@ -288,6 +288,88 @@ TEST_F(OptionFixture, UndoRestoresTheSnapshotTakenLast) {
     EXPECT_EQ(doc.m_formations.front()->m_strName, "fourth");
 }
 
+// The commands whose change Undo does not take back (the show's settings, its pictures, the
+// 3-D eye) take no undo step of their own: the show is marked modified, and Undo still takes
+// back the user's edit before them, from memory and from the file.
+TEST_F(OptionFixture, SettingsCommandsLeaveTheEditBeforeThemToUndo) {
+    struct Case {
+        const char* name;
+        std::function<void(OptionFixture&)> run;
+        std::function<void(const CKoDoc&)> stays;  // the setting, after Undo
+    };
+    const Case cases[] = {
+        {"SetBitmaps",
+         [](OptionFixture& t) {
+             t.dialogHost.PresetAs<dlg::CSetBitmapsDlg>(
+                 [](dlg::CSetBitmapsDlg& d) { d.m_strPath[groupBrass] = "horn.bmp"; }, IDOK);
+             ASSERT_TRUE(t.view->RunCommand(ID_VIEW_SET_BITMAPS));
+         },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_strPicturePath[groupBrass], "horn.bmp"); }},
+        {"ViewOptionsSetBitmaps",
+         [](OptionFixture& t) {
+             t.dialogHost.Script([](DialogDriver& d) {
+                 d.Click(dlg::CViewOptionsDlg::kIdBitmaps);
+                 d.ClickOk();
+             });
+             t.dialogHost.Script([](DialogDriver& bitmaps) {
+                 bitmaps.Type(dlg::CSetBitmapsDlg::kIdPaths[groupBrass], "horn.bmp");
+                 bitmaps.ClickOk();
+             });
+             ASSERT_TRUE(t.view->RunCommand(ID_VIEW_OPTIONS));
+         },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_strPicturePath[groupBrass], "horn.bmp"); }},
+        {"ViewOptions",
+         [](OptionFixture& t) {
+             t.dialogHost.Script([](DialogDriver& d) {
+                 d.Type(dlg::CViewOptionsDlg::kIdIdSize, "64");
+                 d.ClickOk();
+             });
+             ASSERT_TRUE(t.view->RunCommand(ID_VIEW_OPTIONS));
+         },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_nIdSize, 64); }},
+        {"FieldOptions",
+         [](OptionFixture& t) {
+             t.dialogHost.PresetAs<dlg::CGridPropsDlg>(
+                 [](dlg::CGridPropsDlg& d) { d.m_bHash1 = d.m_bHash1 ? 0 : 1; }, IDOK);
+             ASSERT_TRUE(t.view->RunCommand(ID_VIEW_FIELD_OPTIONS));
+         },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_bShowHash1, CKoDoc().m_bShowHash1 ? 0 : 1); }},
+        {"DocumentInfo",
+         [](OptionFixture& t) {
+             t.dialogHost.Script([](DialogDriver& d) {
+                 d.Type(dlg::CDocInfoDlg::kIdTitle, "Autumn show");
+                 d.ClickOk();
+             });
+             ASSERT_TRUE(t.view->RunCommand(ID_FILE_DOCUMENT_INFO));
+         },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_strInfo[7], "Autumn show"); }},
+        {"Increase3dHeight",
+         [](OptionFixture& t) { ASSERT_TRUE(t.view->RunCommand(ID_VIEW_3D_HEIGHT_UP)); },
+         [](const CKoDoc& doc) { EXPECT_EQ(doc.m_n3DHeight, CKoDoc().m_n3DHeight + 36); }},
+    };
+    for (const int toMemory : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toMemory ? " from memory" : " from the file"));
+            doc.OnNewDocument();
+            doc.m_bUndoToMemory = toMemory;
+            // The user's last edit: the formation renamed.
+            CFormation* f = AddRect(doc, 0);
+            f->m_strName = "before";
+            doc.SaveUndo();
+            f->m_strName = "renamed";
+            doc.SetModifiedFlag(false);
+
+            c.run(*this);
+            EXPECT_TRUE(doc.IsModified());
+            ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
+            ASSERT_TRUE(view->RunCommand(ID_EDIT_UNDO));
+            ASSERT_EQ(doc.m_formations.size(), 1u);
+            EXPECT_EQ(doc.m_formations.front()->m_strName, "before");
+            c.stays(doc);
+        }
+    }
+}
+
 TEST_F(OptionFixture, UndoLetsEveryViewOfTheShowGoOfItsPeople) {
     CFormation* a = AddRect(doc, 0);
     CPerson* p = AddMember(doc, 1, {a});

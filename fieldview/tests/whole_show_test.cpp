@@ -14,6 +14,7 @@
 #include "dialogs/insert_delete_steps_dlg.h"
 #include "dialogs/mirror_dlg.h"
 #include "dialogs/paste_show_dlg.h"
+#include "dialogs/reassign_people_dlg.h"
 #include "dialogs/step_instruction_dlg.h"
 #include "dialogs/step_size_check_dlg.h"
 #include "fieldview/commands/whole_show.h"
@@ -1464,6 +1465,47 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
              t.view->SelectPerson(AddMember(t.doc, 2, {f}), false);
          },
          [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_REVERSE_SELECTED); }},
+        // The layout commands on formations already where they would go: each command was
+        // run once before the user's last step.
+        {"AlignToFieldOfFormationsAlreadyThere",
+         [&](WholeShowFixture& t) {
+             t.doc.m_selection = {rect(t.doc, 1000, 1000), rect(t.doc, 2000, 3000)};
+             t.view->RunCommand(ID_ALIGN_FIELD_TOP);
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_ALIGN_FIELD_TOP); }},
+        {"CenterOfFormationsAlreadyCentred",
+         [&](WholeShowFixture& t) {
+             t.doc.m_selection = {rect(t.doc, 1000, 1000)};
+             t.view->RunCommand(ID_ALIGN_CENTER_BOTH);
+         },
+         [](WholeShowFixture& t) {
+             for (int id : {ID_ALIGN_CENTER_HORIZONTAL, ID_ALIGN_CENTER_VERTICAL,
+                            ID_ALIGN_CENTER_BOTH})
+                 t.view->RunCommand(id);
+         }},
+        {"ShiftPeopleOfOneMember",
+         [&](WholeShowFixture& t) {
+             CFormation* f = rect(t.doc, 1000, 1000);
+             AddMember(t.doc, 1, {f});
+             t.doc.m_selection = {f};
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_SHIFT); }},
+        {"ShiftPeopleByAWholeTurn",
+         [&](WholeShowFixture& t) {
+             CFormation* f = rect(t.doc, 1000, 1000);
+             AddMember(t.doc, 1, {f});
+             AddMember(t.doc, 2, {f});
+             t.doc.m_selection = {f};
+         },
+         [](WholeShowFixture& t) {
+             t.dialogHost.PresetAs<dlg::CReassignPeopleDlg>(
+                 [](dlg::CReassignPeopleDlg& d) {
+                     d.m_nMode = dlg::reassignShiftMultiple;
+                     d.m_nShift = 2;
+                 },
+                 IDOK);
+             t.view->RunCommand(ID_PEOPLE_REASSIGN);
+         }},
         {"FixLongStepsStoppedWithEsc",
          [](WholeShowFixture& t) {
              AddThreeDelaysShow(t.doc);

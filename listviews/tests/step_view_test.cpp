@@ -215,7 +215,8 @@ TEST_F(StepViewTest, EditingAStepInstructionMovesTheMemberAtItsSteps) {
     EXPECT_EQ(doc.m_nLastStep, 38);  // raised to the new run's end
 }
 
-TEST_F(StepViewTest, MarchModeAndPropertiesMarkTheShowWithoutAnUndoStep) {
+// Each takes its own undo step (Undo then takes back this command alone: undo_steps_test).
+TEST_F(StepViewTest, MarchModeAndPropertiesMarkTheShowWithAnUndoStep) {
     doc.SetCurrentStep(8);
     auto view = Open(ann);
     const CommandRoute route({view.get()});
@@ -227,14 +228,14 @@ TEST_F(StepViewTest, MarchModeAndPropertiesMarkTheShowWithoutAnUndoStep) {
     EXPECT_TRUE(route.Execute(ID_PEOPLE_MARCH_MODE));
     EXPECT_EQ(ann->GetPlace(8)->m_nMode, modeXY);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_FALSE(doc.HasUndoSnapshot());
+    EXPECT_TRUE(doc.HasUndoSnapshot());
 
     doc.SetModifiedFlag(false);
     dialogs.PresetAs<CPeoplePropsDlg>([](CPeoplePropsDlg& d) { d.m_strName = "Annie"; }, IDOK);
     EXPECT_TRUE(route.Execute(ID_PEOPLE_PROPERTIES));
     EXPECT_EQ(ann->m_strName, "Annie");
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_FALSE(doc.HasUndoSnapshot());
+    EXPECT_TRUE(doc.HasUndoSnapshot());
 
     // March Mode needs a place on the current step, and a step above 0.
     doc.SetCurrentStep(0);
