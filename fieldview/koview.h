@@ -228,7 +228,9 @@ private:
     void OnEditSelectAll();
     void OnEditCut();
     // Update handlers: the show has formations; something is selected (in 3-D too); the
-    // formation clipboard has something; formations of the current step are selected.
+    // formation clipboard has something; not in 3-D, with formations for a command to act on
+    // (CommandFormations: those of the current step, or the show's only one), which every
+    // command on the selected formations shares, its menu item and its keys alike.
     void OnUpdateNeedFormations(CCmdUI& ui) const;
     void OnUpdateEditClear(CCmdUI& ui) const;
     void OnUpdateEditPaste(CCmdUI& ui) const;
@@ -325,9 +327,6 @@ private:
     void OnCenterPivot();
     void OnCornerPivot();
     void OnUnrotate();
-    // The shared update handler of the layout commands: enabled unless in 3-D, with
-    // formations selected.
-    void OnUpdateLayoutCommands(CCmdUI& ui) const;
 
     // ---- Formation and people dialog commands (fieldview/commands/formation_dlg_cmds.cpp,
     // fieldview/commands/people_dlg_cmds.cpp)

@@ -30,7 +30,7 @@ void CKoView::RegisterEditCommands() {
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
     OnUpdateCommand(ID_EDIT_CLEAR, [this](CCmdUI& ui) { OnUpdateEditClear(ui); });
     // Copy and Cut take the formations Delete and the layout commands act on.
-    auto copyable = [this](CCmdUI& ui) { ui.Enable(!m_b3DMode && !CommandFormations().empty()); };
+    auto copyable = [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); };
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     OnUpdateCommand(ID_EDIT_COPY, copyable);
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
@@ -69,7 +69,7 @@ void CKoView::OnUpdateEditPaste(CCmdUI& ui) const {
 }
 
 void CKoView::OnUpdateFormationCommands(CCmdUI& ui) const {
-    ui.Enable(!m_b3DMode && !SelectedFormationsOnStep().empty());
+    ui.Enable(!m_b3DMode && !CommandFormations().empty());
 }
 
 // ---------------------------------------------------------------------------------------------

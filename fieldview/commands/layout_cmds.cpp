@@ -185,7 +185,7 @@ void CKoView::RegisterLayoutCommands() {
     auto atLeast = [this, selectionCount](size_t n) {
         return [selectionCount, n](CCmdUI& ui) { ui.Enable(selectionCount() >= n); };
     };
-    auto formationCommands = [this](CCmdUI& ui) { OnUpdateLayoutCommands(ui); };
+    auto formationCommands = [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); };
 
     OnCommand(ID_EDIT_ALIGN, [this] { OnAlignSelectedFormations(); });
     OnUpdateCommand(ID_EDIT_ALIGN, atLeast(1));
@@ -236,10 +236,6 @@ void CKoView::RegisterLayoutCommands() {
     OnUpdateCommand(ID_FORMATION_UNROTATE, [this, selectionCount](CCmdUI& ui) {
         ui.Enable(!m_b3DMode && selectionCount() > 0);
     });
-}
-
-void CKoView::OnUpdateLayoutCommands(CCmdUI& ui) const {
-    ui.Enable(!m_b3DMode && !CommandFormations().empty());
 }
 
 // ---------------------------------------------------------------------------------------------

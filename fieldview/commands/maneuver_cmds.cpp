@@ -598,7 +598,7 @@ void CKoView::OnManeuverPeople() {
     };
 
     CManeuverPeopleDlg dlg;
-    dlg.SetContext(ManeuverContextFor(*this, SelectedFormationsOnStep()));
+    dlg.SetContext(ManeuverContextFor(*this, CommandFormations()));
     dlg.m_nStepOfShow = current + kDefaultSteps;
     dlg.m_nSteps = kDefaultSteps;
     dlg.m_nShape = kindRectangle;

@@ -199,7 +199,7 @@ void CKoView::OnSelectFormationPeople() {
     if (!m_pDocument) return;
     OnUpdate(this, hintPeopleSelection, nullptr);
     m_peopleSelection.clear();
-    for (const CFormation* f : SelectedFormationsOnStep())
+    for (const CFormation* f : CommandFormations())
         for (int i = 0; i < f->m_nPeople && i < static_cast<int>(f->m_places.size()); ++i) {
             const CPlace* place = f->m_places[i];
             CPerson* p = place ? place->m_pPerson : nullptr;  // an empty slot is passed over

@@ -68,9 +68,8 @@ void CopyPlacedMarch(const CPlace& from, CPlace& to, bool reverseTurn) {
 void CKoView::RegisterShowCommands() {
     auto hasFormations = [this] { return m_pDocument && !m_pDocument->m_formations.empty(); };
     OnCommand(ID_EDIT_MIRROR_FORMATIONS, [this] { OnMirrorFormations(); });
-    OnUpdateCommand(ID_EDIT_MIRROR_FORMATIONS, [this](CCmdUI& ui) {
-        ui.Enable(!m_b3DMode && !CommandFormations().empty());
-    });
+    OnUpdateCommand(ID_EDIT_MIRROR_FORMATIONS,
+                    [this](CCmdUI& ui) { OnUpdateFormationCommands(ui); });
     OnCommand(ID_EDIT_MIRROR_SHOW, [this] { OnMirrorShow(); });
     OnUpdateCommand(ID_EDIT_MIRROR_SHOW, [hasFormations](CCmdUI& ui) { ui.Enable(hasFormations()); });
     OnCommand(ID_EDIT_UNMIRROR_SHOW, [this] { OnUnmirrorShow(); });

@@ -642,12 +642,24 @@ struct StepRuleCase {
     int added = 0;          // formations the command adds (-1: removes) for each one it acts on
     bool copies = false;    // it copies the formations it acts on to the clipboard
     int menuId = 0;         // the command whose menu state follows the same rule
+    // A people order rule that sorts: the people stand in the wrong order first (slots
+    // reversed, heights by number).
+    bool unsorted = false;
+    // A rule that orders by the march from an earlier place (or at random): on these shows it
+    // may find the order right; only whom it may change is looked at.
+    bool mayKeepOrder = false;
+    bool selectsPeople = false;  // it selects the people of the formations it acts on
 };
 
 void PrintTo(const StepRuleCase& c, std::ostream* os) { *os << c.name; }
 
 std::function<void(LayoutFixture&)> Command(int id) {
     return [id](LayoutFixture& t) { ASSERT_TRUE(t.view->RunCommand(id)); };
+}
+
+// The command as its menu item, button or key sends it: only when its update handler enables it.
+std::function<void(LayoutFixture&)> Sent(int id) {
+    return [id](LayoutFixture& t) { ASSERT_TRUE(CommandRoute({t.view.get()}).Execute(id)); };
 }
 
 const std::vector<StepRuleCase>& StepRuleCases() {
@@ -709,6 +721,29 @@ const std::vector<StepRuleCase>& StepRuleCases() {
         {"Copy", Command(ID_EDIT_COPY), false, false, 0, true, ID_EDIT_COPY},
         {"Cut", Command(ID_EDIT_CUT), false, false, -1, true, ID_EDIT_CUT},
         {"Delete", Command(ID_EDIT_CLEAR), false, false, -1, false, ID_EDIT_CLEAR},
+        // The people order commands and their keys (> and < for Shift and Unshift People).
+        {.name = "ShiftPeopleKey", .run = Sent(ID_PEOPLE_SHIFT)},
+        {.name = "UnshiftPeopleKey", .run = Sent(ID_PEOPLE_UNSHIFT)},
+        {.name = "ShiftPeopleBy", .run = Sent(ID_PEOPLE_SHIFT_BY)},
+        {.name = "ReversePeople", .run = Sent(ID_PEOPLE_REVERSE)},
+        {.name = "SortById", .run = Sent(ID_PEOPLE_SORT_BY_ID), .unsorted = true},
+        {.name = "SortByHeight", .run = Sent(ID_PEOPLE_SORT_BY_HEIGHT), .unsorted = true},
+        {.name = "SortByPreviousIndex", .run = Sent(ID_PEOPLE_SORT_BY_PREVIOUS_INDEX),
+         .mayKeepOrder = true},
+        {.name = "SortByPreviousHorizontal", .run = Sent(ID_PEOPLE_SORT_BY_PREVIOUS_HORIZONTAL),
+         .mayKeepOrder = true},
+        {.name = "SortByPreviousVertical", .run = Sent(ID_PEOPLE_SORT_BY_PREVIOUS_VERTICAL),
+         .mayKeepOrder = true},
+        {.name = "SortToShortestPath", .run = Sent(ID_PEOPLE_SORT_TO_SHORTEST_PATH),
+         .mayKeepOrder = true},
+        {.name = "ShiftToShortestPath", .run = Sent(ID_PEOPLE_SHIFT_TO_SHORTEST_PATH),
+         .mayKeepOrder = true},
+        {.name = "Interleave", .run = Sent(ID_PEOPLE_INTERLEAVE), .mayKeepOrder = true},
+        {.name = "Randomize", .run = Sent(ID_PEOPLE_RANDOMIZE), .mayKeepOrder = true},
+        {.name = "FlipToMinimumPath", .run = Sent(ID_FORMATION_FLIP_MINIMUM_PATH),
+         .mayKeepOrder = true},
+        {.name = "SelectFormationPeople", .run = Sent(ID_PEOPLE_SELECT_FORMATION_PEOPLE),
+         .selectsPeople = true},
     };
     return cases;
 }
@@ -723,6 +758,32 @@ public:
         s.step = step;
         s.pivot = origin + CPoint(37, 53);
         return s;
+    }
+    // Every formation's people out of order for the sorts: slots reversed, heights by number.
+    void Unsort() {
+        for (const auto& f : doc.m_formations) {
+            f->ReversePeople();
+            f->ResetPeople();
+            f->PlacePeople(TRUE);
+        }
+        for (const auto& p : doc.m_people) p->m_strHeight = std::to_string(p->m_nIdNumber);
+    }
+    // The command acted on the formations it should (the people selected, or the formations
+    // changed) whose fingerprints were `before`.
+    void ExpectActedOn(const StepRuleCase& c, const std::vector<CFormation*>& shown,
+                       const std::vector<std::string>& before) {
+        if (c.selectsPeople) {
+            std::vector<int> ids;
+            for (const CFormation* f : shown)
+                for (int id : SlotIds(f)) ids.push_back(id);
+            EXPECT_EQ(test::SelectedIds(*view), ids);
+            return;
+        }
+        if (c.added || c.copies || c.mayKeepOrder) return;
+        bool changed = false;
+        for (size_t i = 0; i < shown.size(); ++i)
+            changed = changed || Fingerprint(*shown[i]) != before[i];
+        EXPECT_TRUE(changed);
     }
 };
 
@@ -754,6 +815,7 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
                               ? std::vector<CFormation*>{made[0], made[1]}
                               : std::vector<CFormation*>{made[0], made[1], made[2]};
         doc.SetCurrentStep(8);
+        if (c.unsorted) Unsort();
         std::vector<std::string> before;
         for (const CFormation* f : made) before.push_back(Fingerprint(*f));
         menuEnabled();
@@ -762,9 +824,7 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
         EXPECT_TRUE(test::SlotArraysConsistent(doc));
         EXPECT_EQ(doc.m_nCurrentStep, 8);
         EXPECT_EQ(Fingerprint(*made[0]), before[0]);
-        if (!c.added && !c.copies) {
-            EXPECT_TRUE(Fingerprint(*made[1]) != before[1] || Fingerprint(*made[2]) != before[2]);
-        }
+        ExpectActedOn(c, {made[1], made[2]}, {before[1], before[2]});
         // A copy of each of the two formations shown (or both gone), none of the hidden one.
         EXPECT_EQ(doc.m_formations.size(), static_cast<size_t>(3 + c.added * 2));
         EXPECT_EQ(FormationClipboard().GetCount(), c.copies ? 2 : 0);
@@ -782,6 +842,7 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
     FormationClipboard().RemoveAll();
     CFormation* only = Build({ShapeAt(c.lines, CPoint(5000, 2500), 0)}, {0}).front();
     doc.SetCurrentStep(8);
+    if (c.unsorted) Unsort();
     const std::string before = Fingerprint(*only);
     menuEnabled();
     c.run(*this);
@@ -790,8 +851,8 @@ TEST_P(StepRuleTable, ActsOnlyOnTheFormationsOfTheCurrentStep) {
     EXPECT_EQ(FormationClipboard().GetCount(), c.copies ? 1 : 0);
     if (c.added) {
         EXPECT_EQ(doc.m_formations.size(), static_cast<size_t>(1 + c.added));
-    } else if (!c.copies) {
-        EXPECT_NE(Fingerprint(*only), before);
+    } else {
+        ExpectActedOn(c, {only}, {before});
     }
     FormationClipboard().RemoveAll();
 }
