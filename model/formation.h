@@ -26,13 +26,11 @@ class IFieldView;
 constexpr CursorId kHandleCursorId = kCursorHandle;
 
 // The Follow Leader lines of one group marching into a formation from another (see
-// CPerson::BuildFollowLine), kept for the position generation they were made in and the slot
-// arrays they were made from.
+// CPerson::BuildFollowLine), kept for the position generation they were made in.
 struct FollowGroupLines {
     const CFormation* from = nullptr;
     bool reverse = false;
     unsigned long long generation = 0;
-    std::vector<CPlace*> toSlots, fromSlots;
     std::vector<CPlace*> fromLine, toLine;
     // The positions of fromLine then toLine, and the length of each step from one to the next
     // (made when first asked for): every member's path runs along a stretch of them.

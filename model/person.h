@@ -134,6 +134,9 @@ public:
     // 0, or 1 / 2 when this member and `other` follow the same leader from the same formation
     // into the same formation (2: other is the anchor). Uses both members' from and to places.
     int GetFollowRelation(const CPerson* other) const;
+    // GetFollowRelation of two members by their from and to places.
+    static int FollowRelation(const CPlace* myFrom, const CPlace* myTo, const CPlace* hisFrom,
+                              const CPlace* hisTo);
     void CopyTransition(int step);
     void PasteTransition(int step);
     // CopyTransition of a given place of this member (null: nothing).
@@ -291,6 +294,9 @@ public:
         // followAt[k], 0 < k < followMoving.
         bool followAsked = false;
         bool follow = false;
+        // The member's index in its group's lines when the group handed it (everyone stands
+        // in them once); -1 when not known.
+        int followIndex = -1;
         int followMoving = 0;
         double followLength = 0.0;
         std::vector<CPoint> followAt;
@@ -367,15 +373,17 @@ private:
     static void ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, const CFormation* to,
                                  size_t likelyIndex);
     // Builds (or finds kept) this member's own follow path of the transition; false when there
-    // is none.
-    bool EnsureFollowPath(CPlace* prev, CPlace* next);
-    // This member's follow path of the transition from prev to next on the group's lines.
-    void SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines);
-    // The Follow Leader scratch of the group from prev's formation into next's: every member's
-    // from and to place and its relation to this member.
-    void SetFollowScratch(CPlace* prev, CPlace* next);
-    // BuildFollowLine; returns the group's leader (null when there is none).
-    CPlace* OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine);
+    // is none. prev is m_places[prevIndex].
+    bool EnsureFollowPath(size_t prevIndex, CPlace* prev, CPlace* next);
+    // This member's follow path of the transition from prev (m_places[prevIndex]) to next on the
+    // group's lines.
+    void SetFollowPath(size_t prevIndex, CPlace* prev, CPlace* next, FollowGroupLines& lines);
+    // The lines of this member's Follow Leader group from prev's formation into next's, as
+    // BuildFollowLine orders them with every member's scratch set for this march, worked out
+    // from the two formations' slots alone (no member's scratch is read or written); returns
+    // the group's leader (null when there is none).
+    CPlace* GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace*>& fromLine,
+                             std::vector<CPlace*>& toLine);
     CPoint FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k, int step);
     // Sets m_ptPos, the marker rectangle.
     void SetCurrentPosition(CPoint p);
@@ -386,10 +394,11 @@ private:
 };
 
 inline int CPerson::GetFollowRelation(const CPerson* other) const {
-    const CPlace* myFrom = m_pFromPlace;
-    const CPlace* myTo = m_pToPlace;
-    const CPlace* hisFrom = other->m_pFromPlace;
-    const CPlace* hisTo = other->m_pToPlace;
+    return FollowRelation(m_pFromPlace, m_pToPlace, other->m_pFromPlace, other->m_pToPlace);
+}
+
+inline int CPerson::FollowRelation(const CPlace* myFrom, const CPlace* myTo, const CPlace* hisFrom,
+                                   const CPlace* hisTo) {
     if (!myFrom || !myTo || !hisFrom || !hisTo) return 0;
     if (myFrom->m_pFormation != hisFrom->m_pFormation) return 0;
     if (myTo->m_pFormation != hisTo->m_pFormation) return 0;

@@ -3,7 +3,6 @@
 // rows of a block rectangle — and the path helpers the march modes share.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -664,64 +663,6 @@ void CornerPathPositions(const CPoint* path, const double* seg, const double* cu
     }
 }
 
-namespace {
-
-// Each person's first place on one formation, by person: an open-addressing table kept between
-// calls. An entry holds only for the call whose stamp it carries, so a call starts with an
-// empty table without clearing it.
-class FirstPlaceByPerson {
-public:
-    // Empties the table for up to `count` people.
-    void Start(int count) {
-        size_t capacity = 16;
-        while (capacity < static_cast<size_t>(count) * 2) capacity *= 2;
-        if (capacity > m_entries.size()) m_entries.assign(capacity, Entry{});
-        if (++m_stamp == 0) {  // a full turn of the stamp: the oldest entries would hold again
-            for (Entry& e : m_entries) e.stamp = 0;
-            m_stamp = 1;
-        }
-        m_mask = capacity - 1;
-        m_shift = 64 - std::countr_zero(capacity);
-    }
-    // Keeps `slot` for the person unless the person already has one.
-    void Add(const CPerson* person, int slot) {
-        for (size_t i = Home(person);; i = (i + 1) & m_mask) {
-            Entry& e = m_entries[i];
-            if (e.stamp != m_stamp) {
-                e = {person, m_stamp, slot};
-                return;
-            }
-            if (e.person == person) return;
-        }
-    }
-    // The person's kept slot, -1 for none.
-    int Find(const CPerson* person) const {
-        for (size_t i = Home(person);; i = (i + 1) & m_mask) {
-            const Entry& e = m_entries[i];
-            if (e.stamp != m_stamp) return -1;
-            if (e.person == person) return e.slot;
-        }
-    }
-
-private:
-    struct Entry {
-        const CPerson* person = nullptr;
-        unsigned stamp = 0;
-        int slot = 0;
-    };
-    size_t Home(const CPerson* person) const {
-        // Fibonacci hashing of the address: its top bits spread neighbouring objects apart.
-        const auto key = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(person));
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
-    }
-    std::vector<Entry> m_entries;
-    unsigned m_stamp = 0;
-    size_t m_mask = 0;
-    int m_shift = 60;
-};
-
-}  // namespace
-
 void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
                          std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList) {
     fromList.clear();
@@ -733,19 +674,24 @@ void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
     PrefetchSlots(from);
     // Each person's first place on `to` in slot order that marches in the same mode; only the
     // places and the slot arrays are read, never a person.
-    thread_local FirstPlaceByPerson onTo;
+    thread_local PersonTable<int> onTo;  // the slot of each person's first such place
     const int toSlots = std::min<int>(to->m_nPeople, static_cast<int>(to->m_places.size()));
     onTo.Start(std::max(toSlots, 0));
     for (int j = 0; j < toSlots; ++j) {
         const CPlace* q = to->m_places[j];
-        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) onTo.Add(q->m_pPerson, j);
+        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) {
+            bool added;
+            int& slot = onTo.At(q->m_pPerson, added);
+            if (added) slot = j;
+        }
     }
     const int fromSlots = std::min<int>(from->m_nPeople, static_cast<int>(from->m_places.size()));
     for (int i = 0; i < fromSlots; ++i) {
         CPlace* p = from->m_places[i];
         if (!p || !p->m_pPerson) continue;
-        const int j = onTo.Find(p->m_pPerson);
-        if (j < 0) continue;
+        const int* at = onTo.Find(p->m_pPerson);
+        if (!at) continue;
+        const int j = *at;
         fromList.push_back(p);
         toList.push_back(to->m_places[j]);
     }

@@ -58,12 +58,12 @@ bool IsOpenKind(int kind) {
     return kind == kindLine || kind == kindPolygon || kind == kindCurve || kind == kindArc;
 }
 
-// Moves the head of a list to its tail until `isHead` holds for the head, at most one full turn
-// (damaged data may hold no such entry).
-template <class Pred>
-void RotateToHead(std::vector<CPlace*>& list, Pred isHead) {
-    for (size_t turns = 0; turns < list.size() && !isHead(list.front()); ++turns)
-        std::rotate(list.begin(), list.begin() + 1, list.end());
+// Turns a list so that its first entry for which `isHead` holds is its head, the entries before
+// it going to its tail; unchanged when there is none (damaged data may hold no such entry).
+template <class T, class Pred>
+void RotateToHead(std::vector<T>& list, Pred isHead) {
+    const auto head = std::find_if(list.begin(), list.end(), isHead);
+    if (head != list.end()) std::rotate(list.begin(), head, list.end());
 }
 
 int SlotCount(const CFormation* f) {
@@ -99,15 +99,6 @@ long long LastStepReached(const CStepInst& si) {
 }
 
 unsigned long long g_generation = 1;
-
-bool SameSlots(const std::vector<CPlace*>& kept, const CFormation* f) {
-    const size_t n = static_cast<size_t>(SlotCount(f));
-    return kept.size() == n && std::equal(kept.begin(), kept.end(), f->m_places.begin());
-}
-
-void KeepSlots(std::vector<CPlace*>& kept, const CFormation* f) {
-    kept.assign(f->m_places.begin(), f->m_places.begin() + SlotCount(f));
-}
 
 }  // namespace
 
@@ -371,6 +362,7 @@ CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* pre
         t.corner = false;
         t.followAsked = false;
         t.follow = false;
+        t.followIndex = -1;
     }
     return t;
 }
@@ -535,37 +527,48 @@ void CPerson::ApplyStepInsts(const CStepInst* first, int step) {
 // ---------------------------------------------------------------------------------------------
 // Follow Leader
 
-void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
-    OrderFollowGroup(fromLine, toLine);
-}
+namespace {
 
-CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
+// A member of a Follow Leader group: its place on the formation marched into and its place on
+// the formation marched from.
+struct FollowPair {
+    CPlace* to = nullptr;
+    CPlace* from = nullptr;
+};
+
+// Orders the Follow Leader group of the march from prev into next on next's formation (toLine)
+// with each member's place on prev's formation (fromLine), and returns its leader (null when
+// there is none). `member(slot, place, from)` tells whether the place in that slot of the
+// formation marched into (with a person) is one of the group's, and sets its member's from place.
+template <class Member>
+CPlace* OrderFollowLines(const CPlace* prev, const CPlace* next, Member member,
+                         std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
     fromLine.clear();
     toLine.clear();
-    if (!m_pToPlace || !m_pToPlace->m_pFormation || !m_pFromPlace || !m_pFromPlace->m_pFormation)
-        return nullptr;
-    const CFormation* to = m_pToPlace->m_pFormation;
-    const CFormation* from = m_pFromPlace->m_pFormation;
+    if (!next || !next->m_pFormation || !prev || !prev->m_pFormation) return nullptr;
+    const CFormation* to = next->m_pFormation;
+    const CFormation* from = prev->m_pFormation;
 
     // The group in slot order; members after the first gap come first, so that a group that
     // wraps past the last slot of a closed formation stays together.
-    thread_local std::vector<CPlace*> wrapped;
+    thread_local std::vector<FollowPair> line, wrapped;
+    line.clear();
     wrapped.clear();
     bool inGroup = false, pastGap = false;
     CPlace* const* slots = to->m_places.data();
     const int slotCount = SlotCount(to);
     for (int i = 0; i < slotCount; ++i) {
         CPlace* place = slots[i];
-        const bool member = place && place->m_pPerson && place->m_pPerson->m_nFollowRelation > 0;
-        if (member) {
-            (pastGap ? wrapped : toLine).push_back(place);
+        CPlace* fromPlace = nullptr;
+        if (place && place->m_pPerson && member(i, place, fromPlace)) {
+            (pastGap ? wrapped : line).push_back({place, fromPlace});
             inGroup = true;
         } else if (inGroup) {
             pastGap = true;
         }
     }
-    toLine.insert(toLine.begin(), wrapped.begin(), wrapped.end());
-    if (toLine.empty()) return nullptr;
+    line.insert(line.begin(), wrapped.begin(), wrapped.end());
+    if (line.empty()) return nullptr;
 
     // The leader. A group that does not fill a closed formation is led by its head (its
     // tail when the head is reversed), which the order already expresses. A group that fills
@@ -575,62 +578,89 @@ CPlace* CPerson::OrderFollowGroup(std::vector<CPlace*>& fromLine, std::vector<CP
     // afresh each time.
     CPlace* leader = nullptr;
     const bool fillsClosed =
-        static_cast<int>(toLine.size()) >= to->m_nPeople && !IsOpenKind(to->m_nKind);
+        static_cast<int>(line.size()) >= to->m_nPeople && !IsOpenKind(to->m_nKind);
     if (!fillsClosed) {
-        leader = toLine.front()->m_bReverse ? toLine.back() : toLine.front();
+        leader = line.front().to->m_bReverse ? line.back().to : line.front().to;
     } else {
-        for (CPlace* place : toLine)
-            if (place->m_bAnchor) {
-                leader = place;
+        for (const FollowPair& m : line)
+            if (m.to->m_bAnchor) {
+                leader = m.to;
                 break;
             }
-        if (static_cast<int>(toLine.size()) < from->m_nPeople || IsOpenKind(from->m_nKind)) {
+        if (static_cast<int>(line.size()) < from->m_nPeople || IsOpenKind(from->m_nKind)) {
             leader = nullptr;
             int lowest = 30000;
-            for (CPlace* place : toLine) {
-                const CPlace* fromPlace = place->m_pPerson->m_pFromPlace;
-                if (fromPlace && fromPlace->m_nSlot < lowest) {
-                    lowest = fromPlace->m_nSlot;
-                    leader = place;
+            for (const FollowPair& m : line)
+                if (m.from && m.from->m_nSlot < lowest) {
+                    lowest = m.from->m_nSlot;
+                    leader = m.to;
                 }
-            }
         }
-        if (leader) RotateToHead(toLine, [leader](const CPlace* p) { return p == leader; });
+        if (leader) RotateToHead(line, [leader](const FollowPair& m) { return m.to == leader; });
     }
 
-    if (m_pToPlace->m_bReverse) std::reverse(toLine.begin(), toLine.end());
-    fromLine.reserve(toLine.size());
-    for (CPlace* place : toLine) fromLine.push_back(place->m_pPerson->m_pFromPlace);
+    if (next->m_bReverse) std::reverse(line.begin(), line.end());
+    toLine.reserve(line.size());
+    fromLine.reserve(line.size());
+    for (const FollowPair& m : line) {
+        toLine.push_back(m.to);
+        fromLine.push_back(m.from);
+    }
     return leader;
 }
 
-void CPerson::SetFollowScratch(CPlace* prev, CPlace* next) {
-    CFormation* from = prev->m_pFormation;
-    CFormation* to = next->m_pFormation;
-    // A person's place on `from` is the one in from's slots: the people of `to` lose their
-    // from place first, then the people of `from` get theirs, which gives each person of `to`
-    // its place on `from` or none.
+}  // namespace
+
+void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
+    OrderFollowLines(
+        m_pFromPlace, m_pToPlace,
+        [](int, const CPlace* place, CPlace*& from) {
+            const CPerson* member = place->m_pPerson;
+            if (member->m_nFollowRelation <= 0) return false;
+            from = member->m_pFromPlace;
+            return true;
+        },
+        fromLine, toLine);
+}
+
+CPlace* CPerson::GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace*>& fromLine,
+                                  std::vector<CPlace*>& toLine) {
+    fromLine.clear();
+    toLine.clear();
+    if (!prev->m_pFormation || !next->m_pFormation) return nullptr;
+    const CFormation* from = prev->m_pFormation;
+    const CFormation* to = next->m_pFormation;
+    // Each person's place on `to` and on `from`: the last in each one's slots, none on `from`
+    // for a person of `to` without one there; this member's are prev and next. The entry of
+    // the person in each slot of `to` is kept by slot (the table does not move while in use).
     CPlace* const* toSlots = to->m_places.data();
     CPlace* const* fromSlots = from->m_places.data();
     const int toCount = SlotCount(to), fromCount = SlotCount(from);
-    PrefetchSlots(to);
     PrefetchSlots(from);
+    PrefetchSlots(to);
+    thread_local PersonTable<FollowPair> places;
+    thread_local std::vector<const FollowPair*> bySlot;
+    places.Start(toCount + fromCount + 1);
+    bySlot.resize(static_cast<size_t>(std::max(toCount, 0)));
+    for (int i = 0; i < fromCount; ++i)
+        if (CPlace* place = fromSlots[i]; place && place->m_pPerson) places.At(place->m_pPerson).from = place;
     for (int i = 0; i < toCount; ++i)
         if (CPlace* place = toSlots[i]; place && place->m_pPerson) {
-            place->m_pPerson->m_pToPlace = place;
-            place->m_pPerson->m_pFromPlace = nullptr;
+            FollowPair& own = places.At(place->m_pPerson);
+            own.to = place;
+            bySlot[static_cast<size_t>(i)] = &own;
         }
-    for (int i = 0; i < fromCount; ++i)
-        if (CPlace* place = fromSlots[i]; place && place->m_pPerson) {
-            place->m_pPerson->m_pFromPlace = place;
-            place->m_pPerson->m_nFollowRelation = 0;
-        }
-    m_pFromPlace = prev;
-    m_pToPlace = next;
-    for (int i = 0; i < toCount; ++i)
-        if (CPlace* place = toSlots[i]; place && place->m_pPerson)
-            place->m_pPerson->m_nFollowRelation = GetFollowRelation(place->m_pPerson);
-    m_nFollowRelation = GetFollowRelation(this);
+    places.At(this) = {next, prev};
+    // The group: everyone of `to` who follows the same leader as this member.
+    return OrderFollowLines(
+        prev, next,
+        [&](int slot, const CPlace*, CPlace*& fromPlace) {
+            const FollowPair& own = *bySlot[static_cast<size_t>(slot)];
+            if (FollowRelation(prev, next, own.from, own.to) == 0) return false;
+            fromPlace = own.from;
+            return true;
+        },
+        fromLine, toLine);
 }
 
 BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
@@ -641,37 +671,35 @@ BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
         prev = up.get();
     }
     if (!prev || !prev->m_pFormation) return FALSE;
-    SetFollowScratch(prev, toPlace);
     std::vector<CPlace*> fromLine, toLine;
-    return OrderFollowGroup(fromLine, toLine) == toPlace;
+    return GroupFollowLines(prev, toPlace, fromLine, toLine) == toPlace;
 }
 
 bool CPerson::IsFollowLeader(CPlace& place) {
     return place.m_pPerson ? place.m_pPerson->LeadsFollowGroup(&place) != FALSE : place.m_bAnchor;
 }
 
-bool CPerson::EnsureFollowPath(CPlace* prev, CPlace* next) {
+bool CPerson::EnsureFollowPath(size_t prevIndex, CPlace* prev, CPlace* next) {
     // The path of this transition is kept until the previous place changes or anything moves.
     const unsigned long long generation = PositionGeneration();
     if (m_nPathStep != prev->m_nStep || m_nPathGeneration != generation) m_nPathPointsUsed = 0;
     if (m_nPathPointsUsed != 0 && !m_pathPoints.empty() && m_pathPoints[0].x != kNoPosition)
         return true;
-    SetFollowPath(prev, next, FollowLines(prev, next));
+    SetFollowPath(prevIndex, prev, next, FollowLines(prev, next));
     m_nPathGeneration = generation;
     return true;
 }
 
 FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     // The group is everyone on `to` with a place on `from` who marches into `to` as its
-    // follower with the same Reverse: the same lines whichever of them asks.
+    // follower with the same Reverse: the same lines whichever of them asks, found by the
+    // formation marched from and the Reverse among the few groups marching into `to`.
     CFormation* to = next->m_pFormation;
     const CFormation* from = prev->m_pFormation;
     const unsigned long long generation = PositionGeneration();
     auto& entries = to->m_followLines.entries;
     for (FollowGroupLines& e : entries)
-        if (e.generation == generation && e.from == from && e.reverse == next->m_bReverse &&
-            SameSlots(e.toSlots, to) && SameSlots(e.fromSlots, from))
-            return e;
+        if (e.generation == generation && e.from == from && e.reverse == next->m_bReverse) return e;
     // An entry of another generation is made over, with its buffers; there are never more
     // entries than groups marching into the formation in one generation.
     FollowGroupLines* lines = nullptr;
@@ -684,12 +712,9 @@ FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     lines->from = from;
     lines->reverse = next->m_bReverse;
     lines->generation = generation;
-    KeepSlots(lines->toSlots, to);
-    KeepSlots(lines->fromSlots, from);
     lines->measured = false;
     lines->shared = false;
-    SetFollowScratch(prev, next);
-    BuildFollowLine(lines->fromLine, lines->toLine);
+    GroupFollowLines(prev, next, lines->fromLine, lines->toLine);
     return *lines;
 }
 
@@ -709,14 +734,16 @@ void MeasureFollowLines(FollowGroupLines& lines) {
 }
 
 // The stretch of a group's lines one member walks: from its place on the from line to its
-// place on the to line (to the end of a line it is not found on).
+// place on the to line (to the end of a line it is not found on). `index` is the member's own
+// in lines where everyone stands once (-1: not known, the lines are read).
 struct FollowStretch {
     size_t first, end;
 };
 
-FollowStretch StretchOf(const FollowGroupLines& lines, const CPlace* prev, const CPlace* next) {
+FollowStretch StretchOf(const FollowGroupLines& lines, const CPlace* prev, const CPlace* next, int index) {
     const std::vector<CPlace*>& fromLine = lines.fromLine;
     const std::vector<CPlace*>& toLine = lines.toLine;
+    if (index >= 0) return {static_cast<size_t>(index), fromLine.size() + static_cast<size_t>(index) + 1};
     const size_t first =
         static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
     const auto own = std::find(toLine.begin(), toLine.end(), next);
@@ -751,11 +778,12 @@ void RunningTotals(const double* seg, const size_t* first, size_t segs, double* 
 
 }  // namespace
 
-void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines) {
+void CPerson::SetFollowPath(size_t prevIndex, CPlace* prev, CPlace* next, FollowGroupLines& lines) {
     const std::vector<CPlace*>& fromLine = lines.fromLine;
     const std::vector<CPlace*>& toLine = lines.toLine;
     const CFormation* from = prev->m_pFormation;
     const CFormation* to = next->m_pFormation;
+    const auto [first, end] = StretchOf(lines, prev, next, Scratch(prevIndex, prev, next).followIndex);
     m_nPathStep = prev->m_nStep;
     GrowPathPoints(static_cast<int>(fromLine.size() + toLine.size() + 10));
     // The path: along the from formation to this member's own slot when both formations
@@ -764,8 +792,7 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
         // The from line read from this member's place on (from its head when it is not on
         // it), round to the head and on, up to the place in the member's new slot.
         const size_t size = fromLine.size();
-        const size_t head = static_cast<size_t>(std::find(fromLine.begin(), fromLine.end(), prev) - fromLine.begin());
-        const size_t start = head < size ? head : 0;
+        const size_t start = first < size ? first : 0;
         if (m_pathPoints.size() < size) m_pathPoints.resize(size, kNoPoint);
         size_t used = 0;
         for (size_t k = 0; k < size; ++k) {
@@ -784,7 +811,6 @@ void CPerson::SetFollowPath(CPlace* prev, CPlace* next, FollowGroupLines& lines)
     // on the to line, with the lengths PathLengths gives: the same step lengths, summed from the
     // stretch's start.
     MeasureFollowLines(lines);
-    const auto [first, end] = StretchOf(lines, prev, next);
     const size_t count = end - first;
     if (m_pathPoints.size() < count) m_pathPoints.resize(count, kNoPoint);
     std::copy(lines.points.begin() + static_cast<std::ptrdiff_t>(first),
@@ -838,14 +864,19 @@ void CPerson::ShareFollowPaths(FollowGroupLines& lines, const CFormation* from, 
         CPlace* q = toLine[i];
         CPerson* member = q->m_pPerson;
         if (p->m_pFormation != from || q->m_pFormation != to || q->m_nMode != modeFollowLeader ||
-            q->m_bReverse != lines.reverse || (sameShape && p->m_nSlot != q->m_nSlot))
+            q->m_bReverse != lines.reverse)
             continue;
         // The member's own transition must be this one.
         const std::ptrdiff_t index = TransitionIndex(*member, p, q, likelyIndex);
         if (index < 0) continue;
-        // A march without moving steps needs no positions; its length is left to the member.
+        // A march without moving steps needs no positions; its length is left to the member,
+        // as is a march along the from formation. Such a member finds its stretch of the lines
+        // by its index in them.
         const long long moving = MovingSteps(p, q);
-        if (moving < 2 || moving > kMaxSharedMoving) continue;
+        if (moving < 2 || moving > kMaxSharedMoving || (sameShape && p->m_nSlot != q->m_nSlot)) {
+            member->Scratch(static_cast<size_t>(index), p, q).followIndex = static_cast<int>(i);
+            continue;
+        }
         sharers.push_back({member, static_cast<size_t>(index), p, q, i, static_cast<int>(moving)});
     }
     if (sharers.empty()) return;
@@ -904,7 +935,7 @@ double CPerson::FollowPathLength(size_t prevIndex, CPlace* prev, CPlace* next) {
         next->m_dPathLength = t->followLength;
         return t->followLength;
     }
-    EnsureFollowPath(prev, next);
+    EnsureFollowPath(prevIndex, prev, next);
     return next->m_dPathLength;
 }
 
@@ -916,7 +947,7 @@ void CPerson::FollowLeaderPositions(size_t prevIndex, CPlace* prev, CPlace* next
         std::copy(t->followAt.begin() + k0, t->followAt.begin() + k0 + steps, out);
         return;
     }
-    if (!EnsureFollowPath(prev, next)) {
+    if (!EnsureFollowPath(prevIndex, prev, next)) {
         std::fill(out, out + steps, kNoPoint);
         return;
     }

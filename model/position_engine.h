@@ -3,6 +3,8 @@
 // is CPerson::GetPosition (model/person.h).
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "model/formation.h"
@@ -19,6 +21,70 @@ void ForgetSharedPositions();
 // Asks the memory for the places in the slots of f in use, before a pass over them reads them:
 // they lie apart on the heap, and a group's members are seldom asked for together.
 void PrefetchSlots(const CFormation* f);
+
+// A value for each person of a group: an open-addressing table kept between uses, looked up by
+// the person's address, so that a pass over a formation's slots reads the places and the slot
+// arrays only, never a person. An entry holds only for the use whose stamp it carries, so a use
+// starts with an empty table without clearing it.
+template <class Value>
+class PersonTable {
+public:
+    // Empties the table for up to `count` people.
+    void Start(int count) {
+        size_t capacity = 16;
+        while (capacity < static_cast<size_t>(count) * 2) capacity *= 2;
+        if (capacity > m_entries.size()) m_entries.assign(capacity, Entry{});
+        if (++m_stamp == 0) {  // a full turn of the stamp: the oldest entries would hold again
+            for (Entry& e : m_entries) e.stamp = 0;
+            m_stamp = 1;
+        }
+        m_mask = capacity - 1;
+        m_shift = 64 - std::countr_zero(capacity);
+    }
+    // The person's value; a person new to this use gets Value{} and `added` is set.
+    Value& At(const CPerson* person, bool& added) {
+        for (size_t i = Home(person);; i = (i + 1) & m_mask) {
+            Entry& e = m_entries[i];
+            if (e.stamp != m_stamp) {
+                e = {person, m_stamp, Value{}};
+                added = true;
+                return e.value;
+            }
+            if (e.person == person) {
+                added = false;
+                return e.value;
+            }
+        }
+    }
+    Value& At(const CPerson* person) {
+        bool added;
+        return At(person, added);
+    }
+    // The person's value, null when the person has none in this use.
+    const Value* Find(const CPerson* person) const {
+        for (size_t i = Home(person);; i = (i + 1) & m_mask) {
+            const Entry& e = m_entries[i];
+            if (e.stamp != m_stamp) return nullptr;
+            if (e.person == person) return &e.value;
+        }
+    }
+
+private:
+    struct Entry {
+        const CPerson* person = nullptr;
+        unsigned stamp = 0;
+        Value value{};
+    };
+    size_t Home(const CPerson* person) const {
+        // Fibonacci hashing of the address: its top bits spread neighbouring objects apart.
+        const auto key = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(person));
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
+    }
+    std::vector<Entry> m_entries;
+    unsigned m_stamp = 0;
+    size_t m_mask = 0;
+    int m_shift = 60;
+};
 
 // A rotation change below this (DegToRad(4.0)) is a full turn.
 constexpr double kFullTurnThreshold = 4 * 0.017540047338638873;
