@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,18 @@ public:
     // march (a tie with the unmirrored shape mirrors); otherwise its geometry stays exactly
     // as it was.
     void FlipToMinimumPath(IFieldView* view);
+    // Whether each rule would change the formation, asked before it runs: the keys and marches
+    // they measure are computed (and cached) as the rule would, and the formation is left as it
+    // stands, its geometry and the show's modified flag included.
+    enum class SortKey { height, id, previousIndex, nextIndex, previousHorizontal, previousVertical };
+    bool SortMovesPeople(SortKey key);
+    bool InterleaveChangesOrder(int groups) const;
+    // The shifts ShiftToShortestDistance makes (0 when none shortens the march); none when
+    // nobody marches.
+    std::optional<int> ShortestDistanceShift();
+    bool AssignToShortestDistanceChangesOrder();
+    bool ReverseToShortestDistanceReverses();
+    bool FlipToMinimumPathFlips(IFieldView* view);
     // The slot whose position lies nearest the person's previous position (-1 without a
     // previous place, 0 with more than 300 people or none).
     int FindNearestSlot(CPerson* person);

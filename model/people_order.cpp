@@ -146,19 +146,79 @@ void Replace(CFormation& f, Reorder reorder) {
     PasteTransitions(f);
 }
 
-template <class KeyOf>
-void SortBy(CFormation& f, KeyOf keyOf) {
-    Replace(f, [&](const std::vector<CPerson*>& people, SlotOrder& o) {
-        std::vector<std::optional<double>> keys(people.size());
-        for (size_t i = 0; i < people.size(); ++i)
-            if (people[i]) keys[i] = keyOf(people[i]);
-        o = BubbleSortOrder(keys);
-    });
-}
-
 std::optional<double> IndexKey(const CPlace* place) {
     if (!place) return std::nullopt;
     return static_cast<double>(place->m_nFormation) * 1000.0 + place->m_nSlot;
+}
+
+// A person's key in a sort of formation f (none: the sort stops there).
+std::optional<double> SortKeyOf(const CFormation& f, CFormation::SortKey key, const CPerson* p) {
+    using Key = CFormation::SortKey;
+    switch (key) {
+    case Key::height: return ParseDouble(p->m_strHeight);
+    case Key::id: return p->m_nIdNumber;
+    case Key::previousIndex: return IndexKey(PreviousPlace(p, f));
+    case Key::nextIndex: return IndexKey(NextPlace(p, f));
+    case Key::previousHorizontal:
+    case Key::previousVertical: {
+        CPlace* prev = PreviousPlace(p, f);
+        if (!prev) return std::nullopt;
+        const CPoint at = CPerson::GetPlacePosition(prev);
+        return key == Key::previousHorizontal ? at.x : at.y;
+    }
+    }
+    return std::nullopt;
+}
+
+// The order the sort leaves the slots' people in.
+SlotOrder SortedOrder(const CFormation& f, CFormation::SortKey key,
+                      const std::vector<CPerson*>& people) {
+    std::vector<std::optional<double>> keys(people.size());
+    for (size_t i = 0; i < people.size(); ++i)
+        if (people[i]) keys[i] = SortKeyOf(f, key, people[i]);
+    return BubbleSortOrder(keys);
+}
+
+void SortBy(CFormation& f, CFormation::SortKey key) {
+    Replace(f, [&](const std::vector<CPerson*>& people, SlotOrder& o) {
+        o = SortedOrder(f, key, people);
+    });
+}
+
+bool IsIdentity(const std::vector<int>& order) {
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != static_cast<int>(i)) return false;
+    return true;
+}
+
+// The old slots of the new order of interleaving: the `count % groups` people past the dealt
+// ones first, then one of each group in turn. Empty for a group count out of range or fewer
+// people than groups; `dealt` is how many were dealt. Throws when memory runs out.
+std::vector<int> InterleavedSlots(int count, int groups, int& dealt) {
+    dealt = 0;
+    if (groups < 2 || groups > 100) return {};
+    const int perGroup = count / groups;
+    if (perGroup < 1) return {};
+    dealt = groups * perGroup;
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(count));
+    for (int i = dealt; i < count; ++i) order.push_back(i);
+    for (int r = 0; r < perGroup; ++r)
+        for (int k = 0; k < groups; ++k) order.push_back(k * perGroup + r);
+    return order;
+}
+
+// The slots in the order of the people's nearest slots (ties in slot order).
+std::vector<int> NearestSlotOrder(CFormation& f, const std::vector<CPerson*>& people) {
+    std::vector<int> nearest(people.size(), 0);
+    for (size_t i = 0; i < people.size(); ++i)
+        if (people[i]) nearest[i] = f.FindNearestSlot(people[i]);
+    std::vector<int> order(people.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return nearest[static_cast<size_t>(a)] < nearest[static_cast<size_t>(b)];
+    });
+    return order;
 }
 
 // The slot array rewritten in the given order of its places, each renumbered.
@@ -202,6 +262,7 @@ struct ShapeSnapshot {
           samples(f.m_samples), nSamples(f.m_nSamples), segLengths(f.m_segLengths),
           cumLengths(f.m_cumLengths), nAllocLengths(f.m_nAllocLengths),
           pathLength(f.m_dPathLength) {}
+    bool operator==(const ShapeSnapshot&) const = default;
     void RestoreTo(CFormation& f) const {
         f.m_rcPosition = rect;
         f.m_points = points;
@@ -267,41 +328,38 @@ bool CFormation::ShiftChangesOrder(int shifts) const {
 // Re-placing
 
 void CFormation::SortPeopleByHeight() {
-    SortBy(*this, [](const CPerson* p) { return std::optional<double>(ParseDouble(p->m_strHeight)); });
+    SortBy(*this, SortKey::height);
     MarkModified();
 }
 
 void CFormation::SortPeopleById() {
-    SortBy(*this, [](const CPerson* p) { return std::optional<double>(p->m_nIdNumber); });
+    SortBy(*this, SortKey::id);
     MarkModified();
 }
 
 void CFormation::SortPeopleByPreviousIndex() {
-    SortBy(*this, [this](const CPerson* p) { return IndexKey(PreviousPlace(p, *this)); });
+    SortBy(*this, SortKey::previousIndex);
     MarkModified();
 }
 
 void CFormation::SortPeopleByNextIndex() {
-    SortBy(*this, [this](const CPerson* p) { return IndexKey(NextPlace(p, *this)); });
+    SortBy(*this, SortKey::nextIndex);
     MarkModified();
 }
 
 void CFormation::SortPeopleByPreviousHorizontal() {
-    SortBy(*this, [this](const CPerson* p) -> std::optional<double> {
-        CPlace* prev = PreviousPlace(p, *this);
-        if (!prev) return std::nullopt;
-        return CPerson::GetPlacePosition(prev).x;
-    });
+    SortBy(*this, SortKey::previousHorizontal);
     MarkModified();
 }
 
 void CFormation::SortPeopleByPreviousVertical() {
-    SortBy(*this, [this](const CPerson* p) -> std::optional<double> {
-        CPlace* prev = PreviousPlace(p, *this);
-        if (!prev) return std::nullopt;
-        return CPerson::GetPlacePosition(prev).y;
-    });
+    SortBy(*this, SortKey::previousVertical);
     MarkModified();
+}
+
+bool CFormation::SortMovesPeople(SortKey key) {
+    const SlotOrder o = SortedOrder(*this, key, SlotPeople(*this));
+    return std::find(o.moved.begin(), o.moved.end(), 1) != o.moved.end();
 }
 
 void CFormation::ShufflePeople() {
@@ -320,26 +378,29 @@ void CFormation::ShufflePeople() {
 }
 
 void CFormation::InterleavePeople(int groups) {
-    if (groups < 2 || groups > 100) return;
-    const int count = SlotCount(*this);
-    const int perGroup = count / groups;
-    if (perGroup < 1) return;
     // The new order first: without memory for it nothing changes.
-    const int dealt = groups * perGroup;
+    int dealt = 0;
     std::vector<int> order;
     try {
-        order.reserve(static_cast<size_t>(count));
+        order = InterleavedSlots(SlotCount(*this), groups, dealt);
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int i = dealt; i < count; ++i) order.push_back(i);
-    for (int r = 0; r < perGroup; ++r)
-        for (int k = 0; k < groups; ++k) order.push_back(k * perGroup + r);
+    if (dealt == 0) return;
     Replace(*this, [&](const std::vector<CPerson*>&, SlotOrder& o) {
         o.order = std::move(order);
         std::fill(o.moved.begin(), o.moved.begin() + dealt, 1);
     });
     MarkModified();
+}
+
+bool CFormation::InterleaveChangesOrder(int groups) const {
+    int dealt = 0;
+    try {
+        return !IsIdentity(InterleavedSlots(SlotCount(*this), groups, dealt));
+    } catch (const std::bad_alloc&) {
+        return false;  // interleaving would change nothing either
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,10 +442,9 @@ int CFormation::FindNearestSlot(CPerson* person) {
     return bestSlot;
 }
 
-void CFormation::ShiftToShortestDistance() {
+std::optional<int> CFormation::ShortestDistanceShift() {
     const double a0 = GetAverageTravel();
-    if (a0 == 0.0) return;
-    CopyTransitions(*this);
+    if (a0 == 0.0) return std::nullopt;
     const int count = SlotCount(*this);
     // Each trial shift s puts the member of slot (i + s) mod count into slot i. A slot's position
     // depends on the formation and the slot alone, and a previous position on the member alone:
@@ -427,70 +487,145 @@ void CFormation::ShiftToShortestDistance() {
             bestShift = s;
         }
     }
-    RotateSlots(*this, bestShift);
+    return bestShift;
+}
+
+void CFormation::ShiftToShortestDistance() {
+    const std::optional<int> shift = ShortestDistanceShift();
+    if (!shift) return;
+    CopyTransitions(*this);
+    RotateSlots(*this, *shift);
     PasteTransitions(*this);
     PlacePeople(TRUE);
     MarkModified();
 }
 
+namespace {
+
+enum class Reversal { noMarch, kept, reversed };
+
+// Reverses the direction when that makes the march no longer (a tie reverses), and says what it
+// did; with nobody marching the direction stays.
+Reversal ReverseWhenNoLonger(CFormation& f) {
+    Replant(f);
+    const double a0 = f.GetAverageTravel();
+    if (a0 == 0.0) return Reversal::noMarch;
+    ToggleDirection(f);
+    Replant(f);
+    const double a1 = f.GetAverageTravel();
+    if (a1 > a0) {
+        ToggleDirection(f);
+        Replant(f);
+        return Reversal::kept;
+    }
+    return Reversal::reversed;
+}
+
+// Keeps the show's modified flag as it was when made, whatever trials do meanwhile.
+class ModifiedFlagKept {
+public:
+    explicit ModifiedFlagKept(const CFormation& f)
+        : m_doc(f.m_pDocument), m_modified(m_doc && m_doc->IsModified()) {}
+    ~ModifiedFlagKept() {
+        if (m_doc) m_doc->SetModifiedFlag(m_modified);
+    }
+    ModifiedFlagKept(const ModifiedFlagKept&) = delete;
+    ModifiedFlagKept& operator=(const ModifiedFlagKept&) = delete;
+
+private:
+    CKoDoc* m_doc;
+    bool m_modified;
+};
+
+struct Mirroring {
+    bool horizontal = false;
+    bool vertical = false;
+};
+
+void ApplyMirroring(CFormation& f, const Mirroring& m, IFieldView* view) {
+    if (m.horizontal) f.FlipHorizontal(view);
+    if (m.vertical) f.FlipVertical(view);
+}
+
+// The mirroring that makes the march shortest, each tried with the people placed on it; the
+// formation's geometry, and the show's modified flag, are then as they were. None when nobody
+// marches.
+std::optional<Mirroring> ShortestMirroring(CFormation& f, IFieldView* view) {
+    f.ClearPlaceCaches();
+    Replant(f);
+    const double a0 = f.GetAverageTravel();
+    if (a0 == 0.0) return std::nullopt;
+    const ShapeSnapshot original(f);
+    const ModifiedFlagKept kept(f);
+    auto trial = [&](const Mirroring& m) {
+        ApplyMirroring(f, m, view);
+        Replant(f);
+        const double a = f.GetAverageTravel();
+        original.RestoreTo(f);
+        return a;
+    };
+    const double ah = trial({true, false});
+    const double av = trial({false, true});
+    const double ahv = trial({true, true});
+    const double m = Min4(a0, ah, av, ahv);
+    if (m == ah) return Mirroring{true, false};
+    if (m == av) return Mirroring{false, true};
+    if (m == ahv) return Mirroring{true, true};
+    return Mirroring{};
+}
+
+}  // namespace
+
 void CFormation::ReverseToShortestDistance() {
-    Replant(*this);
-    const double a0 = GetAverageTravel();
-    if (a0 == 0.0) return;
+    if (ReverseWhenNoLonger(*this) != Reversal::noMarch) MarkModified();
+}
+
+bool CFormation::ReverseToShortestDistanceReverses() {
+    if (ReverseWhenNoLonger(*this) != Reversal::reversed) return false;
     ToggleDirection(*this);
     Replant(*this);
-    const double a1 = GetAverageTravel();
-    if (a1 > a0) {
-        ToggleDirection(*this);
-        Replant(*this);
-    }
-    MarkModified();
+    return true;
 }
 
 void CFormation::AssignToShortestDistance() {
     Replace(*this, [this](const std::vector<CPerson*>& people, SlotOrder& o) {
-        std::vector<int> nearest(people.size(), 0);
-        for (size_t i = 0; i < people.size(); ++i)
-            if (people[i]) nearest[i] = FindNearestSlot(people[i]);
-        std::stable_sort(o.order.begin(), o.order.end(), [&](int a, int b) {
-            return nearest[static_cast<size_t>(a)] < nearest[static_cast<size_t>(b)];
-        });
+        o.order = NearestSlotOrder(*this, people);
         std::fill(o.moved.begin(), o.moved.end(), 1);
     });
     ShiftToShortestDistance();
     MarkModified();
 }
 
+bool CFormation::AssignToShortestDistanceChangesOrder() {
+    if (!IsIdentity(NearestSlotOrder(*this, SlotPeople(*this)))) return true;
+    const std::optional<int> shift = ShortestDistanceShift();
+    return shift && ShiftChangesOrder(*shift);
+}
+
 void CFormation::FlipToMinimumPath(IFieldView* view) {
-    ClearPlaceCaches();
-    Replant(*this);
-    const double a0 = GetAverageTravel();
-    if (a0 == 0.0) return;
-    const ShapeSnapshot original(*this);
-    auto flip = [&](bool horizontal, bool vertical) {
-        if (horizontal) FlipHorizontal(view);
-        if (vertical) FlipVertical(view);
-    };
-    auto trial = [&](bool horizontal, bool vertical) {
-        flip(horizontal, vertical);
-        Replant(*this);
-        const double a = GetAverageTravel();
-        original.RestoreTo(*this);
-        return a;
-    };
-    const double ah = trial(true, false);
-    const double av = trial(false, true);
-    const double ahv = trial(true, true);
-    const double m = Min4(a0, ah, av, ahv);
-    if (m == ah)
-        flip(true, false);
-    else if (m == av)
-        flip(false, true);
-    else if (m == ahv)
-        flip(true, true);
+    const std::optional<Mirroring> m = ShortestMirroring(*this, view);
+    if (!m) return;
+    ApplyMirroring(*this, *m, view);
     InvalidateThrough(view);
     PlacePeople(TRUE);
     MarkModified();
+}
+
+bool CFormation::FlipToMinimumPathFlips(IFieldView* view) {
+    const std::optional<Mirroring> m = ShortestMirroring(*this, view);
+    if (!m) return false;
+    bool flips = false;
+    if (m->horizontal || m->vertical) {
+        // A mirror image can be the shape itself: a line across mirrored top to bottom.
+        const ShapeSnapshot original(*this);
+        const ModifiedFlagKept kept(*this);
+        ApplyMirroring(*this, *m, view);
+        flips = !(ShapeSnapshot(*this) == original);
+        original.RestoreTo(*this);
+    }
+    // The people stand where the unmirrored shape puts them again.
+    PlacePeople(TRUE);
+    return flips;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,6 +157,32 @@ bool ShiftsMoveAny(const std::vector<CFormation*>& formations,
     return false;
 }
 
+// Where the shape stands, its pivot and marker, its turn and its vertices are the same.
+bool SameGeometry(const CFormation& a, const CFormation& b) {
+    auto vertices = [](const CFormation& f) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(std::max(f.m_nPoints, 0)),
+                                          f.m_points.size());
+        return std::vector<CPoint>(f.m_points.begin(), f.m_points.begin() + n);
+    };
+    return a.m_rcPosition == b.m_rcPosition && a.m_ptPivot == b.m_ptPivot &&
+           a.m_ptPivotMarker == b.m_ptPivotMarker && a.m_dRotation == b.m_dRotation &&
+           a.m_dSkew == b.m_dSkew && vertices(a) == vertices(b);
+}
+
+// The edit would change one of the formations: formations it leaves as they are leave the show,
+// and the step Undo takes back, as they are. Tried on copies outside the show.
+bool EditChangesAny(const std::vector<CFormation*>& formations,
+                    const std::function<void(CFormation&)>& edit) {
+    for (const CFormation* f : formations) {
+        std::unique_ptr<CFormation> probe(f->Clone(nullptr));
+        if (!probe) return true;
+        probe->m_ptPivotMarker = f->m_ptPivotMarker;  // a copy's marker starts on its pivot
+        edit(*probe);
+        if (!SameGeometry(*probe, *f)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The layout family's helpers. Edges: 0 left, 1 right, 2 top, 3 bottom.
@@ -372,9 +398,16 @@ void CKoView::OnAlignPivotPoints() {
     CViewCommand cmd(*this, "Align Pivot Points", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = CommandFormations();
     if (selected.size() < 2) return;
+    const CPoint pivot = selected.front()->m_ptPivot;
+    const std::vector<CFormation*> others(selected.begin() + 1, selected.end());
+    // Pivots already on the first formation's leave the show, and its undo step, as they are.
+    if (!EditChangesAny(others, [pivot](CFormation& f) {
+            f.SetPivot(nullptr, pivot.x, pivot.y);
+            f.SetPivotMarker(pivot.x, pivot.y);
+        }))
+        return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     cmd.BeginChange();
-    const CPoint pivot = selected.front()->m_ptPivot;
     for (size_t i = 1; i < selected.size(); ++i) {
         selected[i]->SetPivot(this, pivot.x, pivot.y);
         selected[i]->SetPivotMarker(pivot.x, pivot.y);
@@ -486,15 +519,17 @@ void CKoView::LayoutCommands::MovePivots(CKoView& view, bool toCenter) {
     CViewCommand cmd(view, toCenter ? "Center Pivot" : "Corner Pivot",
                      CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    if (selected.empty()) return;
+    const auto move = [toCenter](CFormation& f, IFieldView* on) {
+        if (toCenter)
+            f.CenterPivot(on);
+        else
+            f.CornerPivot(on);
+    };
+    // Pivots already there leave the show, and its undo step, as they are.
+    if (!EditChangesAny(selected, [&move](CFormation& f) { move(f, nullptr); })) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     cmd.BeginChange();
-    for (CFormation* f : selected) {
-        if (toCenter)
-            f->CenterPivot(&view);
-        else
-            f->CornerPivot(&view);
-    }
+    for (CFormation* f : selected) move(*f, &view);
     cmd.FinishModifiedOnly();
 }
 
@@ -502,7 +537,9 @@ void CKoView::OnUnrotate() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, "Unrotate", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = CommandFormations();
-    if (selected.empty()) return;
+    // Shapes already unturned, with their pivots in the middle, leave the show and its undo
+    // step as they are.
+    if (!EditChangesAny(selected, [](CFormation& f) { f.Unrotate(nullptr); })) return;
     cmd.BeginChange();
     for (CFormation* f : selected) {
         f->Unrotate(this);
@@ -519,14 +556,17 @@ void CKoView::LayoutCommands::FlipSelection(CKoView& view, bool horizontal) {
     CViewCommand cmd(view, horizontal ? "Flip Horizontal" : "Flip Vertical",
                      CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
-    if (selected.empty()) return;
-    cmd.BeginChange();
-    for (CFormation* f : selected) {
+    const auto flip = [horizontal](CFormation& f, IFieldView* on) {
         if (horizontal)
-            f->FlipHorizontal(&view);
+            f.FlipHorizontal(on);
         else
-            f->FlipVertical(&view);
-    }
+            f.FlipVertical(on);
+    };
+    // A shape with no width (or height) to mirror is its own mirror image: the show, and the
+    // step Undo takes back, stay as they are.
+    if (!EditChangesAny(selected, [&flip](CFormation& f) { flip(f, nullptr); })) return;
+    cmd.BeginChange();
+    for (CFormation* f : selected) flip(*f, &view);
     cmd.FinishRedraw();
 }
 

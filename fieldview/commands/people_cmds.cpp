@@ -5,7 +5,8 @@
 // Selected People; Renumber and Reset.
 //
 // A command that finds nothing to change (no formation with people, every question answered
-// No) leaves the show and the undo snapshot as they were.
+// No, people already in the order its rule gives) leaves the show and the undo snapshot as they
+// were.
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -53,10 +54,18 @@ struct OrderRule {
     bool waitCursor = true;
     // The caption of the question before each fill-mode formation; null: no question.
     const char* fillQuestionCaption = nullptr;
+    // The rule would change the formation (asked before it runs); null: only running it tells.
+    bool (*changes)(CFormation& formation, CKoView& view) = nullptr;
 };
 
 // The rule on every selected formation with people, in selection order, each one's people
 // forgetting their positions after it; then the command's recompute and repaint.
+// A sort by the key would move someone.
+template <CFormation::SortKey key>
+bool SortChanges(CFormation& f, CKoView&) {
+    return f.SortMovesPeople(key);
+}
+
 void RunOrderRule(CKoView& view, const OrderRule& rule) {
     CViewCommand cmd(view, rule.caption);
     std::vector<CFormation*> formations = WithPeople(cmd.SelectedFormations());
@@ -70,6 +79,10 @@ void RunOrderRule(CKoView& view, const OrderRule& rule) {
             }
     }
     if (formations.empty()) return;
+    // People already in the rule's order: the show and its undo step stay as they were.
+    if (rule.changes && std::none_of(formations.begin(), formations.end(),
+                                     [&](CFormation* f) { return rule.changes(*f, view); }))
+        return;
     std::optional<CWaitCursor> wait;
     if (rule.waitCursor) wait.emplace();
     cmd.BeginChange(rule.progress);
@@ -250,59 +263,77 @@ void CKoView::OnDeassign() {
 void CKoView::OnInterleavePeople() {
     RunOrderRule(*this, {"Interleave", kSorting,
                          [](CFormation& f, CKoView& v) { f.InterleavePeople(v.m_nInterleaveCount); },
-                         false});
+                         false, nullptr, [](CFormation& f, CKoView& v) {
+                             return f.InterleaveChangesOrder(v.m_nInterleaveCount);
+                         }});
 }
 
 void CKoView::OnShiftToShortestPath() {
     RunOrderRule(*this, {"Shift To Shortest Path", kShifting,
                          [](CFormation& f, CKoView&) { f.ShiftToShortestDistance(); }, true,
-                         "Shift To Shortest Path"});
+                         "Shift To Shortest Path", [](CFormation& f, CKoView&) {
+                             const std::optional<int> shift = f.ShortestDistanceShift();
+                             return shift && f.ShiftChangesOrder(*shift);
+                         }});
 }
 
 void CKoView::OnSortToShortestPath() {
     RunOrderRule(*this, {"Sort To Shortest Path", kSorting,
                          [](CFormation& f, CKoView&) { f.AssignToShortestDistance(); }, true,
-                         "Sort To Shortest Path"});
+                         "Sort To Shortest Path", [](CFormation& f, CKoView&) {
+                             return f.AssignToShortestDistanceChangesOrder();
+                         }});
 }
 
 void CKoView::OnSortByPreviousIndex() {
     RunOrderRule(*this, {"Sort By Previous Index", kSorting,
-                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousIndex(); }});
+                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousIndex(); },
+                         true, nullptr, SortChanges<CFormation::SortKey::previousIndex>});
 }
 
 void CKoView::OnSortByNextIndex() {
     RunOrderRule(*this, {"Sort By Next Index", kSorting,
-                         [](CFormation& f, CKoView&) { f.SortPeopleByNextIndex(); }});
+                         [](CFormation& f, CKoView&) { f.SortPeopleByNextIndex(); },
+                         true, nullptr, SortChanges<CFormation::SortKey::nextIndex>});
 }
 
 void CKoView::OnSortByPreviousHorizontal() {
     RunOrderRule(*this, {"Sort By Previous Horizontal", kSorting,
-                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousHorizontal(); }});
+                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousHorizontal(); },
+                         true, nullptr, SortChanges<CFormation::SortKey::previousHorizontal>});
 }
 
 void CKoView::OnSortByPreviousVertical() {
     RunOrderRule(*this, {"Sort By Previous Vertical", kSorting,
-                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousVertical(); }});
+                         [](CFormation& f, CKoView&) { f.SortPeopleByPreviousVertical(); },
+                         true, nullptr, SortChanges<CFormation::SortKey::previousVertical>});
 }
 
 void CKoView::OnSortByHeight() {
     RunOrderRule(*this, {"Sort By Height", kSorting,
-                         [](CFormation& f, CKoView&) { f.SortPeopleByHeight(); }});
+                         [](CFormation& f, CKoView&) { f.SortPeopleByHeight(); },
+                         true, nullptr, SortChanges<CFormation::SortKey::height>});
 }
 
 void CKoView::OnSortById() {
     RunOrderRule(*this,
-                 {"Sort By ID", kSorting, [](CFormation& f, CKoView&) { f.SortPeopleById(); }});
+                 {"Sort By ID", kSorting, [](CFormation& f, CKoView&) { f.SortPeopleById(); }, true,
+                  nullptr, SortChanges<CFormation::SortKey::id>});
 }
 
 void CKoView::OnReverseToShortestDistance() {
     RunOrderRule(*this, {"Reverse To Shortest Distance", kReversingPeople,
-                         [](CFormation& f, CKoView&) { f.ReverseToShortestDistance(); }, false});
+                         [](CFormation& f, CKoView&) { f.ReverseToShortestDistance(); }, false,
+                         nullptr, [](CFormation& f, CKoView&) {
+                             return f.ReverseToShortestDistanceReverses();
+                         }});
 }
 
 void CKoView::OnFlipToMinimumPath() {
     RunOrderRule(*this, {"Flip To Minimum Path", "Flipping...",
-                         [](CFormation& f, CKoView& v) { f.FlipToMinimumPath(&v); }, false});
+                         [](CFormation& f, CKoView& v) { f.FlipToMinimumPath(&v); }, false,
+                         nullptr,
+                         [](CFormation& f, CKoView& v) { return f.FlipToMinimumPathFlips(&v); }});
 }
 
 void CKoView::OnRandomizePeople() {
@@ -333,7 +364,8 @@ void CKoView::OnReversePeople() {
     if (!m_pDocument) return;
     CViewCommand cmd(*this, "Reverse People");
     const std::vector<CFormation*> selected = WithPeople(cmd.SelectedFormations());
-    if (selected.empty()) return;
+    // One member alone is its own reverse.
+    if (WithPeople(selected, 2).empty()) return;
     cmd.BeginChange(kReversingPeople);
     // In the show's order.
     for (const auto& f : m_pDocument->m_formations) {

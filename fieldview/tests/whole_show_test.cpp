@@ -1064,19 +1064,42 @@ struct UndoCase {
     std::function<void(CKoDoc&)> prepare = nullptr;  // the show as the command finds it
 };
 
+// Every formation of the current step selected.
+void SelectTheStep(WholeShowFixture& t) {
+    t.doc.m_selection.clear();
+    for (const auto& f : t.doc.m_formations)
+        if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
+}
+
+// A command on every formation of the current step, some of which it may leave as they are.
+std::function<void(WholeShowFixture&)> OnTheStep(int command) {
+    return [command](WholeShowFixture& t) {
+        SelectTheStep(t);
+        t.messages.Answer(IDYES);  // a fill-mode formation: go on
+        t.view->RunCommand(command);
+    };
+}
+
+void AtTheLastFormationsStep(CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.back()->m_nStep); }
+
+// The same, with the last formation's people in reverse order: the formations before it on the
+// step are left as they are by the sorts and the mirroring, and the last is not.
+void AtTheLastFormationsStepReversed(CKoDoc& doc) {
+    AtTheLastFormationsStep(doc);
+    CFormation& last = *doc.m_formations.back();
+    last.ReversePeople();
+    last.PlacePeople(TRUE);
+}
+
 const UndoCase kUndoCases[] = {
     {"MirrorFormations", [](WholeShowFixture& t) {
-         t.doc.m_selection.clear();
-         for (const auto& f : t.doc.m_formations)
-             if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
+         SelectTheStep(t);
          t.AnswerMirror(dlg::mirrorVertical, false);
          t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(doc.m_formations.front()->m_nStep); }},
     {"MirrorFormationsDeletingTheOriginals", [](WholeShowFixture& t) {
-         t.doc.m_selection.clear();
-         for (const auto& f : t.doc.m_formations)
-             if (f->m_nStep == t.doc.m_nCurrentStep) t.doc.m_selection.push_back(f.get());
+         SelectTheStep(t);
          t.AnswerMirror(dlg::mirrorHorizontal, true);
          t.messages.Answer(IDYES);
          t.view->RunCommand(ID_EDIT_MIRROR_FORMATIONS);
@@ -1122,6 +1145,20 @@ const UndoCase kUndoCases[] = {
          t.view->OnStepSizeCheck();
      },
      [](CKoDoc& doc) { doc.SetCurrentStep(0); }},
+    // The commands that first ask whether they would change a formation.
+    {"SortByIdOfTheStep", OnTheStep(ID_PEOPLE_SORT_BY_ID), AtTheLastFormationsStepReversed},
+    {"SortByPreviousHorizontalOfTheStep", OnTheStep(ID_PEOPLE_SORT_BY_PREVIOUS_HORIZONTAL),
+     AtTheLastFormationsStep},
+    {"SortToShortestPathOfTheStep", OnTheStep(ID_PEOPLE_SORT_TO_SHORTEST_PATH),
+     AtTheLastFormationsStep},
+    {"ShiftToShortestPathOfTheStep", OnTheStep(ID_PEOPLE_SHIFT_TO_SHORTEST_PATH),
+     AtTheLastFormationsStep},
+    {"FlipToMinimumPathOfTheStep", OnTheStep(ID_FORMATION_FLIP_MINIMUM_PATH),
+     AtTheLastFormationsStepReversed},
+    {"ReversePeopleOfTheStep", OnTheStep(ID_PEOPLE_REVERSE), AtTheLastFormationsStep},
+    {"AlignPivotPointsOfTheStep", OnTheStep(ID_ALIGN_PIVOT_POINTS), AtTheLastFormationsStep},
+    {"CenterPivotOfTheStep", OnTheStep(ID_FORMATION_CENTER_PIVOT), AtTheLastFormationsStep},
+    {"UnrotateOfTheStep", OnTheStep(ID_FORMATION_UNROTATE), AtTheLastFormationsStep},
 };
 
 // The demo shows, the installer's six and the build's own, pass both checks: Step Size Check
@@ -1430,6 +1467,46 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
     auto rect = [](CKoDoc& doc, int left, int top) {
         return test::AddShape(doc, 0, kindRectangle, CRect(left, top, left + 400, top + 400));
     };
+    // Members 1-3, of heights 60, 65 and 70, march straight down from a line across at step 0
+    // to the selected one below it at step 8, the current step.
+    auto straightDown = [](WholeShowFixture& t) {
+        CFormation* from = test::AddShape(t.doc, 0, kindLine, CRect(1000, 1000, 2000, 1000));
+        CFormation* to = test::AddShape(t.doc, 8, kindLine, CRect(1000, 2000, 2000, 2000));
+        for (int id : {1, 2, 3})
+            AddMember(t.doc, id, {from, to})->m_strHeight = std::to_string(55 + 5 * id);
+        t.doc.RecalcLastStep();
+        t.doc.SetCurrentStep(8);
+        t.doc.m_selection = {to};
+    };
+    auto command = [](int id) {
+        return [id](WholeShowFixture& t) { t.view->RunCommand(id); };
+    };
+    // A selected rectangle with one member.
+    auto oneMember = [rect](WholeShowFixture& t) {
+        CFormation* f = rect(t.doc, 1000, 1000);
+        AddMember(t.doc, 1, {f});
+        t.doc.m_selection = {f};
+    };
+    // The command run once, before the user's last step, on a selected rectangle (or two).
+    auto ranBefore = [rect](int id, int rectangles) {
+        return [rect, id, rectangles](WholeShowFixture& t) {
+            t.doc.m_selection = {rect(t.doc, 1000, 1000)};
+            if (rectangles > 1) t.doc.m_selection.push_back(rect(t.doc, 2000, 3000));
+            t.view->RunCommand(id);
+        };
+    };
+    // The rule as the Reassign dialog runs it, with three groups for Interleave.
+    auto reassign = [](int mode) {
+        return [mode](WholeShowFixture& t) {
+            t.dialogHost.PresetAs<dlg::CReassignPeopleDlg>(
+                [mode](dlg::CReassignPeopleDlg& d) {
+                    d.m_nMode = mode;
+                    d.m_nInterleave = 3;
+                },
+                IDOK);
+            t.view->RunCommand(ID_PEOPLE_REASSIGN);
+        };
+    };
     const Case cases[] = {
         {"AlignLeftOfFormationsAlreadyAligned",
          [&](WholeShowFixture& t) {
@@ -1467,29 +1544,15 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
          [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_REVERSE_SELECTED); }},
         // The layout commands on formations already where they would go: each command was
         // run once before the user's last step.
-        {"AlignToFieldOfFormationsAlreadyThere",
-         [&](WholeShowFixture& t) {
-             t.doc.m_selection = {rect(t.doc, 1000, 1000), rect(t.doc, 2000, 3000)};
-             t.view->RunCommand(ID_ALIGN_FIELD_TOP);
-         },
-         [](WholeShowFixture& t) { t.view->RunCommand(ID_ALIGN_FIELD_TOP); }},
-        {"CenterOfFormationsAlreadyCentred",
-         [&](WholeShowFixture& t) {
-             t.doc.m_selection = {rect(t.doc, 1000, 1000)};
-             t.view->RunCommand(ID_ALIGN_CENTER_BOTH);
-         },
+        {"AlignToFieldOfFormationsAlreadyThere", ranBefore(ID_ALIGN_FIELD_TOP, 2),
+         command(ID_ALIGN_FIELD_TOP)},
+        {"CenterOfFormationsAlreadyCentred", ranBefore(ID_ALIGN_CENTER_BOTH, 1),
          [](WholeShowFixture& t) {
              for (int id : {ID_ALIGN_CENTER_HORIZONTAL, ID_ALIGN_CENTER_VERTICAL,
                             ID_ALIGN_CENTER_BOTH})
                  t.view->RunCommand(id);
          }},
-        {"ShiftPeopleOfOneMember",
-         [&](WholeShowFixture& t) {
-             CFormation* f = rect(t.doc, 1000, 1000);
-             AddMember(t.doc, 1, {f});
-             t.doc.m_selection = {f};
-         },
-         [](WholeShowFixture& t) { t.view->RunCommand(ID_PEOPLE_SHIFT); }},
+        {"ShiftPeopleOfOneMember", oneMember, command(ID_PEOPLE_SHIFT)},
         {"ShiftPeopleByAWholeTurn",
          [&](WholeShowFixture& t) {
              CFormation* f = rect(t.doc, 1000, 1000);
@@ -1506,6 +1569,41 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
                  IDOK);
              t.view->RunCommand(ID_PEOPLE_REASSIGN);
          }},
+        {"AlignPivotPointsOfPivotsAlreadyTogether", ranBefore(ID_ALIGN_PIVOT_POINTS, 2),
+         command(ID_ALIGN_PIVOT_POINTS)},
+        {"CenterPivotOfPivotsAlreadyCentred", ranBefore(ID_FORMATION_CENTER_PIVOT, 1),
+         command(ID_FORMATION_CENTER_PIVOT)},
+        {"CornerPivotOfPivotsAlreadyAtTheCorner", ranBefore(ID_FORMATION_CORNER_PIVOT, 1),
+         command(ID_FORMATION_CORNER_PIVOT)},
+        {"UnrotateOfAnUnturnedShapeWithItsPivotInTheMiddle", ranBefore(ID_FORMATION_UNROTATE, 1),
+         command(ID_FORMATION_UNROTATE)},
+        {"FlipHorizontalOfAnUprightLine",
+         [](WholeShowFixture& t) {
+             t.doc.m_selection = {
+                 test::AddShape(t.doc, 0, kindLine, CRect(1000, 1000, 1000, 2000))};
+         },
+         [](WholeShowFixture& t) { t.view->RunCommand(ID_EDIT_FLIP_HORIZONTAL); }},
+        {"ReversePeopleOfOneMember", oneMember, command(ID_PEOPLE_REVERSE)},
+        // The people order rules on people already in the order each gives.
+        {"SortByIdOfPeopleInOrder", straightDown, command(ID_PEOPLE_SORT_BY_ID)},
+        {"SortByHeightOfPeopleInOrder", straightDown, command(ID_PEOPLE_SORT_BY_HEIGHT)},
+        {"SortByPreviousIndexOfPeopleInOrder", straightDown,
+         command(ID_PEOPLE_SORT_BY_PREVIOUS_INDEX)},
+        {"SortByPreviousHorizontalOfPeopleInOrder", straightDown,
+         command(ID_PEOPLE_SORT_BY_PREVIOUS_HORIZONTAL)},
+        {"SortByPreviousVerticalOfPeopleSideBySide", straightDown,
+         command(ID_PEOPLE_SORT_BY_PREVIOUS_VERTICAL)},
+        {"SortByNextIndexWithoutANextPlace", straightDown, reassign(dlg::reassignByNextIndex)},
+        {"SortToShortestPathOfPeopleInOrder", straightDown,
+         command(ID_PEOPLE_SORT_TO_SHORTEST_PATH)},
+        {"ShiftToShortestPathOfPeopleInOrder", straightDown,
+         command(ID_PEOPLE_SHIFT_TO_SHORTEST_PATH)},
+        {"ReverseToShortestDistanceOfPeopleInOrder", straightDown,
+         reassign(dlg::reassignReverseShortest)},
+        // The shortest march mirrors the line top to bottom, which is the line itself.
+        {"FlipToMinimumPathOfPeopleInOrder", straightDown,
+         command(ID_FORMATION_FLIP_MINIMUM_PATH)},
+        {"InterleaveInAsManyGroupsAsPeople", straightDown, reassign(dlg::reassignInterleave)},
         {"FixLongStepsStoppedWithEsc",
          [](WholeShowFixture& t) {
              AddThreeDelaysShow(t.doc);
