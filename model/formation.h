@@ -291,8 +291,6 @@ public:
     int m_bScaleToFit = 0;
     int m_bScaleToInterval = 0;
     double m_dInterval = 90.0;
-    CRect m_rcPosition;
-    CKoDoc* m_pDocument = nullptr;
     double m_dPathLength = 0.0;
     bool m_bFillPeople = false;
     int m_nCurveWeight = 6;
@@ -316,6 +314,10 @@ public:
     int m_bAbsent = 0;
     int m_nRows = 4;
     WORD m_wVersion = 0;
+    // Last, so that in a member they share a cache line with its position and per-step cache
+    // (model/person.h): what a query answered from the cache reads.
+    CRect m_rcPosition;
+    CKoDoc* m_pDocument = nullptr;
 
 protected:
     // Repaints the object through the view, or with none through the document.

@@ -515,7 +515,7 @@ void CPerson::GrowPositionCache(int n) {
     if (m_nCachedSteps > 0) CacheEntries(0, m_nCachedSteps - 1);
 }
 
-CPoint* CPerson::CacheEntries(int first, int last) {
+CStepCacheEntry* CPerson::CacheEntries(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, m_nCachedSteps - 1);
     if (first > last) return nullptr;
@@ -544,7 +544,7 @@ CPoint* CPerson::CacheEntries(int first, int last) {
         } else if (newBegin == begin && newEnd >= end) {
             m_stepCache.resize(size, kNoPoint);
         } else {
-            std::vector<CPoint> grown(size, kNoPoint);
+            std::vector<CStepCacheEntry> grown(size, kNoPoint);
             // (After the show was shortened, entries held may lie beyond its end.)
             const long long keepEnd = std::min(end, newEnd);
             if (keepEnd > begin)

@@ -3,12 +3,14 @@
 // marches there) and `CStepInst` (a manual instruction from a count on).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/archive.h"
 #include "model/formation.h"
+#include "model/geometry.h"
 
 namespace ko {
 
@@ -101,6 +103,23 @@ public:
     WORD m_wVersion = kRecordVersion;
 };
 
+// An entry of a member's per-step cache. Its positions are on the field (kFieldMin .. kFieldMax
+// on each axis), kNoPoint (a step not computed yet) or a marker of a step known to have none
+// (kNoPosition, kNoPosition - 1), all of which 16 bits an axis hold exactly: half the memory of
+// a CPoint a step.
+struct CStepCacheEntry {
+    int16_t x = kNoPosition;
+    int16_t y = kNoPosition;
+
+    constexpr CStepCacheEntry() = default;
+    constexpr CStepCacheEntry(int px, int py) : x(static_cast<int16_t>(px)), y(static_cast<int16_t>(py)) {}
+    constexpr CStepCacheEntry(CPoint p) : CStepCacheEntry(p.x, p.y) {}
+    constexpr operator CPoint() const { return {x, y}; }
+    friend constexpr bool operator==(CStepCacheEntry a, CPoint b) { return a.x == b.x && a.y == b.y; }
+};
+static_assert(INT16_MIN <= kFieldMin && kFieldMax <= INT16_MAX && INT16_MIN <= kNoPosition - 1,
+              "the per-step cache's values fit 16 bits an axis");
+
 // Aligned to a cache line, so that what a cached query touches (the marker rectangle and the
 // document, then the position and the cache) lies in two lines of every member.
 class alignas(64) CPerson : public CDrawRect {
@@ -165,12 +184,12 @@ public:
     CPoint CachedStep(int step) const {
         const unsigned long long i =
             static_cast<unsigned long long>(static_cast<long long>(step) - m_nCacheFirst);
-        return step < m_nCachedSteps && i < m_stepCache.size() ? m_stepCache[i] : kNoPoint;
+        return step < m_nCachedSteps && i < m_stepCache.size() ? CPoint(m_stepCache[i]) : kNoPoint;
     }
     // The cache entries of steps first .. last (within 0 .. m_nCachedSteps - 1), made when not yet
     // held: a pointer to the entry of `first`, the others after it. Null when a step lies outside
     // or memory runs out; the steps are then simply not cached.
-    CPoint* CacheEntries(int first, int last);
+    CStepCacheEntry* CacheEntries(int first, int last);
     void GrowPathPoints(int n);
     void GrowPathLengths(int n);
 
@@ -255,7 +274,7 @@ public:
     // step); kNoPoint marks a step not computed yet.
     int m_nCachedSteps = 0;
     int m_nCacheFirst = 0;
-    std::vector<CPoint> m_stepCache;
+    std::vector<CStepCacheEntry> m_stepCache;
     OwnedList<CPlace> m_places;       // ascending step, one a step
     OwnedList<CStepInst> m_stepInsts;  // ascending count
     int m_nGroup = groupHorns;

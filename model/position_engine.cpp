@@ -156,7 +156,7 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
     auto cache = [&](int at, CPoint p) {
         if (!saveSteps) return;
         PrepareStepCache();
-        if (CPoint* entry = CacheEntries(at, at)) *entry = at == step ? Cached(p) : p;
+        if (CStepCacheEntry* entry = CacheEntries(at, at)) *entry = at == step ? Cached(p) : p;
     };
 
     if (formation) {
@@ -249,12 +249,12 @@ bool CPerson::FillTransitionCache(CPlace* prev, CPlace* next, const CPoint* posi
     const long long firstStep = prev->m_nStep + 1LL;
     const long long endStep = std::min<long long>(next->m_nStep, m_nCachedSteps);
     const long long firstEntry = std::max(firstStep, 0LL);
-    CPoint* entries = firstEntry < m_nCachedSteps
+    CStepCacheEntry* entries = firstEntry < m_nCachedSteps
                           ? CacheEntries(static_cast<int>(firstEntry),
                                          static_cast<int>(std::min<long long>(next->m_nStep, m_nCachedSteps - 1LL)))
                           : nullptr;
     if (!entries) return false;
-    CPoint* cache = entries - firstEntry;  // cache[s]: the entry of step s
+    CStepCacheEntry* cache = entries - firstEntry;  // cache[s]: the entry of step s
     const CPoint* at = positions - firstStep;  // at[s]: the position at step s
     // A step off the field is known to have none; a step that a step instruction covers is
     // left to its own query, which may freeze it.
