@@ -58,14 +58,14 @@ struct OrderRule {
     bool (*changes)(CFormation& formation, CKoView& view) = nullptr;
 };
 
-// The rule on every selected formation with people, in selection order, each one's people
-// forgetting their positions after it; then the command's recompute and repaint.
 // A sort by the key would move someone.
 template <CFormation::SortKey key>
 bool SortChanges(CFormation& f, CKoView&) {
     return f.SortMovesPeople(key);
 }
 
+// The rule on every selected formation with people, in selection order, each one's people
+// forgetting their positions after it; then the command's recompute and repaint.
 void RunOrderRule(CKoView& view, const OrderRule& rule) {
     CViewCommand cmd(view, rule.caption);
     std::vector<CFormation*> formations = WithPeople(cmd.SelectedFormations());
