@@ -490,6 +490,10 @@ void CKoView::LayoutCommands::ChangeVertices(CKoView& view, bool thin) {
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(shapes), IsVertexShape);
     // A refusal: the show and its undo step stay as they were.
     if (shapes.empty()) return cmd.Refuse(kNotPolygons);
+    // Shapes with too few vertices to thin, or as many as may be doubled, leave the show, and
+    // its undo step, as they are.
+    if (!EditChangesAny(shapes, [thin](CFormation& f) { thin ? f.ThinPoints() : f.DoublePoints(); }))
+        return;
     cmd.BeginChange(thin ? kThinning : kDoubling);
     for (CFormation* f : shapes) {
         if (thin)

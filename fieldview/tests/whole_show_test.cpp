@@ -1487,6 +1487,16 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
         AddMember(t.doc, 1, {f});
         t.doc.m_selection = {f};
     };
+    // A selected polygon of n vertices, 40 apart along a zigzag, with one member.
+    auto polygonOf = [](int n) {
+        return [n](WholeShowFixture& t) {
+            std::vector<CPoint> vertices;
+            for (int i = 0; i < n; ++i) vertices.push_back({1000 + 40 * i, i % 2 ? 1100 : 1000});
+            CFormation* f = test::AddPoly(t.doc, kindPolygon, vertices);
+            AddMember(t.doc, 1, {f});
+            t.doc.m_selection = {f};
+        };
+    };
     // The command run once, before the user's last step, on a selected rectangle (or two).
     auto ranBefore = [rect](int id, int rectangles) {
         return [rect, id, rectangles](WholeShowFixture& t) {
@@ -1584,6 +1594,9 @@ TEST_F(WholeShowFixture, CommandsThatChangeNothingKeepTheUndoStepAndTheModifiedF
          },
          [](WholeShowFixture& t) { t.view->RunCommand(ID_EDIT_FLIP_HORIZONTAL); }},
         {"ReversePeopleOfOneMember", oneMember, command(ID_PEOPLE_REVERSE)},
+        // Too few vertices to thin, and as many as may be doubled.
+        {"ThinPointsOfTwoVertices", polygonOf(2), command(ID_FORMATION_THIN_POINTS)},
+        {"DoublePointsOf150Vertices", polygonOf(150), command(ID_FORMATION_DOUBLE_POINTS)},
         // The people order rules on people already in the order each gives.
         {"SortByIdOfPeopleInOrder", straightDown, command(ID_PEOPLE_SORT_BY_ID)},
         {"SortByHeightOfPeopleInOrder", straightDown, command(ID_PEOPLE_SORT_BY_HEIGHT)},
