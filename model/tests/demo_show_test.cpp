@@ -62,7 +62,9 @@ TEST(DemoShow, MarchesAsADrillDesignerWould) {
         EXPECT_LE(doc.m_nLastStep, band.steps);
         EXPECT_GT(doc.m_nLastStep + longest, band.steps);
         EXPECT_NEAR(static_cast<double>(doc.m_formations.size()), doc.m_nLastStep / 16.0 + 1, 1.0);
-        if (band.steps == 192) EXPECT_EQ(doc.m_nLastStep, 192);
+        if (band.steps == 192) {
+            EXPECT_EQ(doc.m_nLastStep, 192);
+        }
         std::set<int> modes, kinds;
         for (const auto& f : doc.m_formations) {
             kinds.insert(f->m_nKind);
