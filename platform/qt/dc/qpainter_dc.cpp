@@ -272,7 +272,7 @@ void QPainterDC::DoSetPixel(CPoint p, COLORREF color) {
 
 namespace {
 
-// The font of the spec with its em at `height` pixels.
+// The font `want` describes, with its em at `height` pixels.
 QFont SizedFont(const FontSpec& want, int height) {
     QFont font = FaceFont(want.face);
     font.setPixelSize(std::max(1, height));
@@ -282,7 +282,7 @@ QFont SizedFont(const FontSpec& want, int height) {
     return font;
 }
 
-// How many pixels of em each unit of the spec's height gives: 1 for an em height (negative),
+// How many pixels of em each unit of the asked height gives: 1 for an em height (negative),
 // the em over the character cell for a cell height (positive), measured on the face the name
 // resolves to at that height.
 double EmPerHeight(const FontSpec& want) {
@@ -296,7 +296,7 @@ int EmPixels(const FontSpec& want, double emPerHeight, double scale) {
     return std::max(1, TruncToInt(std::abs(want.height) * emPerHeight * scale + 0.5));
 }
 
-// The stretch that narrows or widens the font's average character to the spec's width; 0 for
+// The stretch that narrows or widens the font's average character to the asked width; 0 for
 // the face's own width.
 int Stretch(const FontSpec& want, const QFont& font) {
     if (want.width <= 0) return 0;
