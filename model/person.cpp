@@ -475,9 +475,7 @@ void CPerson::InvalidatePositions(int from, int to) {
     const long long last = to >= kThroughEnd ? (1LL << 40) : to;
     for (const auto& p : m_places)
         if (p->m_nStep >= from && p->m_nStep <= last) p->m_ptPos = kNoPoint;
-    const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
-    for (long long i = std::max<long long>(from, first); i <= last && i < first + held; ++i)
-        m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
+    ClearCachedSteps(from, last + 1);
     std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
     m_nPathPointsUsed = 0;
     m_nPathStep = -1;
@@ -498,14 +496,16 @@ void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
 
 }  // namespace
 
+void CPerson::ClearCachedSteps(long long from, long long end) {
+    const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
+    for (long long i = std::max(from, first); i < end && i < first + held; ++i)
+        m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
+}
+
 void CPerson::SetCacheLength(int n) {
     if (n < 0) n = 0;
-    if (n > m_nCachedSteps) {
-        // Entries beyond the old length may hold the values of a longer show before a shrink.
-        const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
-        for (long long i = std::max<long long>(m_nCachedSteps, first); i < n && i < first + held; ++i)
-            m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
-    }
+    // Entries beyond the old length may hold the values of a longer show before a shrink.
+    if (n > m_nCachedSteps) ClearCachedSteps(m_nCachedSteps, n);
     m_nCachedSteps = n;
 }
 

@@ -371,6 +371,8 @@ private:
     // The show's length changed to n steps: the entries of steps from the old length on are
     // emptied.
     void SetCacheLength(int n);
+    // The held cache entries of steps from .. end - 1 emptied.
+    void ClearCachedSteps(long long from, long long end);
     // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made
     // for another transition or generation.
     TransitionScratch& Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next);

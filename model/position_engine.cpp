@@ -37,6 +37,8 @@ bool IsNone(CPoint p) { return p.x == kNoPosition && p.y == kNoPosition; }
 
 namespace {
 CPoint Cached(CPoint p) { return IsNone(p) ? kKnownNone : p; }
+// A cache entry that answers its step: a position, or known to have none (not kNoPoint).
+bool Answers(CPoint cached) { return cached.x != kNoPosition || cached.y == kKnownNone.y; }
 }  // namespace
 
 // a + (b - a) * k / n on each axis, with MulDiv's rounding.
@@ -129,12 +131,9 @@ inline void CPerson::SetCurrentPosition(CPoint p) {
 
 void CPerson::GetPosition(CPoint& out, int step, CFormation* formation, int slot, BOOL) {
     // The per-step cache first: most queries end here.
-    const unsigned long long entry =
-        static_cast<unsigned long long>(static_cast<long long>(step) - m_nCacheFirst);
-    if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory && step < m_nCachedSteps &&
-        entry < m_stepCache.size()) {
-        const CPoint cached = m_stepCache[entry];
-        if (cached.x != kNoPosition || cached.y == kKnownNone.y) {
+    if (!formation && m_pDocument && m_pDocument->m_bSaveStepsToMemory) {
+        const CPoint cached = CachedStep(step);
+        if (Answers(cached)) {
             // A cached position is on the field or none: only the marker size can be large.
             const CPoint p = cached.x != kNoPosition ? cached : kNoPoint;
             const int size = m_pDocument->m_nShapeSize;
@@ -292,8 +291,7 @@ void CPerson::CacheAhead(size_t index, int step) {
         const long long span = static_cast<long long>(next->m_nStep) - prev->m_nStep;
         if (span < 1 || span > kMaxTogether) break;
         // A transition cached before (its first step known) is left as it is.
-        if (CachedStep(prev->m_nStep + 1).x != kNoPosition || CachedStep(prev->m_nStep + 1).y == kKnownNone.y)
-            continue;
+        if (Answers(CachedStep(prev->m_nStep + 1))) continue;
         const int between = static_cast<int>(span - 1);
         if (positions.size() < static_cast<size_t>(between)) positions.resize(static_cast<size_t>(between));
         if (between > 0) TransitionPositions(i, prev, next, prev->m_nStep + 1, between, positions.data());
