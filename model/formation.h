@@ -42,6 +42,16 @@ struct FollowGroupLines {
     bool shared = false;
 };
 
+// What a pass over a formation's slots reads of the place in each, side by side (see
+// SummarizeSlots in model/position_engine.h).
+struct SlotSummary {
+    const CPerson* person = nullptr;  // null for an empty slot or a place of no member
+    int mode = 0;
+    bool onFormation = false;  // the place names the formation whose slot it stands in
+    bool reverse = false;
+    bool anchor = false;
+};
+
 // Engine scratch kept with a formation: never stored, and a copy of the formation starts empty.
 class FollowLinesCache {
 public:
@@ -49,9 +59,14 @@ public:
     FollowLinesCache(const FollowLinesCache&) {}
     FollowLinesCache& operator=(const FollowLinesCache&) {
         entries.clear();
+        summaryGeneration = 0;
+        summaries.clear();
         return *this;
     }
     std::vector<FollowGroupLines> entries;
+    // The slots' summaries read in this position generation.
+    unsigned long long summaryGeneration = 0;
+    std::vector<SlotSummary> summaries;
 };
 
 class CFormation : public CObject {

@@ -515,7 +515,7 @@ void CPerson::GrowPositionCache(int n) {
     if (m_nCachedSteps > 0) CacheEntries(0, m_nCachedSteps - 1);
 }
 
-CStepCacheEntry* CPerson::CacheEntries(int first, int last) {
+CStepCacheEntry* CPerson::MakeCacheEntries(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, m_nCachedSteps - 1);
     if (first > last) return nullptr;

@@ -189,7 +189,13 @@ public:
     // The cache entries of steps first .. last (within 0 .. m_nCachedSteps - 1), made when not yet
     // held: a pointer to the entry of `first`, the others after it. Null when a step lies outside
     // or memory runs out; the steps are then simply not cached.
-    CStepCacheEntry* CacheEntries(int first, int last);
+    CStepCacheEntry* CacheEntries(int first, int last) {
+        const long long begin = m_nCacheFirst;
+        if (first >= begin && first <= last && last < m_nCachedSteps &&
+            last - begin < static_cast<long long>(m_stepCache.size()))
+            return m_stepCache.data() + (first - begin);
+        return MakeCacheEntries(first, last);
+    }
     void GrowPathPoints(int n);
     void GrowPathLengths(int n);
 
@@ -323,6 +329,8 @@ public:
     std::vector<TransitionScratch> m_transitions;
 
 private:
+    // CacheEntries when the entries are not all held yet.
+    CStepCacheEntry* MakeCacheEntries(int first, int last);
     static CPoint ComputePlacePosition(CPlace* place);
     // GetPosition past the per-step cache.
     void ComputePosition(CPoint& out, int step, CFormation* formation, int slot);
@@ -333,6 +341,8 @@ private:
     // to the highest count plus its steps, worked out once a position generation (step
     // instructions change only with the positions invalidated).
     bool StepInstsMayReach(long long from, long long to);
+    // m_stepInstReach worked out afresh for the present generation.
+    void MakeStepInstReach();
     struct StepInstReach {
         unsigned long long generation = 0;
         long long first = 0, last = -1;
@@ -402,9 +412,10 @@ private:
     // The lines of this member's Follow Leader group from prev's formation into next's, as
     // BuildFollowLine orders them with every member's scratch set for this march, worked out
     // from the two formations' slots alone (no member's scratch is read or written); returns
-    // the group's leader (null when there is none).
+    // the group's leader (null when there is none). With `kept` the slots may be read from the
+    // position generation's kept summaries (the engine's own questions), else as they stand.
     CPlace* GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace*>& fromLine,
-                             std::vector<CPlace*>& toLine);
+                             std::vector<CPlace*>& toLine, bool kept);
     CPoint FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n, int k, int step);
     // Sets m_ptPos, the marker rectangle.
     void SetCurrentPosition(CPoint p);

@@ -664,36 +664,35 @@ void CornerPathPositions(const CPoint* path, const double* seg, const double* cu
 }
 
 void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
-                         std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList) {
+                         std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList, bool kept) {
     fromList.clear();
     toList.clear();
     if (!toPlace || !fromPlace || !toPlace->m_pFormation || !fromPlace->m_pFormation) return;
-    const CFormation* from = fromPlace->m_pFormation;
-    const CFormation* to = toPlace->m_pFormation;
-    PrefetchSlots(to);
-    PrefetchSlots(from);
+    CFormation* from = fromPlace->m_pFormation;
+    CFormation* to = toPlace->m_pFormation;
+    thread_local std::vector<SlotSummary> freshTo, freshFrom;
+    const SlotSummary* toSummary = SummarizeSlots(to, kept ? nullptr : &freshTo);
+    const SlotSummary* fromSummary = SummarizeSlots(from, kept ? nullptr : &freshFrom);
     // Each person's first place on `to` in slot order that marches in the same mode; only the
-    // places and the slot arrays are read, never a person.
+    // slots' summaries are read, never a person.
     thread_local PersonTable<int> onTo;  // the slot of each person's first such place
     const int toSlots = std::min<int>(to->m_nPeople, static_cast<int>(to->m_places.size()));
     onTo.Start(std::max(toSlots, 0));
     for (int j = 0; j < toSlots; ++j) {
-        const CPlace* q = to->m_places[j];
-        if (q && q->m_pPerson && q->m_nMode == toPlace->m_nMode) {
+        const SlotSummary& q = toSummary[j];
+        if (q.person && q.mode == toPlace->m_nMode) {
             bool added;
-            int& slot = onTo.At(q->m_pPerson, added);
+            int& slot = onTo.At(q.person, added);
             if (added) slot = j;
         }
     }
     const int fromSlots = std::min<int>(from->m_nPeople, static_cast<int>(from->m_places.size()));
     for (int i = 0; i < fromSlots; ++i) {
-        CPlace* p = from->m_places[i];
-        if (!p || !p->m_pPerson) continue;
-        const int* at = onTo.Find(p->m_pPerson);
+        if (!fromSummary[i].person) continue;
+        const int* at = onTo.Find(fromSummary[i].person);
         if (!at) continue;
-        const int j = *at;
-        fromList.push_back(p);
-        toList.push_back(to->m_places[j]);
+        fromList.push_back(from->m_places[i]);
+        toList.push_back(to->m_places[*at]);
     }
 }
 

@@ -112,8 +112,35 @@ void PrefetchSlots(const CFormation* f) {
     for (int i = 0, n = SlotCount(f); i < n; ++i) __builtin_prefetch(slots[i]);
 }
 
+const SlotSummary* SummarizeSlots(CFormation* f, std::vector<SlotSummary>* into) {
+    const size_t count = static_cast<size_t>(std::max(SlotCount(f), 0));
+    if (!into) {
+        FollowLinesCache& kept = f->m_followLines;
+        if (kept.summaryGeneration == g_generation && kept.summaries.size() == count)
+            return kept.summaries.data();
+        kept.summaryGeneration = g_generation;
+        into = &kept.summaries;
+    }
+    PrefetchSlots(f);
+    into->resize(count);
+    CPlace* const* slots = f->m_places.data();
+    for (size_t i = 0; i < count; ++i) {
+        const CPlace* place = slots[i];
+        (*into)[i] = place && place->m_pPerson
+                         ? SlotSummary{place->m_pPerson, place->m_nMode, place->m_pFormation == f,
+                                       place->m_bReverse, place->m_bAnchor}
+                         : SlotSummary{};
+    }
+    return into->data();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The member's position
+
+inline bool CPerson::StepInstsMayReach(long long from, long long to) {
+    if (m_stepInstReach.generation != g_generation) MakeStepInstReach();
+    return from <= m_stepInstReach.last && to >= m_stepInstReach.first;
+}
 
 inline void CPerson::SetCurrentPosition(CPoint p) {
     m_ptPos = p;
@@ -284,7 +311,8 @@ void CPerson::CacheAhead(size_t index, int step) {
     constexpr long long kAhead = 48;
     const long long until = std::min<long long>(static_cast<long long>(step) + kAhead, m_nCachedSteps - 1LL);
     thread_local std::vector<CPoint> positions(1);  // only grows
-    for (size_t i = index; i + 1 < m_places.size(); ++i) {
+    size_t i = index;
+    for (; i + 1 < m_places.size(); ++i) {
         CPlace* prev = m_places[i].get();
         CPlace* next = m_places[i + 1].get();
         if (next->m_nStep > until) break;
@@ -297,6 +325,8 @@ void CPerson::CacheAhead(size_t index, int step) {
         if (between > 0) TransitionPositions(i, prev, next, prev->m_nStep + 1, between, positions.data());
         if (!FillTransitionCache(prev, next, positions.data(), -1)) break;
     }
+    // The next step not cached lies after m_places[i]: the place search starts there.
+    m_nPlaceHint = i;
 }
 
 const CPerson::StepInstReach& CPerson::StepInstCover() {
@@ -304,30 +334,26 @@ const CPerson::StepInstReach& CPerson::StepInstCover() {
     return m_stepInstReach;
 }
 
-bool CPerson::StepInstsMayReach(long long from, long long to) {
+void CPerson::MakeStepInstReach() {
     StepInstReach& r = m_stepInstReach;
-    const unsigned long long generation = PositionGeneration();
-    if (r.generation != generation) {
-        r.generation = generation;
-        r.first = LLONG_MAX;
-        r.last = LLONG_MIN;
-        r.covered.clear();
-        for (const auto& si : m_stepInsts) {
-            r.first = std::min<long long>(r.first, si->m_nCount);
-            r.last = std::max(r.last, LastStepReached(*si));
-            r.covered.emplace_back(si->m_nCount, LastStepReached(*si));
-        }
-        std::sort(r.covered.begin(), r.covered.end());
-        size_t kept = 0;
-        for (const auto& c : r.covered) {
-            if (kept > 0 && c.first <= r.covered[kept - 1].second + 1)
-                r.covered[kept - 1].second = std::max(r.covered[kept - 1].second, c.second);
-            else
-                r.covered[kept++] = c;
-        }
-        r.covered.resize(kept);
+    r.generation = PositionGeneration();
+    r.first = LLONG_MAX;
+    r.last = LLONG_MIN;
+    r.covered.clear();
+    for (const auto& si : m_stepInsts) {
+        r.first = std::min<long long>(r.first, si->m_nCount);
+        r.last = std::max(r.last, LastStepReached(*si));
+        r.covered.emplace_back(si->m_nCount, LastStepReached(*si));
     }
-    return from <= r.last && to >= r.first;
+    std::sort(r.covered.begin(), r.covered.end());
+    size_t kept = 0;
+    for (const auto& c : r.covered) {
+        if (kept > 0 && c.first <= r.covered[kept - 1].second + 1)
+            r.covered[kept - 1].second = std::max(r.covered[kept - 1].second, c.second);
+        else
+            r.covered[kept++] = c;
+    }
+    r.covered.resize(kept);
 }
 
 size_t CPerson::FirstPlaceAtOrAfter(int step) {
@@ -474,7 +500,15 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
     case modeXY:
     case modeYX: {
         const CPoint corner = next->m_nMode == modeXY ? CPoint(b.x, a.y) : CPoint(a.x, b.y);
-        // The same path on every step of the march.
+        // The steps are n + 1 evenly spread points along the path, with no transform.
+        if (steps > 1) {
+            CPoint path[3] = {a, corner, b};
+            double seg[3], cum[3];
+            const double total = PathLengths(path, 3, false, seg, cum);
+            CornerPathPositions(path, seg, cum, total, n, k0, steps, at);
+            return;
+        }
+        // A single step keeps the path in the transition's scratch for the steps asked after it.
         TransitionScratch& t = Scratch(prevIndex, prev, next);
         if (!t.corner || t.path[0] != a || t.path[1] != corner || t.path[2] != b) {
             t.path[0] = a;
@@ -483,7 +517,6 @@ void CPerson::TransitionPositions(size_t prevIndex, CPlace* prev, CPlace* next, 
             t.total = PathLengths(t.path, 3, false, t.seg, t.cum);
             t.corner = true;
         }
-        // The steps are n + 1 evenly spread points along the path, with no transform.
         CornerPathPositions(t.path, t.seg, t.cum, t.total, n, k0, steps, at);
         return;
     }
@@ -537,7 +570,8 @@ struct FollowPair {
 // Orders the Follow Leader group of the march from prev into next on next's formation (toLine)
 // with each member's place on prev's formation (fromLine), and returns its leader (null when
 // there is none). `member(slot, place, from)` tells whether the place in that slot of the
-// formation marched into (with a person) is one of the group's, and sets its member's from place.
+// formation marched into is one of the group's (it has a person), and then sets it and its
+// member's from place.
 template <class Member>
 CPlace* OrderFollowLines(const CPlace* prev, const CPlace* next, Member member,
                          std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
@@ -553,12 +587,11 @@ CPlace* OrderFollowLines(const CPlace* prev, const CPlace* next, Member member,
     line.clear();
     wrapped.clear();
     bool inGroup = false, pastGap = false;
-    CPlace* const* slots = to->m_places.data();
     const int slotCount = SlotCount(to);
     for (int i = 0; i < slotCount; ++i) {
-        CPlace* place = slots[i];
+        CPlace* place = nullptr;
         CPlace* fromPlace = nullptr;
-        if (place && place->m_pPerson && member(i, place, fromPlace)) {
+        if (member(i, place, fromPlace)) {
             (pastGap ? wrapped : line).push_back({place, fromPlace});
             inGroup = true;
         } else if (inGroup) {
@@ -612,7 +645,9 @@ CPlace* OrderFollowLines(const CPlace* prev, const CPlace* next, Member member,
 void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace*>& toLine) {
     OrderFollowLines(
         m_pFromPlace, m_pToPlace,
-        [](int, const CPlace* place, CPlace*& from) {
+        [this](int slot, CPlace*& place, CPlace*& from) {
+            place = m_pToPlace->m_pFormation->m_places[slot];
+            if (!place || !place->m_pPerson) return false;
             const CPerson* member = place->m_pPerson;
             if (member->m_nFollowRelation <= 0) return false;
             from = member->m_pFromPlace;
@@ -622,40 +657,57 @@ void CPerson::BuildFollowLine(std::vector<CPlace*>& fromLine, std::vector<CPlace
 }
 
 CPlace* CPerson::GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace*>& fromLine,
-                                  std::vector<CPlace*>& toLine) {
+                                  std::vector<CPlace*>& toLine, bool kept) {
     fromLine.clear();
     toLine.clear();
     if (!prev->m_pFormation || !next->m_pFormation) return nullptr;
-    const CFormation* from = prev->m_pFormation;
-    const CFormation* to = next->m_pFormation;
-    // Each person's place on `to` and on `from`: the last in each one's slots, none on `from`
-    // for a person of `to` without one there; this member's are prev and next. The entry of
-    // the person in each slot of `to` is kept by slot (the table does not move while in use).
-    CPlace* const* toSlots = to->m_places.data();
-    CPlace* const* fromSlots = from->m_places.data();
+    CFormation* from = prev->m_pFormation;
+    CFormation* to = next->m_pFormation;
+    // The slots as their places stand, read once: the generation's kept summaries, or afresh.
+    thread_local std::vector<SlotSummary> freshTo, freshFrom;
+    const SlotSummary* toSlots = SummarizeSlots(to, kept ? nullptr : &freshTo);
+    const SlotSummary* fromSlots = SummarizeSlots(from, kept ? nullptr : &freshFrom);
     const int toCount = SlotCount(to), fromCount = SlotCount(from);
-    PrefetchSlots(from);
-    PrefetchSlots(to);
-    thread_local PersonTable<FollowPair> places;
-    thread_local std::vector<const FollowPair*> bySlot;
+    // Each person's place on `to` and on `from`, by slot: the last in each one's slots, none on
+    // `from` for a person of `to` without one there; this member's are prev and next (kOwn).
+    // The entry of the person in each slot of `to` is kept by slot (the table does not move
+    // while in use).
+    constexpr int kNone = -1, kOwn = -2;
+    struct Slots {
+        int to = kNone;
+        int from = kNone;
+    };
+    thread_local PersonTable<Slots> places;
+    thread_local std::vector<const Slots*> bySlot;
     places.Start(toCount + fromCount + 1);
     bySlot.resize(static_cast<size_t>(std::max(toCount, 0)));
     for (int i = 0; i < fromCount; ++i)
-        if (CPlace* place = fromSlots[i]; place && place->m_pPerson) places.At(place->m_pPerson).from = place;
+        if (const CPerson* person = fromSlots[i].person) places.At(person).from = i;
     for (int i = 0; i < toCount; ++i)
-        if (CPlace* place = toSlots[i]; place && place->m_pPerson) {
-            FollowPair& own = places.At(place->m_pPerson);
-            own.to = place;
+        if (const CPerson* person = toSlots[i].person) {
+            Slots& own = places.At(person);
+            own.to = i;
             bySlot[static_cast<size_t>(i)] = &own;
         }
-    places.At(this) = {next, prev};
-    // The group: everyone of `to` who follows the same leader as this member.
+    places.At(this) = {kOwn, kOwn};
+    const SlotSummary ownTo{this, next->m_nMode, true, next->m_bReverse, next->m_bAnchor};
+    const SlotSummary ownFrom{this, prev->m_nMode, true, prev->m_bReverse, prev->m_bAnchor};
+    // The group: everyone of `to` who follows the same leader as this member (FollowRelation
+    // of this member's places and the person's, on the summaries: a place in a slot of `from`
+    // lies on prev's formation when it names the formation it stands in).
     return OrderFollowLines(
         prev, next,
-        [&](int slot, const CPlace*, CPlace*& fromPlace) {
-            const FollowPair& own = *bySlot[static_cast<size_t>(slot)];
-            if (FollowRelation(prev, next, own.from, own.to) == 0) return false;
-            fromPlace = own.from;
+        [&](int slot, CPlace*& place, CPlace*& fromPlace) {
+            if (!toSlots[slot].person) return false;
+            const Slots& own = *bySlot[static_cast<size_t>(slot)];
+            if (own.from == kNone) return false;
+            const SlotSummary& hisTo = own.to == kOwn ? ownTo : toSlots[own.to];
+            const SlotSummary& hisFrom = own.from == kOwn ? ownFrom : fromSlots[own.from];
+            if (!hisFrom.onFormation || !hisTo.onFormation || next->m_bReverse != hisTo.reverse ||
+                next->m_nMode != modeFollowLeader || hisTo.mode != modeFollowLeader)
+                return false;
+            place = to->m_places[slot];
+            fromPlace = own.from == kOwn ? prev : from->m_places[own.from];
             return true;
         },
         fromLine, toLine);
@@ -670,7 +722,7 @@ BOOL CPerson::LeadsFollowGroup(CPlace* toPlace) {
     }
     if (!prev || !prev->m_pFormation) return FALSE;
     std::vector<CPlace*> fromLine, toLine;
-    return GroupFollowLines(prev, toPlace, fromLine, toLine) == toPlace;
+    return GroupFollowLines(prev, toPlace, fromLine, toLine, false) == toPlace;
 }
 
 bool CPerson::IsFollowLeader(CPlace& place) {
@@ -712,7 +764,7 @@ FollowGroupLines& CPerson::FollowLines(CPlace* prev, CPlace* next) {
     lines->generation = generation;
     lines->measured = false;
     lines->shared = false;
-    GroupFollowLines(prev, next, lines->fromLine, lines->toLine);
+    GroupFollowLines(prev, next, lines->fromLine, lines->toLine, true);
     return *lines;
 }
 
@@ -968,7 +1020,7 @@ CPoint CPerson::FlexPosition(size_t prevIndex, CPlace* prev, CPlace* next, int n
 
     // Nothing below asks for another member's position: the buffers are kept between groups.
     thread_local std::vector<CPlace*> fromPlaces, toPlaces;
-    CollectCommonPlaces(next, prev, fromPlaces, toPlaces);
+    CollectCommonPlaces(next, prev, fromPlaces, toPlaces, true);
     const int size = static_cast<int>(fromPlaces.size());
     int me = -1;
     for (int i = 0; i < size; ++i)
