@@ -498,8 +498,10 @@ void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
 
 void CPerson::ClearCachedSteps(long long from, long long end) {
     const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
-    for (long long i = std::max(from, first); i < end && i < first + held; ++i)
-        m_stepCache[static_cast<size_t>(i - first)] = kNoPoint;
+    const long long begin = std::max(from, first), stop = std::min(end, first + held);
+    if (begin < stop)
+        std::fill(m_stepCache.begin() + (begin - first), m_stepCache.begin() + (stop - first),
+                  CStepCacheEntry(kNoPoint));
 }
 
 void CPerson::SetCacheLength(int n) {
