@@ -326,7 +326,8 @@ public:
         double followLength = 0.0;
         std::vector<CPoint> followAt;
     };
-    std::vector<TransitionScratch> m_transitions;
+    // Made for a transition when first asked for: most transitions never need one.
+    std::vector<std::unique_ptr<TransitionScratch>> m_transitions;
 
 private:
     // CacheEntries when the entries are not all held yet.

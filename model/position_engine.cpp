@@ -375,7 +375,9 @@ size_t CPerson::FirstPlaceAtOrAfter(int step) {
 
 CPerson::TransitionScratch& CPerson::Scratch(size_t prevIndex, const CPlace* prev, const CPlace* next) {
     if (m_transitions.size() < m_places.size()) m_transitions.resize(m_places.size());
-    TransitionScratch& t = m_transitions[prevIndex];
+    std::unique_ptr<TransitionScratch>& kept = m_transitions[prevIndex];
+    if (!kept) kept = std::make_unique<TransitionScratch>();
+    TransitionScratch& t = *kept;
     const unsigned long long generation = PositionGeneration();
     if (t.generation != generation || t.fromStep != prev->m_nStep || t.toStep != next->m_nStep) {
         t.generation = generation;
