@@ -49,7 +49,6 @@ struct SlotSummary {
     int mode = 0;
     bool onFormation = false;  // the place names the formation whose slot it stands in
     bool reverse = false;
-    bool anchor = false;
 };
 
 // Engine scratch kept with a formation: never stored, and a copy of the formation starts empty.

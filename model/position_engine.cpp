@@ -128,7 +128,7 @@ const SlotSummary* SummarizeSlots(CFormation* f, std::vector<SlotSummary>* into)
         const CPlace* place = slots[i];
         (*into)[i] = place && place->m_pPerson
                          ? SlotSummary{place->m_pPerson, place->m_nMode, place->m_pFormation == f,
-                                       place->m_bReverse, place->m_bAnchor}
+                                       place->m_bReverse}
                          : SlotSummary{};
     }
     return into->data();
@@ -692,8 +692,8 @@ CPlace* CPerson::GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace
             bySlot[static_cast<size_t>(i)] = &own;
         }
     places.At(this) = {kOwn, kOwn};
-    const SlotSummary ownTo{this, next->m_nMode, true, next->m_bReverse, next->m_bAnchor};
-    const SlotSummary ownFrom{this, prev->m_nMode, true, prev->m_bReverse, prev->m_bAnchor};
+    const SlotSummary ownTo{this, next->m_nMode, true, next->m_bReverse};
+    const SlotSummary ownFrom{this, prev->m_nMode, true, prev->m_bReverse};
     // The group: everyone of `to` who follows the same leader as this member (FollowRelation
     // of this member's places and the person's, on the summaries: a place in a slot of `from`
     // lies on prev's formation when it names the formation it stands in).

@@ -304,5 +304,42 @@ TEST(DrillSheet, TheMarchLetterTMarksTheLeaderTheSheetNames) {
     }
 }
 
+TEST(DrillSheet, TheLeaderNamedFollowsTheShowAsItStandsAfterPositionsWereComputed) {
+    // The Marching Mode dialog changes a place before the positions are forgotten: the texts
+    // ask about the show as it stands, not about what the positions were computed from.
+    CKoDoc doc;
+    auto box = [&](int step, int y) {
+        auto* f = new CDrawRect(CRect(1440, y, 2160, y + 360));
+        f->m_nKind = kindRectangle;
+        doc.AddFormationAtStep(f, step);
+        f->RecalcOutline();
+        return f;
+    };
+    CFormation* from = box(0, 1080);
+    CFormation* to = box(8, 1620);
+    std::vector<CPerson*> people;
+    for (int i = 0; i < 3; ++i) people.push_back(AddMember(doc, i + 1, {from, to}));
+    people[1]->GetPlace(8)->m_bAnchor = true;
+    doc.RecalcLastStep();
+    auto leads = [](CPerson* p) { return p->GetPlace(8)->GetDescription(TRUE).rfind("Lead to", 0) == 0; };
+    for (BOOL saveSteps : {TRUE, FALSE}) {
+        SCOPED_TRACE(saveSteps ? "Save Steps on" : "Save Steps off");
+        doc.m_bSaveStepsToMemory = saveSteps;
+        for (CPerson* p : people) p->GetPlace(8)->m_nMode = modeFollowLeader;
+        doc.InvalidateAllPositions();
+        for (int step = 0; step <= 8; ++step)
+            for (CPerson* p : people) p->GetPosition(step);
+        // The anchor leads the closed formation the group fills.
+        EXPECT_FALSE(leads(people[0]));
+        EXPECT_TRUE(leads(people[1]));
+        // The anchor floats instead: the two left do not fill it, and the head of their line
+        // (which wraps past the last slot) leads them.
+        people[1]->GetPlace(8)->m_nMode = modeFloat;
+        EXPECT_FALSE(leads(people[0]));
+        EXPECT_TRUE(leads(people[2]));
+        EXPECT_EQ(people[2]->MarchModeText(), "T");
+    }
+}
+
 }  // namespace
 }  // namespace ko
