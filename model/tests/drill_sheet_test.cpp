@@ -13,6 +13,15 @@ namespace {
 
 using test::AddMember;
 
+// A formation of the kind across the 10 to 15 yard lines, from y down by `height`, on the step.
+CFormation* AddAcross(CKoDoc& doc, int kind, int step, int y, int height) {
+    auto* f = new CDrawRect(CRect(1440, y, 2160, y + height));
+    f->m_nKind = kind;
+    doc.AddFormationAtStep(f, step);
+    f->RecalcOutline();
+    return f;
+}
+
 TEST(DescribePosition, YardLinesHashLinesAndBeyondTheField) {
     struct Case {
         int x, y;
@@ -221,13 +230,7 @@ TEST(DrillSheet, TwoMembersWithStepSizesCommentsNeighboursAndAnInstruction) {
 
 TEST(DrillSheet, FollowLeaderTextsNameTheLeader) {
     CKoDoc doc;
-    auto line = [&](int step, int y) {
-        auto* f = new CDrawRect(CRect(1440, y, 2160, y));
-        f->m_nKind = kindLine;
-        doc.AddFormationAtStep(f, step);
-        f->RecalcOutline();
-        return f;
-    };
+    auto line = [&](int step, int y) { return AddAcross(doc, kindLine, step, y, 0); };
     CFormation* a = line(0, 1080);
     CFormation* c = line(1, 1260);
     CFormation* b = line(8, 1620);
@@ -272,11 +275,7 @@ TEST(DrillSheet, TheMarchLetterTMarksTheLeaderTheSheetNames) {
         SCOPED_TRACE(c.what);
         CKoDoc doc;
         auto formation = [&](bool closed, int step, int y) {
-            auto* f = new CDrawRect(CRect(1440, y, 2160, closed ? y + 360 : y));
-            f->m_nKind = closed ? kindRectangle : kindLine;
-            doc.AddFormationAtStep(f, step);
-            f->RecalcOutline();
-            return f;
+            return AddAcross(doc, closed ? kindRectangle : kindLine, step, y, closed ? 360 : 0);
         };
         CFormation* from = formation(c.fromClosed, 0, 1080);
         CFormation* to = formation(c.toClosed, 8, 1620);
@@ -308,15 +307,8 @@ TEST(DrillSheet, TheLeaderNamedFollowsTheShowAsItStandsAfterPositionsWereCompute
     // The Marching Mode dialog changes a place before the positions are forgotten: the texts
     // ask about the show as it stands, not about what the positions were computed from.
     CKoDoc doc;
-    auto box = [&](int step, int y) {
-        auto* f = new CDrawRect(CRect(1440, y, 2160, y + 360));
-        f->m_nKind = kindRectangle;
-        doc.AddFormationAtStep(f, step);
-        f->RecalcOutline();
-        return f;
-    };
-    CFormation* from = box(0, 1080);
-    CFormation* to = box(8, 1620);
+    CFormation* from = AddAcross(doc, kindRectangle, 0, 1080, 360);
+    CFormation* to = AddAcross(doc, kindRectangle, 8, 1620, 360);
     std::vector<CPerson*> people;
     for (int i = 0; i < 3; ++i) people.push_back(AddMember(doc, i + 1, {from, to}));
     people[1]->GetPlace(8)->m_bAnchor = true;
