@@ -43,7 +43,7 @@ struct FollowGroupLines {
 };
 
 // What a pass over a formation's slots reads of the place in each, side by side (see
-// SummarizeSlots in model/position_engine.h).
+// SummarizeMarch in model/position_engine.h).
 struct SlotSummary {
     const CPerson* person = nullptr;  // null for an empty slot or a place of no member
     int mode = 0;
@@ -257,11 +257,12 @@ public:
     // they measure are computed (and cached) as the rule would, and the formation is left as it
     // stands, its geometry and the show's modified flag included.
     enum class SortKey { height, id, previousIndex, nextIndex, previousHorizontal, previousVertical };
-    bool SortMovesPeople(SortKey key);
+    bool SortMovesPeople(SortKey key) const;
     bool InterleaveChangesOrder(int groups) const;
     // The shifts ShiftToShortestDistance makes (0 when none shortens the march); none when
     // nobody marches.
     std::optional<int> ShortestDistanceShift();
+    bool ShiftToShortestDistanceChangesOrder();
     bool AssignToShortestDistanceChangesOrder();
     bool ReverseToShortestDistanceReverses();
     bool FlipToMinimumPathFlips(IFieldView* view);

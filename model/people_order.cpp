@@ -11,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -185,11 +186,8 @@ void SortBy(CFormation& f, CFormation::SortKey key) {
     });
 }
 
-bool IsIdentity(const std::vector<int>& order) {
-    for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] != static_cast<int>(i)) return false;
-    return true;
-}
+// An order of 0 .. n - 1 that leaves everyone where they are.
+bool IsIdentity(const std::vector<int>& order) { return std::is_sorted(order.begin(), order.end()); }
 
 // The old slots of the new order of interleaving: the `count % groups` people past the dealt
 // ones first, then one of each group in turn. Empty for a group count out of range or fewer
@@ -214,7 +212,7 @@ std::vector<int> NearestSlotOrder(CFormation& f, const std::vector<CPerson*>& pe
     for (size_t i = 0; i < people.size(); ++i)
         if (people[i]) nearest[i] = f.FindNearestSlot(people[i]);
     std::vector<int> order(people.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return nearest[static_cast<size_t>(a)] < nearest[static_cast<size_t>(b)];
     });
@@ -357,7 +355,7 @@ void CFormation::SortPeopleByPreviousVertical() {
     MarkModified();
 }
 
-bool CFormation::SortMovesPeople(SortKey key) {
+bool CFormation::SortMovesPeople(SortKey key) const {
     const SlotOrder o = SortedOrder(*this, key, SlotPeople(*this));
     return std::find(o.moved.begin(), o.moved.end(), 1) != o.moved.end();
 }
@@ -597,7 +595,11 @@ void CFormation::AssignToShortestDistance() {
 }
 
 bool CFormation::AssignToShortestDistanceChangesOrder() {
-    if (!IsIdentity(NearestSlotOrder(*this, SlotPeople(*this)))) return true;
+    return !IsIdentity(NearestSlotOrder(*this, SlotPeople(*this))) ||
+           ShiftToShortestDistanceChangesOrder();
+}
+
+bool CFormation::ShiftToShortestDistanceChangesOrder() {
     const std::optional<int> shift = ShortestDistanceShift();
     return shift && ShiftChangesOrder(*shift);
 }

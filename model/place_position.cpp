@@ -670,9 +670,7 @@ void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
     if (!toPlace || !fromPlace || !toPlace->m_pFormation || !fromPlace->m_pFormation) return;
     CFormation* from = fromPlace->m_pFormation;
     CFormation* to = toPlace->m_pFormation;
-    thread_local std::vector<SlotSummary> freshTo, freshFrom;
-    const SlotSummary* toSummary = SummarizeSlots(to, kept ? nullptr : &freshTo);
-    const SlotSummary* fromSummary = SummarizeSlots(from, kept ? nullptr : &freshFrom);
+    const auto [toSummary, fromSummary] = SummarizeMarch(to, from, kept);
     // Each person's first place on `to` in slot order that marches in the same mode; only the
     // slots' summaries are read, never a person.
     thread_local PersonTable<int> onTo;  // the slot of each person's first such place

@@ -112,26 +112,40 @@ void PrefetchSlots(const CFormation* f) {
     for (int i = 0, n = SlotCount(f); i < n; ++i) __builtin_prefetch(slots[i]);
 }
 
-const SlotSummary* SummarizeSlots(CFormation* f, std::vector<SlotSummary>* into) {
+namespace {
+
+// The summaries of f's slots in use read into `into`.
+const SlotSummary* ReadSlotSummaries(CFormation* f, std::vector<SlotSummary>& into) {
     const size_t count = static_cast<size_t>(std::max(SlotCount(f), 0));
-    if (!into) {
-        FollowLinesCache& kept = f->m_followLines;
-        if (kept.summaryGeneration == g_generation && kept.summaries.size() == count)
-            return kept.summaries.data();
-        kept.summaryGeneration = g_generation;
-        into = &kept.summaries;
-    }
     PrefetchSlots(f);
-    into->resize(count);
+    into.resize(count);
     CPlace* const* slots = f->m_places.data();
     for (size_t i = 0; i < count; ++i) {
         const CPlace* place = slots[i];
-        (*into)[i] = place && place->m_pPerson
-                         ? SlotSummary{place->m_pPerson, place->m_nMode, place->m_pFormation == f,
-                                       place->m_bReverse}
-                         : SlotSummary{};
+        into[i] = place && place->m_pPerson
+                      ? SlotSummary{place->m_pPerson, place->m_nMode, place->m_pFormation == f,
+                                    place->m_bReverse}
+                      : SlotSummary{};
     }
-    return into->data();
+    return into.data();
+}
+
+// f's summaries kept for this generation, read now when they are not.
+const SlotSummary* KeptSlotSummaries(CFormation* f) {
+    FollowLinesCache& kept = f->m_followLines;
+    if (kept.summaryGeneration == g_generation &&
+        kept.summaries.size() == static_cast<size_t>(std::max(SlotCount(f), 0)))
+        return kept.summaries.data();
+    kept.summaryGeneration = g_generation;
+    return ReadSlotSummaries(f, kept.summaries);
+}
+
+}  // namespace
+
+MarchSummaries SummarizeMarch(CFormation* to, CFormation* from, bool kept) {
+    if (kept) return {KeptSlotSummaries(to), KeptSlotSummaries(from)};
+    thread_local std::vector<SlotSummary> freshTo, freshFrom;
+    return {ReadSlotSummaries(to, freshTo), ReadSlotSummaries(from, freshFrom)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -666,9 +680,9 @@ CPlace* CPerson::GroupFollowLines(CPlace* prev, CPlace* next, std::vector<CPlace
     CFormation* from = prev->m_pFormation;
     CFormation* to = next->m_pFormation;
     // The slots as their places stand, read once: the generation's kept summaries, or afresh.
-    thread_local std::vector<SlotSummary> freshTo, freshFrom;
-    const SlotSummary* toSlots = SummarizeSlots(to, kept ? nullptr : &freshTo);
-    const SlotSummary* fromSlots = SummarizeSlots(from, kept ? nullptr : &freshFrom);
+    const MarchSummaries summaries = SummarizeMarch(to, from, kept);
+    const SlotSummary* toSlots = summaries.to;
+    const SlotSummary* fromSlots = summaries.from;
     const int toCount = SlotCount(to), fromCount = SlotCount(from);
     // Each person's place on `to` and on `from`, by slot: the last in each one's slots, none on
     // `from` for a person of `to` without one there; this member's are prev and next (kOwn).

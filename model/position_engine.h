@@ -22,15 +22,20 @@ void ForgetSharedPositions();
 // they lie apart on the heap, and a group's members are seldom asked for together.
 void PrefetchSlots(const CFormation* f);
 
-// The summaries of the slots in use of f (as many as it has people and slots), as its places
-// stand now: read into `into`, or with no `into` kept with the formation from earlier in this
-// position generation, or read now and kept. The places of a formation lie apart on the heap:
-// the groups marching into and out of it read each of them once a generation this way.
-const SlotSummary* SummarizeSlots(CFormation* f, std::vector<SlotSummary>* into = nullptr);
+// The summaries of the slots in use of a march's two formations (as many as each has people and
+// slots), as their places stand now. With `kept` each may be kept with its formation from
+// earlier in this position generation (or is read now and kept): the places of a formation lie
+// apart on the heap, and the groups marching into and out of it read each of them once a
+// generation this way. Without, both are read afresh.
+struct MarchSummaries {
+    const SlotSummary* to;
+    const SlotSummary* from;
+};
+MarchSummaries SummarizeMarch(CFormation* to, CFormation* from, bool kept);
 
 // A value for each person of a group: an open-addressing table kept between uses, looked up by
-// the person's address, so that a pass over a formation's slots reads the places and the slot
-// arrays only, never a person. An entry holds only for the use whose stamp it carries, so a use
+// the person's address, so that a pass over a formation's slots reads their summaries only,
+// never a person. An entry holds only for the use whose stamp it carries, so a use
 // starts with an empty table without clearing it.
 template <class Value>
 class PersonTable {
@@ -132,7 +137,7 @@ void CornerPathPositions(const CPoint* path, const double* seg, const double* cu
 // The pairs of a Flex group: for each slot of the from place's formation, in slot order, whose
 // person also has a place on the to place's formation marching in the to place's mode: the from
 // place into fromList and that place into toList. With `kept` the slots may be read from the
-// position generation's kept summaries (SummarizeSlots), else as they stand.
+// position generation's kept summaries (SummarizeMarch), else as they stand.
 void CollectCommonPlaces(const CPlace* toPlace, const CPlace* fromPlace,
                          std::vector<CPlace*>& fromList, std::vector<CPlace*>& toList,
                          bool kept = false);

@@ -126,6 +126,11 @@ struct ShiftToward {
     std::function<CSize(const CFormation&)> offset;
 };
 
+// The shift that brings a shape's edge to the target line.
+ShiftToward ToEdge(int edge, int target) {
+    return {false, [edge, target](const CFormation& g) { return OffsetAlong(edge, Extreme(g, edge), target); }};
+}
+
 // Shifts the drawn shape by what the offset measures, again while rounding leaves a rest: the
 // transform rounds, so a turned shape can land a unit or two short. A shape that the field's
 // limits stop stays where it is. `shift` moves it once.
@@ -170,14 +175,15 @@ bool SameGeometry(const CFormation& a, const CFormation& b) {
 }
 
 // The edit would change one of the formations: formations it leaves as they are leave the show,
-// and the step Undo takes back, as they are. Tried on copies outside the show.
+// and the step Undo takes back, as they are. Tried on copies outside the show, with no view:
+// each command passes the edit it then makes on the show with its view.
 bool EditChangesAny(const std::vector<CFormation*>& formations,
-                    const std::function<void(CFormation&)>& edit) {
+                    const std::function<void(CFormation&, IFieldView*)>& edit) {
     for (const CFormation* f : formations) {
         std::unique_ptr<CFormation> probe(f->Clone(nullptr));
         if (!probe) return true;
         probe->m_ptPivotMarker = f->m_ptPivotMarker;  // a copy's marker starts on its pivot
-        edit(*probe);
+        edit(*probe, nullptr);
         if (!SameGeometry(*probe, *f)) return true;
     }
     return false;
@@ -320,9 +326,7 @@ void CKoView::LayoutCommands::AlignToEachOther(CKoView& view, int edge) {
         const int e = Extreme(*f, edge);
         target = edge == kLeft || edge == kTop ? std::min(target, e) : std::max(target, e);
     }
-    const ShiftToward toward{false, [edge, target](const CFormation& g) {
-                                 return OffsetAlong(edge, Extreme(g, edge), target);
-                             }};
+    const ShiftToward toward = ToEdge(edge, target);
     // Formations already aligned leave the show as it is.
     if (!ShiftsMoveAny(selected, {toward})) return;
     cmd.BeginChange(kAligning);
@@ -340,9 +344,7 @@ void CKoView::LayoutCommands::AlignToField(CKoView& view, int edge) {
     CViewCommand cmd(view, "Align To Field", CViewCommand::kKeepPlayback);
     const std::vector<CFormation*> selected = view.CommandFormations();
     const int target = FieldEdge(view.m_rcField, edge);
-    const ShiftToward toward{false, [edge, target](const CFormation& g) {
-                                 return OffsetAlong(edge, Extreme(g, edge), target);
-                             }};
+    const ShiftToward toward = ToEdge(edge, target);
     // The progress text shows whatever the selection; only a change takes a snapshot.
     const bool moves = ShiftsMoveAny(selected, {toward});
     cmd.BeginChange(kAligning, moves);
@@ -400,18 +402,15 @@ void CKoView::OnAlignPivotPoints() {
     if (selected.size() < 2) return;
     const CPoint pivot = selected.front()->m_ptPivot;
     const std::vector<CFormation*> others(selected.begin() + 1, selected.end());
+    const auto align = [pivot](CFormation& f, IFieldView* on) {
+        f.SetPivot(on, pivot.x, pivot.y);
+        f.SetPivotMarker(pivot.x, pivot.y);
+    };
     // Pivots already on the first formation's leave the show, and its undo step, as they are.
-    if (!EditChangesAny(others, [pivot](CFormation& f) {
-            f.SetPivot(nullptr, pivot.x, pivot.y);
-            f.SetPivotMarker(pivot.x, pivot.y);
-        }))
-        return;
+    if (!EditChangesAny(others, align)) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     cmd.BeginChange();
-    for (size_t i = 1; i < selected.size(); ++i) {
-        selected[i]->SetPivot(this, pivot.x, pivot.y);
-        selected[i]->SetPivotMarker(pivot.x, pivot.y);
-    }
+    for (CFormation* f : others) align(*f, this);
     cmd.FinishRedraw();
 }
 
@@ -492,14 +491,11 @@ void CKoView::LayoutCommands::ChangeVertices(CKoView& view, bool thin) {
     if (shapes.empty()) return cmd.Refuse(kNotPolygons);
     // Shapes with too few vertices to thin, or as many as may be doubled, leave the show, and
     // its undo step, as they are.
-    if (!EditChangesAny(shapes, [thin](CFormation& f) { thin ? f.ThinPoints() : f.DoublePoints(); }))
-        return;
+    const auto points = [thin](CFormation& f, IFieldView*) { thin ? f.ThinPoints() : f.DoublePoints(); };
+    if (!EditChangesAny(shapes, points)) return;
     cmd.BeginChange(thin ? kThinning : kDoubling);
     for (CFormation* f : shapes) {
-        if (thin)
-            f->ThinPoints();
-        else
-            f->DoublePoints();
+        points(*f, &view);
         f->RecalcOutline();
         f->RecalcBounds(&view);
         if (f->m_bScaleToInterval || f->m_bScaleToFit)
@@ -530,7 +526,7 @@ void CKoView::LayoutCommands::MovePivots(CKoView& view, bool toCenter) {
             f.CornerPivot(on);
     };
     // Pivots already there leave the show, and its undo step, as they are.
-    if (!EditChangesAny(selected, [&move](CFormation& f) { move(f, nullptr); })) return;
+    if (!EditChangesAny(selected, move)) return;
     // Its own undo step, so that Undo does not take back an earlier command with it.
     cmd.BeginChange();
     for (CFormation* f : selected) move(*f, &view);
@@ -543,10 +539,11 @@ void CKoView::OnUnrotate() {
     const std::vector<CFormation*> selected = CommandFormations();
     // Shapes already unturned, with their pivots in the middle, leave the show and its undo
     // step as they are.
-    if (!EditChangesAny(selected, [](CFormation& f) { f.Unrotate(nullptr); })) return;
+    const auto unrotate = [](CFormation& f, IFieldView* on) { f.Unrotate(on); };
+    if (!EditChangesAny(selected, unrotate)) return;
     cmd.BeginChange();
     for (CFormation* f : selected) {
-        f->Unrotate(this);
+        unrotate(*f, this);
         f->RecalcOutline();
     }
     cmd.Finish();
@@ -568,7 +565,7 @@ void CKoView::LayoutCommands::FlipSelection(CKoView& view, bool horizontal) {
     };
     // A shape with no width (or height) to mirror is its own mirror image: the show, and the
     // step Undo takes back, stay as they are.
-    if (!EditChangesAny(selected, [&flip](CFormation& f) { flip(f, nullptr); })) return;
+    if (!EditChangesAny(selected, flip)) return;
     cmd.BeginChange();
     for (CFormation* f : selected) flip(*f, &view);
     cmd.FinishRedraw();

@@ -272,8 +272,7 @@ void CKoView::OnShiftToShortestPath() {
     RunOrderRule(*this, {"Shift To Shortest Path", kShifting,
                          [](CFormation& f, CKoView&) { f.ShiftToShortestDistance(); }, true,
                          "Shift To Shortest Path", [](CFormation& f, CKoView&) {
-                             const std::optional<int> shift = f.ShortestDistanceShift();
-                             return shift && f.ShiftChangesOrder(*shift);
+                             return f.ShiftToShortestDistanceChangesOrder();
                          }});
 }
 

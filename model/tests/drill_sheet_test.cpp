@@ -15,11 +15,7 @@ using test::AddMember;
 
 // A formation of the kind across the 10 to 15 yard lines, from y down by `height`, on the step.
 CFormation* AddAcross(CKoDoc& doc, int kind, int step, int y, int height) {
-    auto* f = new CDrawRect(CRect(1440, y, 2160, y + height));
-    f->m_nKind = kind;
-    doc.AddFormationAtStep(f, step);
-    f->RecalcOutline();
-    return f;
+    return test::AddShape(doc, step, kind, CRect(1440, y, 2160, y + height));
 }
 
 TEST(DescribePosition, YardLinesHashLinesAndBeyondTheField) {
