@@ -142,18 +142,24 @@ void TakeSysexByte(TrackReadState& t) {
 // One event of a track: 0 delivered (with its full delta in `time`), 1 the track has ended.
 int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uint64_t& time) {
     if (t.ended) return 1;
-    for (;;) {
-        // Inside a system-exclusive message the bytes follow without deltas.
-        time = 0;
-        if (t.sysexPending == 0) {
-            uint32_t delta = 0;
-            if (!ReadVarLen(h, t, delta)) return EndTrack(t);
-            time = t.carriedDelta + delta;
-            t.carriedDelta = 0;
-        }
+    e = MidiEvent{};
+    time = 0;
+    if (t.sysexPending > 0) {
+        // Inside a system-exclusive or escape packet the bytes follow without deltas, and every
+        // one is data whatever its value: none becomes a status or the running status.
         uint8_t b = 0;
         if (!ReadByte(h, t, b)) return EndTrack(t);
-        e = MidiEvent{};
+        SetSysexByte(e, b);
+        TakeSysexByte(t);
+        return 0;
+    }
+    for (;;) {
+        uint32_t delta = 0;
+        if (!ReadVarLen(h, t, delta)) return EndTrack(t);
+        time = t.carriedDelta + delta;
+        t.carriedDelta = 0;
+        uint8_t b = 0;
+        if (!ReadByte(h, t, b)) return EndTrack(t);
 
         if (b == 0xFF) {
             uint8_t type = 0;
@@ -175,6 +181,7 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
             continue;
         }
         if (b == 0xF0) {
+            // The first packet of a message: its bytes follow, the last normally F7.
             uint32_t count = 0;
             if (!ReadVarLen(h, t, count)) return EndTrack(t);
             SetSysexPending(t, count);
@@ -182,12 +189,6 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
             return 0;
         }
         if (b == 0xF7) {
-            if (t.flags & kTrackInSysex) {
-                // The last byte of the message.
-                SetSysexByte(e, 0xF7);
-                SetSysexPending(t, 0);
-                return 0;
-            }
             // A packet of its own: the continuation of a message whose first packet had no
             // closing F7, or an escape of bytes that go out as they are.
             uint32_t count = 0;
@@ -204,11 +205,6 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
             return 0;
         }
         if (b < 0x80) {
-            if (t.flags & kTrackInSysex) {
-                SetSysexByte(e, b);
-                TakeSysexByte(t);
-                return 0;
-            }
             if (t.runningStatus == 0) {
                 // A data byte with no status to run on: dropped, its delta kept.
                 t.carriedDelta += time;
@@ -228,6 +224,45 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
         }
         return 0;
     }
+}
+
+// Whether four bytes can be a chunk's type: letters, digits or blanks.
+bool IsChunkType(const uint8_t* p) {
+    return std::all_of(p, p + 4, [](uint8_t c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == ' ';
+    });
+}
+
+enum class ChunkWalk {
+    track,    // a track chunk was reached
+    fileEnd,  // the chunks end with the file
+    lost,     // a length led to something that is not a chunk header
+};
+
+// Follows the chunk lengths from the chunk header at `at` to the next track chunk, passing
+// chunks of other types over. Reached: `position` is its first data byte, `length` its length,
+// and `at` where it ends.
+ChunkWalk NextTrackChunk(const MidiFileHandle& h, uint64_t& at, uint32_t& position,
+                         uint32_t& length) {
+    const uint64_t size = h.bytes.size();
+    while (at < size) {
+        if (size - at < kChunkHeaderSize) return ChunkWalk::lost;
+        const uint8_t* p = &h.bytes[static_cast<size_t>(at)];
+        if (!IsChunkType(p)) return ChunkWalk::lost;
+        const uint32_t chunkLength = BigEndian32(p + 4);
+        const uint64_t data = at + kChunkHeaderSize;
+        if (std::memcmp(p, "MTrk", 4) == 0) {
+            position = static_cast<uint32_t>(data);
+            length = chunkLength;
+            at = data + chunkLength;
+            return ChunkWalk::track;
+        }
+        // A chunk of another type is passed over only when the file holds all of it.
+        if (chunkLength > size - data) return ChunkWalk::lost;
+        at = data + chunkLength;
+    }
+    return at == size ? ChunkWalk::fileEnd : ChunkWalk::lost;
 }
 
 TrackReadState* TrackState(MidiFileHandle& h, int track) {
@@ -328,15 +363,30 @@ std::unique_ptr<MidiFileHandle> OpenMidiFile(const std::string& path, int* forma
 
 bool RewindMidiFile(MidiFileHandle& handle) {
     if (handle.mode != 'r') return false;
-    const uint32_t size = static_cast<uint32_t>(handle.bytes.size());
-    uint32_t searchFrom = 0;
-    bool searching = true;  // once a track is missing, so are all after it
+    const std::vector<uint8_t>& bytes = handle.bytes;
+    const uint64_t size = bytes.size();
+    // Each chunk begins where the one before it ends, the first where the header chunk ends (the
+    // open checked that the header lies within the file).
+    uint64_t at = size;
+    if (size >= kChunkHeaderSize) at = kChunkHeaderSize + uint64_t{BigEndian32(&bytes[4])};
+    uint32_t searchFrom = 0;  // the previous track's data start
+    bool searching = true;    // once a track is missing, so are all after it
     for (size_t i = 0; i < handle.trackStates.size(); ++i) {
         TrackReadState& t = handle.trackStates[i];
         t = TrackReadState{};
-        uint32_t position = searchFrom;
+        uint32_t position = 0;
         uint32_t length = 0;
-        if (searching && FindMidiChunk(handle, "MTrk", position, length) == 0) {
+        ChunkWalk walk =
+            searching ? NextTrackChunk(handle, at, position, length) : ChunkWalk::fileEnd;
+        if (walk == ChunkWalk::lost) {
+            // A damaged file: its next track is searched for by its tag, from the previous track.
+            position = searchFrom;
+            if (FindMidiChunk(handle, "MTrk", position, length) == 0) {
+                walk = ChunkWalk::track;
+                at = uint64_t{position} + length;
+            }
+        }
+        if (walk == ChunkWalk::track) {
             t.dataStart = position;
             t.chunkLength = length;
             t.dataEnd = Saturate32(std::min<uint64_t>(uint64_t{position} + length, size));

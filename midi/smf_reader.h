@@ -71,7 +71,9 @@ std::unique_ptr<MidiFileHandle> OpenMidiMemory(std::vector<uint8_t> bytes, int* 
                                                int* tracks, MidiFileError* error = nullptr);
 
 // Locates every track chunk and resets every track's state. FALSE for a handle not opened for
-// reading.
+// reading. Each chunk begins where the one before it ends, and chunks of other types are passed
+// over; only where a length leads to no chunk header (a damaged file) is the next track searched
+// for by its tag, from the previous track's data.
 bool RewindMidiFile(MidiFileHandle& handle);
 
 // Searches for a four-letter chunk tag from `position`. Found: 0, `position` is the chunk's first

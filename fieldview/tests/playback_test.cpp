@@ -238,6 +238,35 @@ TEST_F(PlaybackFixture, ASongShorterThanItsEntryShortensTheEntry) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(PlaybackFixture, ASongIsMeasuredByAllItsTracksWhateverTheirBytesHold) {
+    // The first track's name holds the bytes of a chunk tag; the second is the longer, 12 beats.
+    ByteVec bytes = test::Header(1, 2, 480);
+    bytes += test::Chunk("MTrk",
+                         TrackBytes{}.text(0, 3, "MTrk lead").on(0, 60).off(960, 60).end().v);
+    TrackBytes melody;
+    for (int b = 0; b < 12; ++b) melody.on(b == 0 ? 0 : 240, 64).off(240, 64);
+    bytes += test::Chunk("MTrk", melody.end().v);
+    const std::string path = Write("named.mid", bytes);
+    // Only an entry longer than the song is cut to it, and only then is the show modified.
+    struct Case {
+        int steps;         // of the song's entry
+        const char* kept;  // the entry after the start
+        bool modified;
+    };
+    for (const Case& c : {Case{12, "0 12 ", false}, Case{16, "0000    0012    ", true},
+                          Case{8, "0 8 ", false}}) {
+        SCOPED_TRACE(c.steps);
+        doc.m_songs = {"0 " + std::to_string(c.steps) + " " + path};
+        doc.m_nCurrentStep = 0;
+        doc.SetModifiedFlag(FALSE);
+        view->OnAnimateStart();
+        EXPECT_TRUE(doc.m_bSongPlaying);
+        EXPECT_EQ(doc.m_songs, (Texts{c.kept + path}));
+        EXPECT_EQ(doc.IsModified(), c.modified);
+        view->OnAnimateStop();
+    }
+}
+
 TEST_F(PlaybackFixture, AHighResolutionSongIsRescaledWithItsTracksKeptTogether) {
     // Deltas of 3 at 960 a beat: each halved alone they would drift by half a tick each.
     ByteVec bytes = test::Header(1, 2, 960);

@@ -229,6 +229,85 @@ TEST_F(SongTest, TheMostTracksAHeaderCanGive) {
     EXPECT_EQ(file.GetTrackCount(), 0);
 }
 
+// Each track chunk is found where the chunk before it ends, whatever its bytes hold, and the
+// bytes of a system-exclusive or escape packet are data whatever their value. Where a length
+// does not lead to a chunk header (a damaged file) the next track is searched for by its tag.
+TEST_F(SongTest, TracksAreFoundByTheirChunkLengths) {
+    const TrackBytes lead = TrackBytes{}.on(0, 72).off(240, 72).on(0, 74).off(240, 74).end();
+    const Lines leadEvents{"0 144 72 100 0", "240 128 72 0 0", "0 144 74 100 0", "240 128 74 0 0"};
+    const TrackBytes named = TrackBytes{}.text(0, 3, "MTrk lead").on(0, 60).off(120, 60).end();
+    const Lines namedEvents{"0 144 60 100 0", "120 128 60 0 0"};
+    const TrackBytes twoNotes = TrackBytes{}.on(0, 60).off(120, 60).on(0, 62).off(120, 62).end();
+    const Lines twoNotesEvents{"0 144 60 100 0", "120 128 60 0 0", "0 144 62 100 0",
+                               "120 128 62 0 0"};
+
+    auto withLengths = [&](uint32_t firstLength) {
+        ByteVec f = test::Header(1, 2, 96);
+        f += test::Chunk("MTrk", twoNotes.v, firstLength);
+        f += test::Chunk("MTrk", lead.v);
+        return f;
+    };
+    ByteVec foreign = test::Header(1, 2, 96);
+    foreign += test::Chunk("MTrk", twoNotes.v);
+    foreign += test::Chunk("XFKM", ByteVec{'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0x90, 0x30, 0x40});
+    foreign += test::Chunk("MTrk", lead.v);
+
+    struct Case {
+        const char* name;
+        ByteVec file;
+        uint32_t start;
+        std::vector<Lines> tracks;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"a track named MTrk", Smf(1, 96, {named, lead}), 0, {namedEvents, leadEvents}, 480},
+        {"the same from a start tick", Smf(1, 96, {named, lead}), 240,
+         {{}, {"0 128 72 0 0", "0 144 74 100 0", "240 128 74 0 0"}}, 480},
+        {"4D 54 72 6B in a pitch bend's running-status data",
+         Smf(1, 96, {TrackBytes{}
+                         .msg(0, {0xE0, 0x00, 0x40})
+                         .raw({0x00, 0x4D, 0x54, 0x72, 0x6B, 0x40})
+                         .msg(10, {0xE0, 0x00, 0x40})
+                         .end(),
+                     lead}),
+         0, {{"0 224 0 64 0", "0 224 77 84 0", "114 224 107 64 0", "10 224 0 64 0"}, leadEvents},
+         480},
+        {"an unknown chunk between the tracks, itself holding MTrk", foreign, 0,
+         {twoNotesEvents, leadEvents}, 480},
+        {"a first length too short (damaged)", withLengths(8), 0,
+         {{"0 144 60 100 0", "120 128 60 0 0"}, leadEvents}, 480},
+        {"a first length too long (damaged)",
+         withLengths(static_cast<uint32_t>(twoNotes.v.size()) + 6), 0,
+         {twoNotesEvents, leadEvents}, 480},
+        {"an escape holding F8 FA FC",
+         Smf(0, 96, {TrackBytes{}
+                         .on(0, 60)
+                         .delta(10).raw({0xF7, 0x03, 0xF8, 0xFA, 0xFC})
+                         .raw({0x14, 60, 0})  // running status 0x90 still stands
+                         .on(5, 62)
+                         .off(40, 62)
+                         .end()}),
+         0, {{"0 144 60 100 0", "30 144 60 0 0", "5 144 62 100 0", "40 128 62 0 0"}}, 75},
+        {"a sysex split into packets",
+         Smf(0, 96, {TrackBytes{}
+                         .on(0, 60)
+                         .delta(10).raw({0xF0, 0x03, 0x43, 0x12, 0x00})
+                         .delta(5).raw({0xF7, 0x04, 0x10, 0x7F, 0x01, 0xF7})
+                         .raw({0x05, 60, 0})
+                         .end()}),
+         0, {{"0 144 60 100 0", "20 144 60 0 0"}}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Read(c.file, c.start));
+        ASSERT_EQ(tracks.size(), c.tracks.size());
+        for (size_t i = 0; i < c.tracks.size(); ++i) {
+            EXPECT_EQ(Track(i), c.tracks[i]) << "track " << i;
+        }
+        EXPECT_EQ(g_songLengthTicks, c.length);
+    }
+}
+
 TEST_F(SongTest, DamagedFilesFailTheOpen) {
     ByteVec zeroDivision = Smf(0, 0, {TrackBytes{}.on(0, 60).end()});
     EXPECT_FALSE(Read(zeroDivision, 0));
