@@ -65,15 +65,12 @@ void DropLasso(CKoDoc& doc, const ToolCommand& c) {
     if (c.check != Check::ToolLassoOff) doc.m_bLassoMode = 0;
 }
 
-// A polygon under construction stays in its show, as drawn so far, when another tool is chosen,
-// the Lasso included; choosing its own tool again goes on drawing it.
-void LeavePolygon(const ToolCommand& c) {
-    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon}) {
-        CPolyTool* poly = PolyTool(kind);
-        if (!poly) continue;
-        if (kind == c.tool && kind == g_currentTool && c.check != Check::ToolLassoOn) continue;
-        poly->LeavePolygon();
-    }
+// A polygon under construction stays in its show exactly as drawn so far when another tool is
+// chosen, the Lasso included, as after Esc; choosing its own tool again goes on drawing it.
+void LeavePolygon(CKoView& view, const ToolCommand& c) {
+    const bool goesOn = c.tool == g_currentTool && c.check != Check::ToolLassoOn;
+    if (CPolyTool::LeavePolygons(goesOn ? c.tool : -1) && view.GetWindow())
+        view.GetWindow()->ReleaseCapture();
 }
 
 void Choose(CKoView& view, const ToolCommand& c) {
@@ -96,7 +93,7 @@ void Choose(CKoView& view, const ToolCommand& c) {
         }
     }
     DropLasso(*doc, c);
-    LeavePolygon(c);
+    LeavePolygon(view, c);
     g_currentTool = c.tool;
     // The pivot markers show only with Rotate and Skew.
     if (c.tool == toolRotate || c.tool == toolSkew || wasRotate)

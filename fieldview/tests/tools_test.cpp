@@ -620,6 +620,84 @@ TEST_F(ToolFixture, ChoosingAnotherToolWhileALassoIsDrawnTakesItAway) {
     EXPECT_GE(doc.m_formations.front()->m_nPoints, 2);
 }
 
+// A polygon left unfinished for another tool stays exactly as it stood when the tool changed,
+// as after Esc: its last vertex no longer follows the mouse, and no click of the next tool moves
+// it. The show saved and reopened holds those vertices. Choosing its own tool again goes on.
+TEST_F(ToolFixture, APolygonLeftForAnotherToolStaysAsItStood) {
+    const int polygonTools[] = {ID_DRAW_POLYGON, ID_DRAW_CURVE, ID_DRAW_CLOSED_POLYGON};
+    const int next[] = {ID_PEOPLE_LASSO,        ID_POPUP_LASSO,     ID_FORMATION_SELECT,
+                        ID_POPUP_FORMATION_SELECT, ID_PEOPLE_SELECT, ID_PEOPLE_ORDER,
+                        ID_FORMATION_ROTATE,    ID_FORMATION_SKEW,  ID_DRAW_LINE,
+                        ID_DRAW_POINT,          ID_DRAW_RECTANGLE,  ID_DRAW_ELLIPSE,
+                        ID_DRAW_ARC,            ID_DRAW_POLYGON,    ID_DRAW_CURVE,
+                        ID_DRAW_CLOSED_POLYGON};
+    const std::vector<CPoint> drawn = {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1500, 2500}};
+    auto vertices = [](const CFormation* f) {
+        return std::vector<CPoint>(f->m_points.begin(), f->m_points.begin() + f->m_nPoints);
+    };
+    for (int own : polygonTools)
+        for (int id : next) {
+            if (id == own) continue;
+            SCOPED_TRACE(std::to_string(own) + " left for " + std::to_string(id));
+            StartAgain();
+            AddMember(1, nullptr, {7500, 500});
+            Choose(own);
+            ClickVertices({drawn[0], drawn[1], drawn[2]});
+            Move(drawn[3].x, drawn[3].y, 0);  // the last vertex, where the mouse is
+            ASSERT_EQ(doc.m_formations.size(), 1u);
+            const CFormation* poly = doc.m_formations.front().get();
+            const int kind = poly->m_nKind;
+            ASSERT_EQ(vertices(poly), drawn);
+            Choose(id);
+            EXPECT_FALSE(window.captured);
+            Move(5000, 3000, 0);
+            Click(5000, 3000);
+            Move(5500, 3200, 0);
+            Drag({5500, 3200}, {6000, 3500});
+            RunPosted();
+            EXPECT_EQ(vertices(poly), drawn);
+            CKoDoc reopened;
+            reopened.LoadShow(doc.SaveShow());
+            const CFormation* kept = nullptr;
+            for (const auto& f : reopened.m_formations)
+                if (f->m_nKind == kind && !kept) kept = f.get();
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(vertices(kept), drawn);
+        }
+
+    // A new empty show's window takes the Line tool: the polygon of this show stays too.
+    {
+        StartAgain();
+        Choose(ID_DRAW_POLYGON);
+        ClickVertices({drawn[0], drawn[1], drawn[2]});
+        Move(drawn[3].x, drawn[3].y, 0);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        const CFormation* poly = doc.m_formations.front().get();
+        CKoDoc other;
+        FakeViewWindow otherWindow;
+        CKoView otherView(&other, &otherWindow);
+        otherView.OnShowWindow();
+        EXPECT_EQ(g_currentTool, toolLine);
+        Move(5000, 3000, 0);
+        Drag({5500, 3200}, {6000, 3500});
+        EXPECT_EQ(vertices(poly), drawn);
+    }
+
+    for (int own : polygonTools) {
+        SCOPED_TRACE(own);
+        StartAgain();
+        Choose(own);
+        ClickVertices({drawn[0], drawn[1]});
+        Move(drawn[2].x, drawn[2].y, 0);
+        Choose(own);
+        Click(drawn[2].x, drawn[2].y);
+        Move(drawn[3].x, drawn[3].y, 0);
+        DoubleClick(drawn[3].x, drawn[3].y);
+        ASSERT_EQ(doc.m_formations.size(), 1u);
+        EXPECT_EQ(vertices(doc.m_formations.front().get()), drawn);
+    }
+}
+
 // ---- Selecting, moving and resizing
 
 TEST_F(ToolFixture, DraggingAFormationMovesIt) {

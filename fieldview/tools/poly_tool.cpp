@@ -62,8 +62,22 @@ void CPolyTool::Forget(const CFormation* formation, const CKoDoc* doc) {
         m_pPoly = nullptr;
 }
 
-void CPolyTool::LeavePolygon() {
-    if (m_pPoly != m_lasso.get()) m_pPoly = nullptr;
+bool CPolyTool::LeavePolygon() {
+    CFormation* poly = m_pPoly;
+    if (!poly || poly == m_lasso.get()) return false;
+    m_pPoly = nullptr;
+    // The drag of its last click ends here, as after Esc: nothing follows the mouse any more.
+    if (s_activeFormation == poly) s_activeFormation = nullptr;
+    s_selectMode = selNone;
+    return true;
+}
+
+bool CPolyTool::LeavePolygons(int goingOn) {
+    bool left = false;
+    for (int kind : {toolPolygon, toolCurve, toolClosedPolygon})
+        if (kind != goingOn)
+            if (auto* tool = dynamic_cast<CPolyTool*>(FindTool(kind))) left |= tool->LeavePolygon();
+    return left;
 }
 
 bool CPolyTool::DropLasso() {

@@ -66,9 +66,14 @@ public:
 
     int FormationKind() const;
 
-    // Another tool is chosen: a polygon under construction stays in its show as drawn so far,
-    // and the tool lets go of it; a lasso being drawn is not touched.
-    void LeavePolygon();
+    // Another tool is chosen: a polygon under construction stays in its show exactly as drawn
+    // so far, as after Esc (the tool lets go of it and the drag of its last click ends); a
+    // lasso being drawn is not touched. True when a polygon was left; the caller lets go of the
+    // mouse.
+    bool LeavePolygon();
+    // The same for the polygon of every polygon tool but `goingOn` (the kind whose polygon
+    // goes on being drawn, or any other value for none).
+    static bool LeavePolygons(int goingOn);
     // The lasso being drawn goes, and its show's lasso mode ends; false when none was drawn.
     bool DropLasso();
     // The lasso being drawn, or null, and the show it is drawn in.

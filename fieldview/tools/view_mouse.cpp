@@ -204,6 +204,8 @@ void CKoView::OnShowWindow() {
     if (m_pDocument && m_pDocument->m_formations.empty()) {
         const bool wasRotate = g_currentTool == toolRotate;
         m_pDocument->m_bPointMode = 0;
+        // A polygon of another show stays as drawn so far, as when a tool is chosen.
+        CPolyTool::LeavePolygons(-1);
         g_currentTool = toolLine;
         if (wasRotate) m_pDocument->UpdateAllViews(nullptr, hintAll, nullptr);
     }
