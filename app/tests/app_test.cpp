@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cctype>
 #include <map>
@@ -759,6 +760,17 @@ TEST_F(AppFixture, ANoticeLeavesTheKeysToTheFieldView) {
     EXPECT_EQ(box->text(), "No audio output: the song plays silently.");
     EXPECT_EQ(box->windowTitle(), "MIDI Device");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Its OK is an ordinary button: the keys are not the notice's, so nothing promises an Enter.
+    auto plainButtons = [](QMessageBox* notice) {
+        const QList<QPushButton*> buttons = notice->findChildren<QPushButton*>();
+        EXPECT_EQ(buttons.size(), 1);
+        for (QPushButton* b : buttons) {
+            EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
+            EXPECT_FALSE(b->autoDefault()) << b->text().toStdString();
+        }
+        EXPECT_EQ(notice->defaultButton(), nullptr);
+    };
+    plainButtons(box);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_TRUE(view->isAncestorOf(focus) || focus == view);
@@ -767,6 +779,21 @@ TEST_F(AppFixture, ANoticeLeavesTheKeysToTheFieldView) {
     QApplication::processEvents();
     EXPECT_FALSE(doc.m_bAnimating);
     EXPECT_TRUE(box->isVisible());
+    plainButtons(box);
+    // Shown again (a dialog's buttons choose a default each time), it stays so.
+    box->hide();
+    box->show();
+    QApplication::processEvents();
+    plainButtons(box);
+    Messages().Notice("The MIDI output device cannot be opened.  The show plays without its songs.",
+                      "MIDI Device");
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<QMessageBox*>(w);
+            other && other != box && other->isVisible()) {
+            plainButtons(other);
+            other->close();
+        }
     QPointer<QMessageBox> closing(box);
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QPushButton>
 
 #include "platform/base/text1252.h"
 #include "platform/qt/mdi_frame.h"
@@ -108,6 +109,28 @@ private:
     QPointer<QWidget> m_keep;
 };
 
+// Keeps every push button of a notice an ordinary one. A notice never has the keyboard, so a
+// default button's look would promise an Enter that goes to the window the user works in; and a
+// dialog's button box makes its first OK the default each time it is shown, so the buttons are
+// set back whenever the notice shows (its children have had their show events by then).
+class PlainButtons : public QObject {
+public:
+    explicit PlainButtons(QWidget* notice) : QObject(notice) {
+        Apply(notice);
+        notice->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) Apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+    static void Apply(QWidget* notice) {
+        for (QPushButton* button : notice->findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
+    }
+};
+
 }  // namespace
 
 void QtMessagePort::Notice(const std::string& text, const std::string& caption) {
@@ -130,6 +153,7 @@ void QtMessagePort::Notice(const std::string& text, const std::string& caption) 
     box->setIcon(QMessageBox::NoIcon);
     box->setStandardButtons(QMessageBox::Ok);
     for (QAbstractButton* button : box->buttons()) button->setFocusPolicy(Qt::NoFocus);
+    new PlainButtons(box);
     if (QWidget* active = QApplication::activeWindow()) new KeepActivation(box, active);
     box->show();
 }
