@@ -915,6 +915,60 @@ TEST_F(AppFixture, CaptionsMenusAndBoxesAsAUserMeetsThem) {
     EXPECT_EQ(messages.shown[0].caption, "Korvell");
 }
 
+// In every menu and in the field view's shortcut menu, an item shows a check box only while it
+// is checked: a tool chosen and then left, or a toggle turned off, looks like its neighbours.
+TEST_F(AppFixture, EveryMenuItemShowsACheckBoxOnlyWhileItIsChecked) {
+    ASSERT_TRUE(Start("new"));
+    QApplication::processEvents();
+    std::vector<MenuEntry> toolMenu;
+    for (const PopupItem& item : ToolPopupMenu()) toolMenu.push_back({0, item.text, item.id});
+    // The items a user sees on opening each menu, by command, with their check boxes.
+    auto opened = [&] {
+        std::vector<QAction*> items;
+        std::function<void(QMenu*)> open = [&](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) open(a->menu());
+                else if (a->data().toInt() > 0) items.push_back(a);
+            }
+        };
+        for (QAction* top : Frame().menuBar()->actions())
+            if (top->menu()) open(top->menu());
+        return items;
+    };
+    std::unique_ptr<QMenu> shortcut;
+    const struct {
+        int command;
+        std::vector<int> checked;
+    } steps[] = {
+        {ID_DRAW_POLYGON, {ID_DRAW_POLYGON, ID_POPUP_POLYGON, ID_VIEW_STATUS_BAR}},
+        {ID_PEOPLE_LASSO, {ID_PEOPLE_LASSO, ID_POPUP_LASSO, ID_VIEW_STATUS_BAR}},
+        {ID_DRAW_RECTANGLE, {ID_DRAW_RECTANGLE, ID_POPUP_RECTANGLE, ID_VIEW_STATUS_BAR}},
+        {ID_VIEW_STATUS_BAR, {ID_DRAW_RECTANGLE, ID_POPUP_RECTANGLE}},  // the bar goes
+        {ID_VIEW_STATUS_BAR, {ID_DRAW_RECTANGLE, ID_POPUP_RECTANGLE, ID_VIEW_STATUS_BAR}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        ASSERT_TRUE(Frame().SendCommand(step.command));
+        std::vector<QAction*> items = opened();
+        shortcut.reset(Frame().BuildPopupMenu(toolMenu, nullptr));
+        for (QAction* a : shortcut->actions())
+            if (a->data().toInt() > 0) items.push_back(a);
+        std::set<int> shown;
+        for (QAction* a : items) {
+            const int id = a->data().toInt();
+            EXPECT_EQ(a->isCheckable(), a->isChecked()) << a->text().toStdString();
+            if (a->isChecked()) shown.insert(id);
+        }
+        // Toolbar toggles and the like are checked too; the ones this step is about are these.
+        for (int id : step.checked) EXPECT_TRUE(shown.count(id)) << id;
+        for (int id : {ID_PEOPLE_LASSO, ID_DRAW_POLYGON, ID_DRAW_RECTANGLE, ID_DRAW_LINE,
+                       ID_VIEW_STATUS_BAR, ID_POPUP_LASSO, ID_POPUP_POLYGON, ID_POPUP_LINE})
+            if (std::find(step.checked.begin(), step.checked.end(), id) == step.checked.end())
+                EXPECT_FALSE(shown.count(id)) << id;
+    }
+}
+
 TEST_F(AppFixture, StatusBarToggle) {
     ASSERT_TRUE(Start("new"));
     CMainFrame& f = Frame();

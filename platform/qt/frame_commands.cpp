@@ -60,11 +60,14 @@ void CMDIFrameWnd::UpdateActions(const std::vector<QAction*>& actions) {
         if (id <= 0) continue;
         const CCmdUI ui = UpdateCommand(id);
         a->setEnabled(ui.m_bEnabled);
+        // An item carries a check box only while it is checked: an unchecked one looks like
+        // every item that never was.
         if (ui.m_nCheck) {
             a->setCheckable(true);
             a->setChecked(true);
-        } else if (a->isCheckable()) {
+        } else {
             a->setChecked(false);
+            a->setCheckable(false);
         }
         if (!ui.m_strText.empty()) {
             const QString old = a->text();

@@ -134,6 +134,41 @@ TEST_F(FrameFixture, ViewsComeFirstOnTheRouteAndUnhandledItemsAreGrey) {
     EXPECT_TRUE(tool->isChecked());
 }
 
+// An item shows a check box only while it is checked, wherever it stands (the menu bar, a
+// shortcut menu, a toolbar) and however often it was checked before.
+TEST_F(FrameFixture, AnItemCarriesACheckBoxOnlyWhileItIsChecked) {
+    auto* view = new CView;
+    bool checked = false;
+    view->OnCommand(kTool, [] {});
+    view->OnUpdateCommand(kTool, [&](CCmdUI& ui) { ui.SetCheck(checked ? 1 : 0); });
+    AddChild(view, &kDocMenu);
+    QToolBar* bar = frame.CreateToolBar(ToolbarSpec{2, "Main", {kTool}}, "MainBar");
+    const std::vector<MenuEntry> popup{{0, "&Tool", kTool}, {0, "&More", kMenuPopup},
+                                       {1, "&Tool", kTool}};
+    std::unique_ptr<QMenu> shortcut(frame.BuildPopupMenu(popup, nullptr));
+    QMenu* more = shortcut->actions()[1]->menu();
+    ASSERT_NE(more, nullptr);
+    QMenu* viewMenu = frame.menuBar()->actions()[1]->menu();
+    for (const bool state : {false, true, false, true, false}) {
+        SCOPED_TRACE(state);
+        checked = state;
+        frame.UpdateCommandStates();
+        emit viewMenu->aboutToShow();
+        emit more->aboutToShow();
+        std::unique_ptr<QMenu> fresh(frame.BuildPopupMenu(popup, nullptr));
+        for (QAction* a : {frame.MenuActions(kTool).at(0), bar->actions().at(0),
+                           more->actions().at(0), fresh->actions().at(0)}) {
+            EXPECT_EQ(a->isCheckable(), state) << a->parent()->metaObject()->className();
+            EXPECT_EQ(a->isChecked(), state) << a->parent()->metaObject()->className();
+        }
+    }
+    // Chosen from the menu while checked (the platform toggles it first), it stays checked.
+    checked = true;
+    frame.UpdateCommandStates();
+    frame.MenuActions(kTool).at(0)->trigger();
+    EXPECT_TRUE(frame.MenuActions(kTool).at(0)->isChecked());
+}
+
 TEST_F(FrameFixture, KeysPostTheirCommands) {
     auto* view = new CView;
     view->setFocusPolicy(Qt::StrongFocus);
