@@ -10,6 +10,11 @@
 // order of showdump --positions, drill sheets and the step view), and on generated shows of 300
 // and 600 members over about 1000 steps with formations, modes, waits and flags at random.
 //
+// One step: every member's position at one step with every position forgotten before (the first
+// paint of a step, the repaint after each edit), on the 1000-member demo (as makedemo --people
+// 1000 builds it) and the generated 300-member show; the steps asked go round eight steps spread
+// over the show. items_per_second is members per second.
+//
 // Growth: the cost of a member-step should not depend on the band's size or the show's length.
 // Generated shows of 300 (Generated300 above) and 3000 members over about 1000 steps, and of 300
 // members over about 10000 steps (two formations every fourth step, as above), and the 24-member demo over 1000
@@ -129,6 +134,38 @@ BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600StepByStep, GeneratedShow<600>,
 BENCHMARK_CAPTURE(BM_Positions_Cold, Generated600MemberByMember, GeneratedShow<600>,
                   AllPositionsMemberByMember)
     ->Unit(benchmark::kMillisecond);
+
+CKoDoc& Demo1000() {
+    static CKoDoc* doc = [] {
+        auto* d = new CKoDoc;
+        BuildDemoShow(*d, DemoShowOptions{1000});
+        return d;
+    }();
+    return *doc;
+}
+
+void BM_Positions_OneStep(benchmark::State& state, CKoDoc& (*show)()) {
+    CKoDoc& doc = show();
+    doc.m_bSaveStepsToMemory = true;
+    doc.InvalidateAllPositions();
+    AllPositions(doc);  // the storage of a show looked through
+    constexpr int kSteps = 8;
+    int k = 0;
+    for (auto _ : state) {
+        const int step = static_cast<int>((2LL * k + 1) * doc.m_nLastStep / (2 * kSteps));
+        k = (k + 1) % kSteps;
+        doc.InvalidateAllPositions();
+        for (const auto& p : doc.m_people) {
+            CPoint out;
+            p->GetPosition(out, step);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(doc.m_people.size()));
+}
+BENCHMARK_CAPTURE(BM_Positions_OneStep, Demo1000, Demo1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Positions_OneStep, Generated300, GeneratedShow<300>)
+    ->Unit(benchmark::kMicrosecond);
 
 // Growth in the band's size and the show's length (Generated300 above is 300 members x 1000),
 // each show walked step by step and member by member.

@@ -1,6 +1,7 @@
 #include "model/person.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "model/document.h"
@@ -470,13 +471,26 @@ void CPerson::TrimStepInsts() {
 // ---------------------------------------------------------------------------------------------
 // Position caches
 
+void CPerson::InvalidatePositions() {
+    for (const auto& p : m_places) p->m_ptPos = kNoPoint;
+    m_stepCache.clear();
+    m_nCacheFirst = 0;
+    ForgetScratch();
+}
+
 void CPerson::InvalidatePositions(int from, int to) {
     // kThroughEnd reaches every step, however long the show.
     const long long last = to >= kThroughEnd ? (1LL << 40) : to;
     for (const auto& p : m_places)
         if (p->m_nStep >= from && p->m_nStep <= last) p->m_ptPos = kNoPoint;
     ClearCachedSteps(from, last + 1);
-    std::fill(m_pathPoints.begin(), m_pathPoints.end(), kNoPoint);
+    ForgetScratch();
+}
+
+void CPerson::ForgetScratch() {
+    m_nWalkEnd = kNoWalk;
+    // No path is kept: the next one is written over the points before they are read.
+    if (!m_pathPoints.empty()) m_pathPoints[0] = kNoPoint;
     m_nPathPointsUsed = 0;
     m_nPathStep = -1;
     // The transitions' scratch, this member's and what other members share.
@@ -494,14 +508,40 @@ void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
     std::fill(a.begin() + std::max(count, 0), a.begin() + n, fill);
 }
 
+// The per-step cache is made and emptied at the speed of memory: std::fill and a vector's growth
+// by a value write a struct one entry at a time, reading the value again for each; a copy of
+// trivial entries, and a loop over a value of its own, move whole words.
+constexpr size_t kNoneBlock = 256;
+constexpr std::array<CStepCacheEntry, kNoneBlock> NoneBlock() {
+    std::array<CStepCacheEntry, kNoneBlock> block{};
+    for (CStepCacheEntry& e : block) e = kNoPoint;
+    return block;
+}
+constexpr std::array<CStepCacheEntry, kNoneBlock> kNoneEntries = NoneBlock();
+
+// Entries of steps not computed yet appended to the cache up to n entries, in storage grown as
+// a vector's resize grows it.
+void GrowEntries(std::vector<CStepCacheEntry>& cache, size_t n) {
+    if (n > cache.capacity()) cache.reserve(std::max(n, 2 * cache.size()));
+    while (cache.size() < n) {
+        const size_t k = std::min(kNoneBlock, n - cache.size());
+        cache.insert(cache.end(), kNoneEntries.begin(),
+                     kNoneEntries.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+void EmptyEntries(CStepCacheEntry* first, CStepCacheEntry* last) {
+    const CStepCacheEntry none = kNoPoint;
+    for (; first != last; ++first) *first = none;
+}
+
 }  // namespace
 
 void CPerson::ClearCachedSteps(long long from, long long end) {
     const long long first = m_nCacheFirst, held = static_cast<long long>(m_stepCache.size());
     const long long begin = std::max(from, first), stop = std::min(end, first + held);
     if (begin < stop)
-        std::fill(m_stepCache.begin() + (begin - first), m_stepCache.begin() + (stop - first),
-                  CStepCacheEntry(kNoPoint));
+        EmptyEntries(m_stepCache.data() + (begin - first), m_stepCache.data() + (stop - first));
 }
 
 void CPerson::SetCacheLength(int n) {
@@ -542,11 +582,14 @@ CStepCacheEntry* CPerson::MakeCacheEntries(int first, int last) {
     const size_t size = static_cast<size_t>(newEnd - newBegin);
     try {
         if (!keep) {
-            m_stepCache.assign(size, kNoPoint);  // in the storage there is when it is enough
+            m_stepCache.clear();  // in the storage there is when it is enough
+            GrowEntries(m_stepCache, size);
         } else if (newBegin == begin && newEnd >= end) {
-            m_stepCache.resize(size, kNoPoint);
+            GrowEntries(m_stepCache, size);
         } else {
-            std::vector<CStepCacheEntry> grown(size, kNoPoint);
+            std::vector<CStepCacheEntry> grown;
+            grown.reserve(size);
+            GrowEntries(grown, size);
             // (After the show was shortened, entries held may lie beyond its end.)
             const long long keepEnd = std::min(end, newEnd);
             if (keepEnd > begin)

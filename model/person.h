@@ -3,9 +3,11 @@
 // marches there) and `CStepInst` (a manual instruction from a count on).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/archive.h"
@@ -106,12 +108,13 @@ public:
 // An entry of a member's per-step cache. Its positions are on the field (kFieldMin .. kFieldMax
 // on each axis), kNoPoint (a step not computed yet) or a marker of a step known to have none
 // (kNoPosition, kNoPosition - 1), all of which 16 bits an axis hold exactly: half the memory of
-// a CPoint a step.
+// a CPoint a step. Trivial, so that the cache grows and empties at the speed of memory: an entry
+// is always made with its value (kNoPoint for a step not computed yet).
 struct CStepCacheEntry {
-    int16_t x = kNoPosition;
-    int16_t y = kNoPosition;
+    int16_t x;
+    int16_t y;
 
-    constexpr CStepCacheEntry() = default;
+    CStepCacheEntry() = default;
     constexpr CStepCacheEntry(int px, int py) : x(static_cast<int16_t>(px)), y(static_cast<int16_t>(py)) {}
     constexpr CStepCacheEntry(CPoint p) : CStepCacheEntry(p.x, p.y) {}
     constexpr operator CPoint() const { return {x, y}; }
@@ -119,6 +122,7 @@ struct CStepCacheEntry {
 };
 static_assert(INT16_MIN <= kFieldMin && kFieldMax <= INT16_MAX && INT16_MIN <= kNoPosition - 1,
               "the per-step cache's values fit 16 bits an axis");
+static_assert(std::is_trivial_v<CStepCacheEntry>);
 
 // Aligned to a cache line, so that what a cached query touches (the marker rectangle and the
 // document, then the position and the cache) lies in two lines of every member.
@@ -174,7 +178,9 @@ public:
     void TrimStepInsts();
 
     // Position caches.
-    void InvalidatePositions() { InvalidatePositions(0, kThroughEnd); }
+    // Every position forgotten: the per-step cache lets go of its entries (their storage is
+    // kept for the steps asked next), so forgetting costs nothing a step.
+    void InvalidatePositions();
     void InvalidatePositions(int from) { InvalidatePositions(from, kThroughEnd); }
     void InvalidatePositions(int from, int to);
     // The steps below n may be cached (entries of the steps from the old length on are emptied),
@@ -338,6 +344,11 @@ private:
     // The index in m_places of the first place at or after `step`.
     size_t FirstPlaceAtOrAfter(int step);
     size_t m_nPlaceHint = 0;  // the last answer of FirstPlaceAtOrAfter, tried first
+    // With Save Steps on: the step of the place that the transitions the last computed query
+    // cached end on (a query of the step after it walks along the steps: CacheAhead); kNoWalk
+    // when the positions were forgotten since.
+    static constexpr long long kNoWalk = LLONG_MIN / 2;
+    long long m_nWalkEnd = kNoWalk;
     // Whether a step instruction can reach a step of [from, to]: the steps from the lowest count
     // to the highest count plus its steps, worked out once a position generation (step
     // instructions change only with the positions invalidated).
@@ -382,6 +393,9 @@ private:
     // The show's length changed to n steps: the entries of steps from the old length on are
     // emptied.
     void SetCacheLength(int n);
+    // What InvalidatePositions forgets besides the per-step cache and the places' positions:
+    // the follow path, the walk along the steps and the shared scratch of the transitions.
+    void ForgetScratch();
     // The held cache entries of steps from .. end - 1 emptied.
     void ClearCachedSteps(long long from, long long end);
     // The scratch of the transition from m_places[prevIndex] to next, emptied when it was made

@@ -236,7 +236,15 @@ void CPerson::ComputePosition(CPoint& out, int step, CFormation* formation, int 
             result = kNoPoint;
         else if (saveSteps && !run) {
             result = CacheTransition(prevIndex, prev, next, step, cachedWithTransition);
-            if (cachedWithTransition) CacheAhead(prevIndex + 1, step);
+            // The step right after the steps the member's last computed query cached: a walk
+            // along the steps, which will ask for the steps ahead too. A query on its own (a
+            // paint after the positions were forgotten) computes its transition alone.
+            if (cachedWithTransition) {
+                if (static_cast<long long>(step) == m_nWalkEnd + 1LL)
+                    CacheAhead(prevIndex + 1, step);
+                else
+                    m_nWalkEnd = next->m_nStep;
+            }
         }
         else
             result = TransitionPosition(prevIndex, prev, next, evaluated);
@@ -339,8 +347,10 @@ void CPerson::CacheAhead(size_t index, int step) {
         if (between > 0) TransitionPositions(i, prev, next, prev->m_nStep + 1, between, positions.data());
         if (!FillTransitionCache(prev, next, positions.data(), -1)) break;
     }
-    // The next step not cached lies after m_places[i]: the place search starts there.
+    // The next step not cached lies after m_places[i]: the place search starts there, and a
+    // query of it walks on.
     m_nPlaceHint = i;
+    m_nWalkEnd = i < m_places.size() ? m_places[i]->m_nStep : kNoWalk;
 }
 
 const CPerson::StepInstReach& CPerson::StepInstCover() {
