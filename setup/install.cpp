@@ -143,8 +143,8 @@ void CheckPayload(const Payload& payload) {
     for (size_t i = 0; i < payload.iconCount; ++i) check(payload.icons[i]);
 }
 
-void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
-                         const ZString& path, bool overwrite) {
+void StageResourceFile(const Payload& payload, const std::string& resourceName, const ZString& path,
+                       bool overwrite, ZFileSet& files) {
     const PayloadEntry* entry = payload.Find(resourceName);
     if (!entry) {
         ZTHROW(ZCommonEx, CantOpenFile, "FindResource", 0, "No payload entry <" + resourceName + ">",
@@ -154,9 +154,14 @@ void ExtractResourceFile(const Payload& payload, const std::string& resourceName
     ZASSERT_REMARK( entry->blockSize >= 4, ("Payload entry <" + resourceName + ">").c_str() );
     ZBuffer buffer(entry->block, entry->blockSize);
     buffer.Expand(0);
-    // The new file replaces the old one by a rename, so the old file stays until the new one is
-    // whole: an upgrade that fails (a full disk) keeps the program installed before.
-    if (overwrite || !FileExists(path)) WriteBufferToFile(buffer, path, entry->executable);
+    if (overwrite || !FileExists(path)) files.Stage(buffer, path, entry->executable);
+}
+
+void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
+                         const ZString& path, bool overwrite) {
+    ZFileSet file;
+    StageResourceFile(payload, resourceName, path, overwrite, file);
+    file.Commit();
 }
 
 std::string InstallErrorText(InstallMessage which, const ZFatalEx& ex, const std::string& address) {
@@ -178,11 +183,12 @@ void InstallSequence::ShowError(InstallMessage which, const ZFatalEx& ex) {
                     MsgButtons::Ok);
 }
 
-void InstallSequence::ExtractFile(const std::string& name, bool overwrite) {
+void InstallSequence::ExtractFile(const std::string& name, bool overwrite, ZFileSet& files) {
     page_.SetMinor(name);
     page_.Repaint();
     page_.SetProgress(0);
-    ExtractResourceFile(payload_, name, ZOS::Host().JoinPath(destination_, ZString(name)), overwrite);
+    StageResourceFile(payload_, name, ZOS::Host().JoinPath(destination_, ZString(name)), overwrite,
+                      files);
     for (int percent = 0; percent <= 100; percent += 10) {
         page_.SetProgress(percent);
         page_.Repaint();
@@ -236,12 +242,18 @@ InstallResult InstallSequence::Run(const std::string& destination) {
         return result;
     }
 
-    // 3. The files. A file that fails stops the installation: the program group would name a
-    // program that may not be there.
+    // 3. The files, all or nothing: each is written whole beside the file it replaces, and only
+    // when every one is written do they replace the old ones, so an upgrade that fails (a full
+    // disk) leaves every installed file as it was and removes what it wrote. A file that fails
+    // stops the installation: the program group would name a program that may not be there.
     if (auto failure = Guarded([&] {
             page_.SetMajor("Copying Files...");
             page_.Repaint();
-            for (size_t i = 0; i < payload_.count; ++i) ExtractFile(payload_.entries[i].name, true);
+            ZFileSet files;
+            for (size_t i = 0; i < payload_.count; ++i) {
+                ExtractFile(payload_.entries[i].name, true, files);
+            }
+            files.Commit();
         })) {
         ShowError(InstallMessage::B, *failure);
         result.outcome = InstallOutcome::FilesFailed;

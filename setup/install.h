@@ -10,6 +10,8 @@
 #include "setup/payload.h"
 #include "setup/setup_env.h"
 
+class ZFileSet;
+
 namespace setup {
 
 inline constexpr const char* kProductName = "Korvell";
@@ -64,10 +66,14 @@ ZString NormalizeDestination(const std::string& text, const std::string& current
 // text.
 void CheckPayload(const Payload& payload);
 
-// Expands the payload entry into the file at path (mode 0755 for an executable entry), with
-// overwrite or when nothing has that name; the new file replaces an old one only once it is
-// written whole. An entry that the payload does not hold is CantOpenFile; a block without its
-// size and stream (0 to 3 bytes) fails an assertion.
+// Expands the payload entry and writes it whole beside the file at path, to be put in place by
+// the set's Commit (mode 0755 for an executable entry), with overwrite or when nothing has that
+// name. An entry that the payload does not hold is CantOpenFile; a block without its size and
+// stream (0 to 3 bytes) fails an assertion.
+void StageResourceFile(const Payload& payload, const std::string& resourceName, const ZString& path,
+                       bool overwrite, ZFileSet& files);
+// The same for one file, put in place at once: the new file replaces an old one only once it is
+// written whole.
 void ExtractResourceFile(const Payload& payload, const std::string& resourceName,
                          const ZString& path, bool overwrite);
 
@@ -82,7 +88,7 @@ public:
     InstallResult Run(const std::string& destination);
 
 private:
-    void ExtractFile(const std::string& name, bool overwrite);
+    void ExtractFile(const std::string& name, bool overwrite, ZFileSet& files);
     void ShowError(InstallMessage which, const ZFatalEx& ex);
 
     SetupEnv& env_;

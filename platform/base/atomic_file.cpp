@@ -106,12 +106,67 @@ std::string NameOfPath(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const uint8_t> bytes,
-                           const ReplaceOptions& options) {
+StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept { *this = std::move(other); }
+
+StagedReplacement& StagedReplacement::operator=(StagedReplacement&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        fd_ = std::exchange(other.fd_, -1);
+        temp_ = std::move(other.temp_);
+        target_ = std::move(other.target_);
+        beforeRename_ = std::move(other.beforeRename_);
+    }
+    return *this;
+}
+
+void StagedReplacement::Discard() noexcept {
+    if (fd_ >= 0) {
+        // Removed while still locked, so no other run takes it for a leftover meanwhile.
+        ::unlinkat(folderFd_, temp_.c_str(), 0);
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+    beforeRename_ = nullptr;
+}
+
+ReplaceError StagedReplacement::Commit() {
+    if (fd_ < 0) return {ReplaceError::kCreate, EBADF};
+    if (beforeRename_) {
+        if (const int refused = beforeRename_()) {
+            Discard();
+            return {ReplaceError::kRefused, refused};
+        }
+    }
+    if (::renameat(folderFd_, temp_.c_str(), folderFd_, target_.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return {ReplaceError::kRename, error};
+    }
+    // The bytes reached the disk with the fsync, so closing can lose nothing more.
+    ::close(fd_);
+    fd_ = -1;
+    // The rename itself reaches the disk with the folder.
+    ::fsync(folderFd_);
+    Discard();
+    return {};
+}
+
+ReplaceError StageFileAt(int folderFd, std::string_view name, std::span<const uint8_t> bytes,
+                         const ReplaceOptions& options, StagedReplacement& staged) {
+    staged.Discard();
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
         return {ReplaceError::kFolder, EINVAL};
     }
     const std::string target(name);
+    // No rename replaces a folder: refused before anything is written.
+    struct stat there {};
+    if (::fstatat(folderFd, target.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(there.st_mode)) {
+        return {ReplaceError::kRename, EISDIR};
+    }
     std::string prefix = options.tempPrefix.empty() ? "." + target + "." : options.tempPrefix;
     std::function<bool(int)> onCreated = options.onCreated;
     if (!options.lockedStem.empty()) {
@@ -146,8 +201,8 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
     if (fd < 0) return {ReplaceError::kCreate, error};
 
     auto fail = [&](ReplaceError::Step step, int error) {
-        if (fd >= 0) ::close(fd);
         ::unlinkat(folderFd, temp.c_str(), 0);
+        ::close(fd);
         return ReplaceError{step, error};
     };
 
@@ -172,30 +227,42 @@ ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const 
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) return fail(ReplaceError::kSync, errno);
-    if (options.beforeRename) {
-        if (const int refused = options.beforeRename()) return fail(ReplaceError::kRefused, refused);
-    }
-    if (::renameat(folderFd, temp.c_str(), folderFd, target.c_str()) != 0) {
-        return fail(ReplaceError::kRename, errno);
-    }
-    // The bytes reached the disk with the fsync, so closing can lose nothing more.
-    ::close(fd);
-    // The rename itself reaches the disk with the folder.
-    ::fsync(folderFd);
+    const int folder = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folder < 0) return fail(ReplaceError::kFolder, errno);
+    staged.folderFd_ = folder;
+    staged.fd_ = fd;
+    staged.temp_ = std::move(temp);
+    staged.target_ = target;
+    staged.beforeRename_ = options.beforeRename;
     return {};
 }
 
-ReplaceError ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                                   const ReplaceOptions& options) {
+ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const uint8_t> bytes,
+                           const ReplaceOptions& options) {
+    StagedReplacement staged;
+    if (const ReplaceError failed = StageFileAt(folderFd, name, bytes, options, staged)) return failed;
+    return staged.Commit();
+}
+
+ReplaceError StageFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                 const ReplaceOptions& options, StagedReplacement& staged) {
+    staged.Discard();
     if (path.empty() || path.back() == '/') return {ReplaceError::kFolder, EISDIR};
     int folder;
     do {
         folder = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (folder < 0 && errno == EINTR);
     if (folder < 0) return {ReplaceError::kFolder, errno};
-    const ReplaceError result = ReplaceFileAt(folder, NameOfPath(path), bytes, options);
+    const ReplaceError result = StageFileAt(folder, NameOfPath(path), bytes, options, staged);
     ::close(folder);
     return result;
+}
+
+ReplaceError ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                   const ReplaceOptions& options) {
+    StagedReplacement staged;
+    if (const ReplaceError failed = StageFileAtomically(path, bytes, options, staged)) return failed;
+    return staged.Commit();
 }
 
 int ReadRegularFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,

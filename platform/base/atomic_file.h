@@ -59,6 +59,47 @@ struct ReplaceError {
     explicit operator bool() const { return step != kNone; }
 };
 
+// A replacement stopped before its rename, for files replaced together (an upgrade): its
+// temporary file is written whole and flushed beside the name, and stays open (and locked, with
+// a stem) until Commit renames it over the name. One dropped without a Commit removes its
+// temporary file and leaves the name as it was. Staging every file first and committing only
+// then, a failure while any of them is written changes none of them.
+class StagedReplacement {
+public:
+    StagedReplacement() = default;
+    StagedReplacement(StagedReplacement&& other) noexcept;
+    StagedReplacement& operator=(StagedReplacement&& other) noexcept;
+    StagedReplacement(const StagedReplacement&) = delete;
+    StagedReplacement& operator=(const StagedReplacement&) = delete;
+    ~StagedReplacement() { Discard(); }
+
+    // Whether a temporary file waits for its rename.
+    bool Staged() const { return fd_ >= 0; }
+    // Checks options.beforeRename, renames the temporary file over the name and flushes the
+    // folder; on a failure the temporary file is removed and the name is left as it was.
+    ReplaceError Commit();
+    // Removes the temporary file.
+    void Discard() noexcept;
+
+private:
+    friend ReplaceError StageFileAt(int, std::string_view, std::span<const uint8_t>,
+                                    const ReplaceOptions&, StagedReplacement&);
+    int folderFd_ = -1;  // a descriptor of its own
+    int fd_ = -1;
+    std::string temp_;
+    std::string target_;
+    std::function<int()> beforeRename_;
+};
+
+// The first half of ReplaceFileAt: everything up to the rename, into `staged` (which is
+// discarded first). Something at the name that no rename can replace (a folder) fails here, at
+// kRename, before anything is written.
+ReplaceError StageFileAt(int folderFd, std::string_view name, std::span<const uint8_t> bytes,
+                         const ReplaceOptions& options, StagedReplacement& staged);
+// The same for a path, its folder opened as ReplaceFileAtomically opens it.
+ReplaceError StageFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                 const ReplaceOptions& options, StagedReplacement& staged);
+
 // Replaces (or creates) the file `name` in the open folder `folderFd`. The name is one part, no
 // '/'. A symbolic link of that name is replaced itself, not followed.
 ReplaceError ReplaceFileAt(int folderFd, std::string_view name, std::span<const uint8_t> bytes,

@@ -357,6 +357,44 @@ void WriteBufferToFileAt(int folderFd, const char* name, const ZString& path, co
                   path, buffer.Size());
 }
 
+struct ZFileSet::Staged {
+    ko::StagedReplacement file;
+    ZString path;
+    size_t size = 0;
+};
+
+ZFileSet::ZFileSet() = default;
+ZFileSet::~ZFileSet() { Discard(); }
+
+void ZFileSet::Stage(const ZBuffer& buffer, const ZString& path, bool executable) {
+    auto staged = std::make_unique<Staged>();
+    staged->path = path;
+    staged->size = buffer.Size();
+    ThrowIfFailed(ko::StageFileAtomically(path, BytesOf(buffer), BufferFileOptions(executable),
+                                          staged->file),
+                  path, buffer.Size());
+    staged_.push_back(std::move(staged));
+}
+
+void ZFileSet::Commit() {
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const ko::ReplaceError failed = staged_[i]->file.Commit();
+        if (failed) {
+            // Those before it are in place; it and those after it never will be.
+            const ZString path = staged_[i]->path;
+            const size_t size = staged_[i]->size;
+            Discard();
+            ThrowIfFailed(failed, path, size);
+        }
+    }
+    staged_.clear();
+}
+
+void ZFileSet::Discard() noexcept {
+    for (auto& staged : staged_) staged->file.Discard();
+    staged_.clear();
+}
+
 bool FileExists(const char* path) { return ZFile::Type(path) != ZFile::TypeNone; }
 
 namespace {

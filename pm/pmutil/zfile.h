@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "pm/pmutil/zstring.h"
 
@@ -94,6 +96,30 @@ inline void WriteBufferToFile(const ZBuffer& buffer, const ZString& name, bool e
 // The same for the file `name` in an open folder; `path` names it in reports.
 void WriteBufferToFileAt(int folderFd, const char* name, const ZString& path, const ZBuffer& buffer,
                          bool executable = false);
+
+// Files written together, all or nothing (an upgrade). Stage writes each to its temporary file
+// beside its name as WriteBufferToFile does, and fails as it fails, but puts none in place;
+// Commit then renames them all into place, in the order staged. A set dropped before its Commit
+// removes the temporary files it wrote and leaves every name as it was.
+class ZFileSet {
+public:
+    ZFileSet();
+    ~ZFileSet();
+    ZFileSet(const ZFileSet&) = delete;
+    ZFileSet& operator=(const ZFileSet&) = delete;
+
+    void Stage(const ZBuffer& buffer, const ZString& path, bool executable = false);
+    // A rename that fails (CantOpenFile, api "rename") leaves the files before it in place and
+    // removes the temporary files of it and of those after it.
+    void Commit();
+    // Removes every temporary file not yet in place.
+    void Discard() noexcept;
+    size_t Size() const { return staged_.size(); }
+
+private:
+    struct Staged;
+    std::vector<std::unique_ptr<Staged>> staged_;
+};
 
 // Whether anything (a file, a folder, a device) has this name.
 bool FileExists(const char* path);

@@ -289,8 +289,8 @@ TEST_F(InstallTest, AFolderThatCannotBeMadeStopsAtTheFolders) {
 }
 
 TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
-    // A folder in the way of a file: the files before it are there; the rest, the menu and the
-    // completion are not.
+    // A folder in the way of a file: no file is put in place (nor left beside its name), nor the
+    // menu, nor the completion.
     fs::create_directories(Dest() / "defaults.xml/x");
     const setup::InstallResult result = Install(Dest().string());
     EXPECT_EQ(result.outcome, InstallOutcome::FilesFailed);
@@ -299,8 +299,9 @@ TEST_F(InstallTest, AFileThatFailsShowsBAndStops) {
         EXPECT_NE(env_.boxes[0].text.find("defaults.xml> mode <CT>"), std::string::npos)
             << env_.boxes[0].text;
     }
-    EXPECT_TRUE(fs::is_regular_file(Dest() / "shows.html"));
-    EXPECT_FALSE(fs::exists(Dest() / "korvell.db"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(Dest())) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"defaults.xml"});
     EXPECT_FALSE(fs::exists(root_ / "home/.local/share/applications/korvell-2"));
     EXPECT_FALSE(page_.completed);
     EXPECT_NE(page_.major, "Creating Program Groups and Icons");
@@ -413,8 +414,18 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     return out;
 }
 
-// An upgrade whose new file does not fit: the old file stays, the report names the file that
-// could not be written, and nothing half-written is left.
+// Every file of a payload made new, and the one at `failing` too large to be written past the
+// file-size limit below.
+void MakeUpgrade(TestPayload& payload, size_t failing) {
+    for (size_t i = 0; i < payload.contents.size(); ++i) {
+        payload.contents[i] += i == failing ? std::string(200000, '#') : "-new";
+        payload.blocks[i] = setup_testing::Block(payload.contents[i]);
+    }
+    payload.Rebuild();
+}
+
+// An upgrade whose seventh file does not fit on the disk: every file stays old, the report names
+// the file that could not be written, and nothing half-written is left.
 TEST_F(InstallTest, AnUpgradeOnAFullDiskKeepsTheInstalledFiles) {
     SmallDisk disk(root_ / "disk", "256k");
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs (needs root)";
@@ -422,6 +433,7 @@ TEST_F(InstallTest, AnUpgradeOnAFullDiskKeepsTheInstalledFiles) {
     ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
     const auto before = Contents(dest);
     ASSERT_EQ(before.size(), 17u);
+    MakeUpgrade(test_, 6);
     test_.contents[6] = std::string(1024 * 1024, 'N');  // libkorvell.so: larger than the disk
     test_.blocks[6] = setup_testing::Block(test_.contents[6]);
     test_.Rebuild();
@@ -436,26 +448,36 @@ TEST_F(InstallTest, AnUpgradeOnAFullDiskKeepsTheInstalledFiles) {
     EXPECT_EQ(ModeOf(dest / "korvell"), 0755u);
 }
 
-// The same with a fake that fails every write past a size (the file-size limit), as any user.
-TEST_F(InstallTest, AFailedWriteKeepsTheOldFile) {
+// An upgrade that cannot write its first file, one in the middle or its last (a fake of a full
+// disk: the file-size limit, as any user): every installed file stays old, byte for byte with its
+// mode, nothing is left beside them, and the report names the file that could not be written.
+TEST_F(InstallTest, AnUpgradeThatCannotWriteAFileKeepsEveryInstalledFile) {
     const fs::path dest = Dest();
     ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
-    const auto before = Contents(dest);
-    test_.contents[0] = "#!/bin/sh\n" + std::string(200000, '#');
-    test_.blocks[0] = setup_testing::Block(test_.contents[0]);
-    test_.Rebuild();
-    env_.boxes.clear();
-    InstallOutcome outcome = InstallOutcome::Completed;
-    {
-        ko::testing::FileSizeLimit limit(65536);
-        ASSERT_TRUE(limit.Active());
-        outcome = Install(dest.string()).outcome;
+    const auto before = Tree(dest);
+    ASSERT_EQ(before.size(), 17u);
+    for (const size_t failing : {size_t{0}, size_t{8}, size_t{16}}) {
+        test_ = TestPayload();
+        const fs::path file = dest / test_.names[failing];
+        SCOPED_TRACE(file.string());
+        MakeUpgrade(test_, failing);
+        env_.boxes.clear();
+        page_ = RecordingPage();
+        InstallOutcome outcome = InstallOutcome::Completed;
+        {
+            ko::testing::FileSizeLimit limit(65536);
+            ASSERT_TRUE(limit.Active());
+            outcome = Install(dest.string()).outcome;
+        }
+        EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
+        ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
+        if (!env_.boxes.empty()) {
+            EXPECT_NE(env_.boxes[0].text.find("File <" + file.string() + ">"), std::string::npos)
+                << env_.boxes[0].text;
+        }
+        EXPECT_FALSE(page_.completed);
+        EXPECT_EQ(Tree(dest), before);
     }
-    EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
-    ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
-    ASSERT_FALSE(env_.boxes.empty());
-    EXPECT_NE(env_.boxes[0].text.find("File <" + (dest / "korvell").string() + ">"), std::string::npos);
-    EXPECT_EQ(Contents(dest), before);
 }
 
 // A link where the menu's folder belongs: the installation stops with message C and writes
@@ -502,8 +524,9 @@ TEST_F(InstallTest, ALinkInAnyMenuOrIconFolderStopsBeforeAnyOfThemIsWritten) {
     }
 }
 
-// A run killed while it writes a file leaves its temporary file beside it; the next run removes
-// it, and leaves another program's file and the file of a write still running alone.
+// A run killed while it writes a file leaves the temporary files of that file and of those
+// before it beside their names, and no file in place; the next run removes them, and leaves
+// another program's file and the file of a write still running alone.
 TEST_F(InstallTest, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
     test_.contents[10] = std::string(200000, 'S');  // demo-1.sho, past the size that kills
     test_.blocks[10] = setup_testing::Block(test_.contents[10]);
@@ -532,11 +555,17 @@ TEST_F(InstallTest, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    const std::vector<std::string> left = hidden();
-    ASSERT_EQ(left.size(), 1u);
-    const std::string prefix = ko::LockedTemporaryPrefix("korvell-setup", "demo-1.sho");
-    EXPECT_EQ(left[0].rfind(prefix, 0), 0u) << left[0];
-    EXPECT_EQ(left[0].size(), prefix.size() + 6);
+    std::vector<std::string> expected;  // by the names of the first eleven files
+    for (size_t i = 0; i <= 10; ++i) {
+        expected.push_back(ko::LockedTemporaryPrefix("korvell-setup", test_.names[i]) + "??????");
+    }
+    std::vector<std::string> left = hidden();
+    for (std::string& name : left) {
+        if (name.size() > 6) name.replace(name.size() - 6, 6, "??????");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dest()), fs::directory_iterator()), 11);
     // Another program's temporary file, and one of a run that is still writing (its lock held).
     std::ofstream(Dest() / ".demo-2.sho.a1b2c3") << "theirs";
     const std::string live = ko::LockedTemporaryPrefix("korvell-setup", "demo-2.sho") + "live00";

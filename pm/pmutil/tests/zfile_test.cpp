@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -385,6 +386,53 @@ TEST_F(ZFileTest, WriteBufferToFileReplacesWhole) {
         ++entries;
     }
     EXPECT_EQ(entries, 4);  // out.bin, target, link, folder
+}
+
+// A set puts no file in place before its Commit; one dropped leaves every name as it was. A
+// rename that fails at Commit (a folder made at a name meanwhile) leaves the files before it new,
+// that name and those after it as they were, and no temporary file.
+TEST_F(ZFileTest, AFileSetIsPutInPlaceOnlyByItsCommit) {
+    const char* names[] = {"a", "b", "c"};
+    for (const char* name : names) WriteText(dir_ / name, "old");
+    ZBuffer bytes("new", 3);
+    auto entries = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    {
+        ZFileSet files;
+        for (const char* name : names) files.Stage(bytes, P(name), name[0] == 'a');
+        EXPECT_EQ(files.Size(), 3u);
+        EXPECT_EQ(entries().size(), 6u);  // three temporary files beside the names
+        for (const char* name : names) EXPECT_EQ(ReadAll(dir_ / name), "old");
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c"}));
+    for (const char* name : names) EXPECT_EQ(ReadAll(dir_ / name), "old");
+
+    ZFileSet files;
+    for (const char* name : names) files.Stage(bytes, P(name), name[0] == 'a');
+    fs::remove(dir_ / "b");
+    fs::create_directories(dir_ / "b/inside");
+    try {
+        files.Commit();
+        ADD_FAILURE() << "no exception";
+    } catch (const ZCommonEx& ex) {
+        EXPECT_EQ(ex.Code(), &ZErrCode::CantOpenFile);
+        EXPECT_EQ(ex.Api(), "rename");
+        EXPECT_NE(ex.Format().find("<" + P("b") + ">"), ZString::npos);
+    }
+    EXPECT_EQ(files.Size(), 0u);
+    EXPECT_EQ(ReadAll(dir_ / "a"), "new");
+    EXPECT_EQ(ModeOf(dir_ / "a"), 0755u);
+    EXPECT_EQ(ReadAll(dir_ / "c"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c"}));
+    fs::remove_all(dir_ / "b");
+    files.Stage(bytes, P("b"));
+    files.Commit();
+    EXPECT_EQ(ReadAll(dir_ / "b"), "new");
+    EXPECT_EQ(ModeOf(dir_ / "b"), 0644u);
 }
 
 TEST_F(ZFileTest, DestructorClosesWithoutThrowing) {
