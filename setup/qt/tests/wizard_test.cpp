@@ -620,6 +620,8 @@ void StartKoOnce(const fs::path& program, const fs::path& root) {
     environment.insert("HOME", QString::fromStdString((root / "home").string()));
     environment.insert("XDG_DATA_HOME", QString::fromStdString((root / "home/.local/share").string()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "home/.config").string()));
+    // Its undo files in the home's cache folder too.
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) environment.remove(name);
     ko.setProcessEnvironment(environment);
     ko.setWorkingDirectory(QString::fromStdString(root.string()));
     ko.start(QString::fromStdString(program.string()), {"new"});
@@ -662,16 +664,16 @@ std::vector<std::string> Tree(const fs::path& root) {
     return out;
 }
 
-// The shell commands of the README's removal of a user's installation: its "sh" blocks from
-// "### Removing Ko" to the next heading, their list indentation taken off.
-std::string ReadmeRemovalCommands() {
+// The shell commands of a section of the README: its "sh" blocks from the heading to the next
+// heading, their list indentation taken off.
+std::string ReadmeCommands(const std::string& heading) {
     std::istringstream lines(ReadAll(SETUP_README));
     std::string line, out;
     bool inSection = false, inBlock = false;
     size_t indent = 0;
     while (std::getline(lines, line)) {
         if (!inSection) {
-            inSection = line == "### Removing Ko";
+            inSection = line == heading;
             continue;
         }
         if (!inBlock && line.rfind("#", 0) == 0) break;
@@ -750,25 +752,75 @@ TEST_F(WizardTest, OneKorvellInTheMenuInEitherOrder) {
     }
 }
 
+// Runs shell commands with `home` as the home folder and no XDG folder set; they succeed and
+// say nothing.
+void RunShell(const std::string& commands, const fs::path& home, const fs::path& current) {
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.string()));
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        environment.remove(name);
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(QString::fromStdString(current.string()));
+    shell.start("/bin/sh", {"-c", QString::fromStdString(commands)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
+}
+
 // The README's removal, followed to the letter after an installation and a start of Ko, leaves
-// the home as it was before: a home that had nothing of the desktop's, and one whose desktop
-// has its own entries, types and icons (which stay, with their compiled databases).
-TEST_F(WizardTest, TheReadmesRemovalLeavesTheHomeAsItWas) {
+// the home as it was before, but for the desktop's base folders, which stay whoever made them:
+// a home that had nothing of the desktop's, one that held the base folders empty, one whose
+// desktop has its own entries, types and icons (which stay, with their compiled databases), and
+// the home of a user who started Ko after an installation as root, whose removal by root leaves
+// the system's folders as they were.
+TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
     for (const char* program : {"update-mime-database", "update-desktop-database"}) {
         if (QStandardPaths::findExecutable(program).isEmpty())
             GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
     }
-    const std::string removal = ReadmeRemovalCommands();
-    ASSERT_NE(removal.find("rm -r ~/.local/share/Korvell2\n"), std::string::npos) << removal;
+    const std::string removal = ReadmeCommands("### Removing Ko");
+    ASSERT_NE(removal.find("rm -rf ~/.local/share/Korvell2\n"), std::string::npos) << removal;
+    // Root's removal, with the test's system folders in place of the defaults.
+    std::string rootRemoval = ReadmeCommands("### Removing Ko after an installation as root");
+    const std::pair<std::string, fs::path> systemFolders[] = {
+        {"/opt/Korvell2", root_ / "opt/Korvell2"},
+        {"/usr/local/share", root_ / "usr/share"},
+        {"/etc/xdg", root_ / "etc/xdg"},
+    };
+    for (const auto& [named, used] : systemFolders) {
+        ASSERT_NE(rootRemoval.find(named), std::string::npos) << rootRemoval;
+        for (size_t at = 0; (at = rootRemoval.find(named, at)) != std::string::npos; at += used.string().size())
+            rootRemoval.replace(at, named.size(), used.string());
+    }
     const fs::path home = root_ / "home";
     const fs::path data = home / ".local/share";
-    for (bool desktopOfItsOwn : {false, true}) {
-        SCOPED_TRACE(desktopOfItsOwn ? "a home with a desktop of its own" : "a bare home");
+    const char* const bases[] = {".cache/", ".config/", ".local/", ".local/share/", ".local/state/"};
+    enum Home { kBare, kEmptyBases, kDesktopOfItsOwn };
+    struct Case {
+        const char* what;
+        Home before;
+        bool asRoot;
+    } cases[] = {
+        {"a bare home", kBare, false},
+        {"a home with the base folders, empty", kEmptyBases, false},
+        {"a home with a desktop of its own", kDesktopOfItsOwn, false},
+        {"a user who started Ko after an installation as root", kBare, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::error_code ignored;
-        fs::remove_all(home, ignored);
+        for (const char* folder : {"home", "roothome", "opt", "usr", "etc"}) fs::remove_all(root_ / folder, ignored);
         fs::create_directories(home);
+        fs::create_directories(root_ / "roothome");
+        // The system's base folders, and the folder above its destination.
+        for (const char* folder : {"opt", "usr/share", "etc/xdg"}) fs::create_directories(root_ / folder);
         std::ofstream(home / ".profile") << "PATH=$HOME/bin:$PATH\n";
-        if (desktopOfItsOwn) {
+        if (c.before == kEmptyBases) {
+            for (const char* base : bases) fs::create_directories(home / base);
+        }
+        if (c.before == kDesktopOfItsOwn) {
             fs::create_directories(data / "applications");
             fs::create_directories(data / "mime/packages");
             fs::create_directories(data / "icons/hicolor/48x48/apps");
@@ -786,6 +838,7 @@ TEST_F(WizardTest, TheReadmesRemovalLeavesTheHomeAsItWas) {
                       0);
         }
         const std::vector<std::string> before = Tree(home);
+        const std::vector<std::string> systemBefore = Tree(root_ / "usr");
         std::map<std::string, std::string> kept;  // what the user wrote, byte for byte
         for (const std::string& path : before) {
             if (path.back() != '/' && path.rfind(".local/share/mime/", 0) != 0 && path.find("mimeinfo.cache") == std::string::npos)
@@ -795,31 +848,36 @@ TEST_F(WizardTest, TheReadmesRemovalLeavesTheHomeAsItWas) {
         env_ = setup_testing::FakeSetupEnv();
         env_.folders = XdgDirs{data.string(), (home / ".config").string(), (root_ / "usr/share").string(),
                                (root_ / "etc/xdg").string(), home.string()};
+        env_.admin = c.asRoot;
+        const fs::path dest = c.asRoot ? root_ / "opt/Korvell2" : data / "Korvell2";
         Open(setup::BuiltInPayload());
-        InstallInto((data / "Korvell2").string());
+        InstallInto(dest.string());
         ASSERT_TRUE(Wizard()->IsCompleted());
         main_.reset();
         Settle();
-        StartKoOnce(data / "Korvell2/Ko", root_);
+        StartKoOnce(dest / "Ko", root_);
         ASSERT_TRUE(fs::is_regular_file(data / "icons/hicolor/48x48/mimetypes/application-x-korvell-show.png"));
         // A setup stopped while it wrote the menu entry leaves its temporary file beside it.
-        std::ofstream(data / "applications/korvell-2/.korvell-setup-korvell.desktop-Ab12Cd") << "[Desktop";
+        const fs::path applications = (c.asRoot ? root_ / "usr/share" : data) / "applications";
+        ASSERT_TRUE(fs::is_directory(applications / "korvell-2"));
+        std::ofstream(applications / "korvell-2/.korvell-setup-korvell.desktop-Ab12Cd") << "[Desktop";
+        // The base folders there now stay, made by setup or Ko or there before.
+        std::vector<std::string> expected = before;
+        for (const char* base : bases) {
+            if (fs::is_directory(home / base) && std::find(before.begin(), before.end(), base) == before.end())
+                expected.push_back(base);
+        }
+        std::sort(expected.begin(), expected.end());
 
-        QProcess shell;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(home.string()));
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-            environment.remove(name);
-        shell.setProcessEnvironment(environment);
-        shell.setWorkingDirectory(QString::fromStdString(root_.string()));
-        shell.start("/bin/sh", {"-c", QString::fromStdString(removal)});
-        ASSERT_TRUE(shell.waitForFinished(60000));
-        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-        EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
+        if (c.asRoot) RunShell(rootRemoval, root_ / "roothome", root_);
+        RunShell(removal, home, root_);
 
-        EXPECT_EQ(Tree(home), before);
+        EXPECT_EQ(Tree(home), expected);
         for (const auto& [path, content] : kept) EXPECT_EQ(ReadAll(home / path), content) << path;
-        if (desktopOfItsOwn) {
+        EXPECT_EQ(Tree(root_ / "usr"), systemBefore);
+        EXPECT_EQ(Tree(root_ / "etc"), (std::vector<std::string>{"xdg/"}));
+        EXPECT_EQ(Tree(root_ / "opt"), std::vector<std::string>{});
+        if (c.before == kDesktopOfItsOwn) {
             // The other types are still known; the show type is not.
             const std::string types = ReadAll(data / "mime/globs2");
             EXPECT_NE(types.find("text/x-other"), std::string::npos);
