@@ -471,10 +471,47 @@ void CPerson::TrimStepInsts() {
 // ---------------------------------------------------------------------------------------------
 // Position caches
 
+namespace {
+
+// The per-step cache is made and emptied at the speed of memory: std::fill and a vector's growth
+// by a value write a struct one entry at a time, reading the value again for each; a copy of
+// trivial entries, and a loop over a value of its own, move whole words.
+constexpr size_t kNoneBlock = 256;
+constexpr std::array<CStepCacheEntry, kNoneBlock> NoneBlock() {
+    std::array<CStepCacheEntry, kNoneBlock> block{};
+    for (CStepCacheEntry& e : block) e = kNoPoint;
+    return block;
+}
+constexpr std::array<CStepCacheEntry, kNoneBlock> kNoneEntries = NoneBlock();
+
+// Entries of steps not computed yet appended to the cache up to n entries, in storage grown as
+// a vector's resize grows it.
+void GrowEntries(std::vector<CStepCacheEntry>& cache, size_t n) {
+    if (n > cache.capacity()) cache.reserve(std::max(n, 2 * cache.size()));
+    while (cache.size() < n) {
+        const size_t k = std::min(kNoneBlock, n - cache.size());
+        cache.insert(cache.end(), kNoneEntries.begin(),
+                     kNoneEntries.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+void EmptyEntries(CStepCacheEntry* first, CStepCacheEntry* last) {
+    const CStepCacheEntry none = kNoPoint;
+    for (; first != last; ++first) *first = none;
+}
+
+}  // namespace
+
 void CPerson::InvalidatePositions() {
     for (const auto& p : m_places) p->m_ptPos = kNoPoint;
-    m_stepCache.clear();
-    m_nCacheFirst = 0;
+    // A few entries are emptied where they stand, which costs less than making them again.
+    constexpr size_t kEmptiedInPlace = 64;
+    if (m_stepCache.size() <= kEmptiedInPlace) {
+        EmptyEntries(m_stepCache.data(), m_stepCache.data() + m_stepCache.size());
+    } else {
+        m_stepCache.clear();
+        m_nCacheFirst = 0;
+    }
     ForgetScratch();
 }
 
@@ -506,33 +543,6 @@ void GrowArray(std::vector<T>& a, int count, int n, const T& fill) {
     if (n <= count) return;
     if (static_cast<size_t>(n) > a.size()) a.resize(n, fill);
     std::fill(a.begin() + std::max(count, 0), a.begin() + n, fill);
-}
-
-// The per-step cache is made and emptied at the speed of memory: std::fill and a vector's growth
-// by a value write a struct one entry at a time, reading the value again for each; a copy of
-// trivial entries, and a loop over a value of its own, move whole words.
-constexpr size_t kNoneBlock = 256;
-constexpr std::array<CStepCacheEntry, kNoneBlock> NoneBlock() {
-    std::array<CStepCacheEntry, kNoneBlock> block{};
-    for (CStepCacheEntry& e : block) e = kNoPoint;
-    return block;
-}
-constexpr std::array<CStepCacheEntry, kNoneBlock> kNoneEntries = NoneBlock();
-
-// Entries of steps not computed yet appended to the cache up to n entries, in storage grown as
-// a vector's resize grows it.
-void GrowEntries(std::vector<CStepCacheEntry>& cache, size_t n) {
-    if (n > cache.capacity()) cache.reserve(std::max(n, 2 * cache.size()));
-    while (cache.size() < n) {
-        const size_t k = std::min(kNoneBlock, n - cache.size());
-        cache.insert(cache.end(), kNoneEntries.begin(),
-                     kNoneEntries.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-}
-
-void EmptyEntries(CStepCacheEntry* first, CStepCacheEntry* last) {
-    const CStepCacheEntry none = kNoPoint;
-    for (; first != last; ++first) *first = none;
 }
 
 }  // namespace

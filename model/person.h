@@ -179,7 +179,7 @@ public:
 
     // Position caches.
     // Every position forgotten: the per-step cache lets go of its entries (their storage is
-    // kept for the steps asked next), so forgetting costs nothing a step.
+    // kept for the steps asked next), so forgetting a long show costs nothing a step.
     void InvalidatePositions();
     void InvalidatePositions(int from) { InvalidatePositions(from, kThroughEnd); }
     void InvalidatePositions(int from, int to);
