@@ -3,6 +3,7 @@
 // `CDrawPoly` (polygon, curve, closed polygon).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -262,10 +263,17 @@ public:
     // The shifts ShiftToShortestDistance makes (0 when none shortens the march); none when
     // nobody marches.
     std::optional<int> ShortestDistanceShift();
-    bool ShiftToShortestDistanceChangesOrder();
-    bool AssignToShortestDistanceChangesOrder();
-    bool ReverseToShortestDistanceReverses();
-    bool FlipToMinimumPathFlips(IFieldView* view);
+    // A travel rule worked out on the formation as it stands, which it leaves as the question
+    // above would: whether the rule changes the formation, and `make`, which then does what the
+    // rule does from there with what was worked out (the march is measured once).
+    struct RuleTrial {
+        bool changes = false;
+        std::function<void()> make;
+    };
+    RuleTrial TryShiftToShortestDistance();
+    RuleTrial TryAssignToShortestDistance();
+    RuleTrial TryReverseToShortestDistance();
+    RuleTrial TryFlipToMinimumPath(IFieldView* view);
     // The slot whose position lies nearest the person's previous position (-1 without a
     // previous place, 0 with more than 300 people or none).
     int FindNearestSlot(CPerson* person);

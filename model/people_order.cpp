@@ -488,13 +488,31 @@ std::optional<int> CFormation::ShortestDistanceShift() {
     return bestShift;
 }
 
+namespace {
+
+// ShiftToShortestDistance with its shifts worked out.
+void ShiftBy(CFormation& f, std::optional<int> shift) {
+    if (!shift) return;
+    CopyTransitions(f);
+    RotateSlots(f, *shift);
+    PasteTransitions(f);
+    f.PlacePeople(TRUE);
+}
+
+// AssignToShortestDistance's re-placing in the nearest-slot order.
+void PlaceInOrder(CFormation& f, const std::vector<int>& order) {
+    Replace(f, [&order](const std::vector<CPerson*>&, SlotOrder& o) {
+        o.order = order;
+        std::fill(o.moved.begin(), o.moved.end(), 1);
+    });
+}
+
+}  // namespace
+
 void CFormation::ShiftToShortestDistance() {
     const std::optional<int> shift = ShortestDistanceShift();
     if (!shift) return;
-    CopyTransitions(*this);
-    RotateSlots(*this, *shift);
-    PasteTransitions(*this);
-    PlacePeople(TRUE);
+    ShiftBy(*this, shift);
     MarkModified();
 }
 
@@ -517,6 +535,22 @@ Reversal ReverseWhenNoLonger(CFormation& f) {
         return Reversal::kept;
     }
     return Reversal::reversed;
+}
+
+// What ReverseWhenNoLonger would do, the formation left in its direction with its people placed
+// on it. The marches measure the formation as it stands (each member's march is computed
+// afresh), so the people are placed once, at the end.
+Reversal ReversalNoLonger(CFormation& f) {
+    const double a0 = f.GetAverageTravel();
+    Reversal r = Reversal::noMarch;
+    if (a0 != 0.0) {
+        ToggleDirection(f);
+        const double a1 = f.GetAverageTravel();
+        ToggleDirection(f);
+        r = a1 > a0 ? Reversal::kept : Reversal::reversed;
+    }
+    Replant(f);
+    return r;
 }
 
 // Keeps the show's modified flag as it was when made, whatever trials do meanwhile.
@@ -547,16 +581,21 @@ void ApplyMirroring(CFormation& f, const Mirroring& m, IFieldView* view) {
 
 // The mirroring that makes the march shortest, each tried with the people placed on it; the
 // formation's geometry, and the show's modified flag, are then as they were. None when nobody
-// marches.
-std::optional<Mirroring> ShortestMirroring(CFormation& f, IFieldView* view) {
+// marches. `changes` (when given) tells whether the mirroring chosen changes the shape: a mirror
+// image can be the shape itself, a line across mirrored top to bottom.
+std::optional<Mirroring> ShortestMirroring(CFormation& f, IFieldView* view, bool* changes = nullptr) {
     f.ClearPlaceCaches();
     Replant(f);
+    if (changes) *changes = false;
     const double a0 = f.GetAverageTravel();
     if (a0 == 0.0) return std::nullopt;
     const ShapeSnapshot original(f);
     const ModifiedFlagKept kept(f);
+    bool changed[3] = {};
+    int tried = 0;
     auto trial = [&](const Mirroring& m) {
         ApplyMirroring(f, m, view);
+        changed[tried++] = !(ShapeSnapshot(f) == original);
         Replant(f);
         const double a = f.GetAverageTravel();
         original.RestoreTo(f);
@@ -566,9 +605,13 @@ std::optional<Mirroring> ShortestMirroring(CFormation& f, IFieldView* view) {
     const double av = trial({false, true});
     const double ahv = trial({true, true});
     const double m = Min4(a0, ah, av, ahv);
-    if (m == ah) return Mirroring{true, false};
-    if (m == av) return Mirroring{false, true};
-    if (m == ahv) return Mirroring{true, true};
+    auto chosen = [&](int k, Mirroring mirroring) {
+        if (changes) *changes = changed[k];
+        return mirroring;
+    };
+    if (m == ah) return chosen(0, {true, false});
+    if (m == av) return chosen(1, {false, true});
+    if (m == ahv) return chosen(2, {true, true});
     return Mirroring{};
 }
 
@@ -578,30 +621,10 @@ void CFormation::ReverseToShortestDistance() {
     if (ReverseWhenNoLonger(*this) != Reversal::noMarch) MarkModified();
 }
 
-bool CFormation::ReverseToShortestDistanceReverses() {
-    if (ReverseWhenNoLonger(*this) != Reversal::reversed) return false;
-    ToggleDirection(*this);
-    Replant(*this);
-    return true;
-}
-
 void CFormation::AssignToShortestDistance() {
-    Replace(*this, [this](const std::vector<CPerson*>& people, SlotOrder& o) {
-        o.order = NearestSlotOrder(*this, people);
-        std::fill(o.moved.begin(), o.moved.end(), 1);
-    });
+    PlaceInOrder(*this, NearestSlotOrder(*this, SlotPeople(*this)));
     ShiftToShortestDistance();
     MarkModified();
-}
-
-bool CFormation::AssignToShortestDistanceChangesOrder() {
-    return !IsIdentity(NearestSlotOrder(*this, SlotPeople(*this))) ||
-           ShiftToShortestDistanceChangesOrder();
-}
-
-bool CFormation::ShiftToShortestDistanceChangesOrder() {
-    const std::optional<int> shift = ShortestDistanceShift();
-    return shift && ShiftChangesOrder(*shift);
 }
 
 void CFormation::FlipToMinimumPath(IFieldView* view) {
@@ -613,21 +636,58 @@ void CFormation::FlipToMinimumPath(IFieldView* view) {
     MarkModified();
 }
 
-bool CFormation::FlipToMinimumPathFlips(IFieldView* view) {
-    const std::optional<Mirroring> m = ShortestMirroring(*this, view);
-    if (!m) return false;
-    bool flips = false;
-    if (m->horizontal || m->vertical) {
-        // A mirror image can be the shape itself: a line across mirrored top to bottom.
-        const ShapeSnapshot original(*this);
-        const ModifiedFlagKept kept(*this);
-        ApplyMirroring(*this, *m, view);
-        flips = !(ShapeSnapshot(*this) == original);
-        original.RestoreTo(*this);
-    }
+CFormation::RuleTrial CFormation::TryShiftToShortestDistance() {
+    const std::optional<int> shift = ShortestDistanceShift();
+    return {shift && ShiftChangesOrder(*shift), [this, shift] {
+                if (!shift) return;
+                ShiftBy(*this, shift);
+                MarkModified();
+            }};
+}
+
+CFormation::RuleTrial CFormation::TryAssignToShortestDistance() {
+    std::vector<int> order = NearestSlotOrder(*this, SlotPeople(*this));
+    if (!IsIdentity(order))
+        return {true, [this, order = std::move(order)] {
+                    PlaceInOrder(*this, order);
+                    ShiftToShortestDistance();
+                    MarkModified();
+                }};
+    // Everyone keeps their slot: re-placing them in it leaves the slots' positions and the
+    // marches as they are, and so the shifts the rule then makes.
+    const std::optional<int> shift = ShortestDistanceShift();
+    return {shift && ShiftChangesOrder(*shift), [this, order = std::move(order), shift] {
+                PlaceInOrder(*this, order);
+                ShiftBy(*this, shift);
+                MarkModified();
+            }};
+}
+
+CFormation::RuleTrial CFormation::TryReverseToShortestDistance() {
+    const Reversal r = ReversalNoLonger(*this);
+    return {r == Reversal::reversed, [this, r] {
+                if (r == Reversal::reversed) ToggleDirection(*this);
+                Replant(*this);
+                if (r != Reversal::noMarch) MarkModified();
+            }};
+}
+
+CFormation::RuleTrial CFormation::TryFlipToMinimumPath(IFieldView* view) {
+    bool changes = false;
+    const std::optional<Mirroring> m = ShortestMirroring(*this, view, &changes);
+    if (!m)
+        return {false, [this] {
+                    ClearPlaceCaches();
+                    Replant(*this);
+                }};
     // The people stand where the unmirrored shape puts them again.
     PlacePeople(TRUE);
-    return flips;
+    return {changes, [this, m = *m, view] {
+                ApplyMirroring(*this, m, view);
+                InvalidateThrough(view);
+                PlacePeople(TRUE);
+                MarkModified();
+            }};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ struct OrderRule {
     const char* fillQuestionCaption = nullptr;
     // The rule would change the formation (asked before it runs); null: only running it tells.
     bool (*changes)(CFormation& formation, CKoView& view) = nullptr;
+    // The rule worked out before it runs (instead of `changes`), whose result the command then
+    // makes without working it out again.
+    CFormation::RuleTrial (*trial)(CFormation& formation, CKoView& view) = nullptr;
 };
 
 // A sort by the key would move someone.
@@ -79,16 +82,27 @@ void RunOrderRule(CKoView& view, const OrderRule& rule) {
             }
     }
     if (formations.empty()) return;
-    // People already in the rule's order: the show and its undo step stay as they were.
-    if (rule.changes && std::none_of(formations.begin(), formations.end(),
-                                     [&](CFormation* f) { return rule.changes(*f, view); }))
+    // People already in the rule's order: the show and its undo step stay as they were. The
+    // formations worked out up to the first that changes are made from their trials; those
+    // after it run the rule.
+    std::vector<CFormation::RuleTrial> trials;
+    if (rule.trial) {
+        for (CFormation* f : formations)
+            if (trials.push_back(rule.trial(*f, view)); trials.back().changes) break;
+        if (!trials.back().changes) return;
+    } else if (rule.changes && std::none_of(formations.begin(), formations.end(),
+                                            [&](CFormation* f) { return rule.changes(*f, view); })) {
         return;
+    }
     std::optional<CWaitCursor> wait;
     if (rule.waitCursor) wait.emplace();
     cmd.BeginChange(rule.progress);
-    for (CFormation* f : formations) {
-        rule.apply(*f, view);
-        f->ResetPeople();
+    for (size_t i = 0; i < formations.size(); ++i) {
+        if (i < trials.size())
+            trials[i].make();
+        else
+            rule.apply(*formations[i], view);
+        formations[i]->ResetPeople();
     }
     cmd.Finish(hintAll);
 }
@@ -271,17 +285,15 @@ void CKoView::OnInterleavePeople() {
 void CKoView::OnShiftToShortestPath() {
     RunOrderRule(*this, {"Shift To Shortest Path", kShifting,
                          [](CFormation& f, CKoView&) { f.ShiftToShortestDistance(); }, true,
-                         "Shift To Shortest Path", [](CFormation& f, CKoView&) {
-                             return f.ShiftToShortestDistanceChangesOrder();
-                         }});
+                         "Shift To Shortest Path", nullptr,
+                         [](CFormation& f, CKoView&) { return f.TryShiftToShortestDistance(); }});
 }
 
 void CKoView::OnSortToShortestPath() {
     RunOrderRule(*this, {"Sort To Shortest Path", kSorting,
                          [](CFormation& f, CKoView&) { f.AssignToShortestDistance(); }, true,
-                         "Sort To Shortest Path", [](CFormation& f, CKoView&) {
-                             return f.AssignToShortestDistanceChangesOrder();
-                         }});
+                         "Sort To Shortest Path", nullptr,
+                         [](CFormation& f, CKoView&) { return f.TryAssignToShortestDistance(); }});
 }
 
 void CKoView::OnSortByPreviousIndex() {
@@ -323,16 +335,15 @@ void CKoView::OnSortById() {
 void CKoView::OnReverseToShortestDistance() {
     RunOrderRule(*this, {"Reverse To Shortest Distance", kReversingPeople,
                          [](CFormation& f, CKoView&) { f.ReverseToShortestDistance(); }, false,
-                         nullptr, [](CFormation& f, CKoView&) {
-                             return f.ReverseToShortestDistanceReverses();
-                         }});
+                         nullptr, nullptr,
+                         [](CFormation& f, CKoView&) { return f.TryReverseToShortestDistance(); }});
 }
 
 void CKoView::OnFlipToMinimumPath() {
     RunOrderRule(*this, {"Flip To Minimum Path", "Flipping...",
                          [](CFormation& f, CKoView& v) { f.FlipToMinimumPath(&v); }, false,
-                         nullptr,
-                         [](CFormation& f, CKoView& v) { return f.FlipToMinimumPathFlips(&v); }});
+                         nullptr, nullptr,
+                         [](CFormation& f, CKoView& v) { return f.TryFlipToMinimumPath(&v); }});
 }
 
 void CKoView::OnRandomizePeople() {

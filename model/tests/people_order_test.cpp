@@ -381,6 +381,109 @@ SlotOrder BubblePassesOneByOne(const std::vector<std::optional<double>>& keys) {
     return o;
 }
 
+// What a travel rule leaves: the order and the shape, every member's position and settings,
+// and every member's position on every step.
+struct ShowState {
+    explicit ShowState(CKoDoc& doc) : modified(doc.IsModified()) {
+        for (const auto& f : doc.m_formations) {
+            slots.push_back(SlotIds(f.get()));
+            shapes.push_back({f->m_rcPosition.TopLeft(), f->m_rcPosition.BottomRight(), f->m_ptPivot,
+                              f->m_ptPivotMarker});
+            points.push_back(f->m_points);
+            reversed.push_back(f->m_bReversed);
+        }
+        for (const auto& p : doc.m_people) {
+            drawn.push_back(p->m_ptPos);
+            for (const auto& place : p->m_places) modes.push_back(place->m_nMode);
+        }
+        for (int s = 0; s <= doc.m_nLastStep; ++s)
+            for (const auto& p : doc.m_people) positions.push_back(p->GetPosition(s));
+    }
+    bool operator==(const ShowState&) const = default;
+
+    bool modified;
+    std::vector<std::vector<int>> slots;
+    std::vector<std::vector<CPoint>> shapes, points;
+    std::vector<int> reversed, modes;
+    std::vector<CPoint> drawn, positions;
+};
+
+TEST(TravelRules, ARuleMadeFromItsTrialLeavesTheShowAsTheRuleRunWhole) {
+    // Each rule on a show where it changes the formation, one where it ties and one where nobody
+    // marches (or everyone is where the rule would put them).
+    struct Rule {
+        const char* name;
+        void (*run)(CFormation&, IFieldView*);
+        CFormation::RuleTrial (*trial)(CFormation&, IFieldView*);
+    } rules[] = {
+        {"shift", [](CFormation& f, IFieldView*) { f.ShiftToShortestDistance(); },
+         [](CFormation& f, IFieldView*) { return f.TryShiftToShortestDistance(); }},
+        {"assign", [](CFormation& f, IFieldView*) { f.AssignToShortestDistance(); },
+         [](CFormation& f, IFieldView*) { return f.TryAssignToShortestDistance(); }},
+        {"reverse", [](CFormation& f, IFieldView*) { f.ReverseToShortestDistance(); },
+         [](CFormation& f, IFieldView*) { return f.TryReverseToShortestDistance(); }},
+        {"flip", [](CFormation& f, IFieldView* v) { f.FlipToMinimumPath(v); },
+         [](CFormation& f, IFieldView* v) { return f.TryFlipToMinimumPath(v); }},
+    };
+    struct Fixture {
+        const char* name;
+        // Builds the show into doc and returns the formation the rule works on.
+        CFormation* (*build)(CKoDoc& doc);
+    } fixtures[] = {
+        {"reordered", [](CKoDoc& doc) {
+             CFormation* from = AddLine(doc, 0, CRect(2160, 720, 720, 1440));
+             CFormation* to = AddLine(doc, 8, CRect(720, 2160, 2160, 2160));
+             std::vector<CPerson*> people;
+             for (int id = 1; id <= 5; ++id) people.push_back(AddMember(doc, id, {from}));
+             Assign(to, {people[2], people[0], people[4], people[1], people[3]});
+             return to;
+         }},
+        {"tie", [](CKoDoc& doc) {
+             CFormation* from = AddLine(doc, 0, CRect(1440, 720, 1800, 720));
+             CFormation* to = AddLine(doc, 8, CRect(1620, 540, 1620, 900));
+             AddMember(doc, 1, {from, to});
+             AddMember(doc, 2, {from, to});
+             return to;
+         }},
+        {"in place", [](CKoDoc& doc) {
+             CFormation* from = AddLine(doc, 0, CRect(720, 720, 1440, 720));
+             CFormation* to = AddLine(doc, 8, CRect(720, 720, 1440, 720));
+             for (int id = 1; id <= 3; ++id) AddMember(doc, id, {from, to});
+             return to;
+         }},
+    };
+    for (const Rule& rule : rules)
+        for (const Fixture& fixture : fixtures) {
+            SCOPED_TRACE(std::string(rule.name) + ", " + fixture.name);
+            CKoDoc whole, tried;
+            CFormation* w = fixture.build(whole);
+            CFormation* t = fixture.build(tried);
+            for (CKoDoc* doc : {&whole, &tried}) {
+                doc->RecalcLastStep();
+                doc->SetModifiedFlag(false);
+            }
+            test::FakeFieldView view;
+            rule.run(*w, &view);
+            const CFormation::RuleTrial trial = rule.trial(*t, &view);
+            // The trial changes neither the order nor the shape, nor the modified flag.
+            CKoDoc fresh;
+            fixture.build(fresh);
+            fresh.RecalcLastStep();
+            EXPECT_EQ(SlotIds(t), SlotIds(fresh.m_formations.back().get()));
+            EXPECT_EQ(t->m_rcPosition, fresh.m_formations.back()->m_rcPosition);
+            EXPECT_EQ(t->m_bReversed, fresh.m_formations.back()->m_bReversed);
+            EXPECT_FALSE(tried.IsModified());
+            trial.make();
+            const ShowState made(tried);
+            EXPECT_TRUE(made == ShowState(whole));
+            // What the trial says is whether the rule changed the order or the shape.
+            EXPECT_EQ(trial.changes, SlotIds(w) != SlotIds(fresh.m_formations.back().get()) ||
+                                         w->m_rcPosition != fresh.m_formations.back()->m_rcPosition ||
+                                         w->m_bReversed != fresh.m_formations.back()->m_bReversed);
+            EXPECT_TRUE(SlotArraysConsistent(tried));
+        }
+}
+
 TEST(BubbleSortOrder, MatchesThePassesMadeOneByOne) {
     ClassicRandom random;
     for (int round = 0; round < 3000; ++round) {
