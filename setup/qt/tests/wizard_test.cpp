@@ -774,7 +774,8 @@ void RunShell(const std::string& commands, const fs::path& home, const fs::path&
 // a home that had nothing of the desktop's, one that held the base folders empty, one whose
 // desktop has its own entries, types and icons (which stay, with their compiled databases), and
 // the home of a user who started Ko after an installation as root, whose removal by root leaves
-// the system's folders as they were.
+// the system's folders as they were. A destination typed as the home folder (the user's, or
+// root's) keeps all that is not setup's.
 TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
     for (const char* program : {"update-mime-database", "update-desktop-database"}) {
         if (QStandardPaths::findExecutable(program).isEmpty())
@@ -794,6 +795,8 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         for (size_t at = 0; (at = rootRemoval.find(named, at)) != std::string::npos; at += used.string().size())
             rootRemoval.replace(at, named.size(), used.string());
     }
+    const std::string byName = ReadmeCommands("### Removing Ko from a folder that holds other files");
+    ASSERT_NE(byName.find("(cd ~ && rm -f "), std::string::npos) << byName;
     const fs::path home = root_ / "home";
     const fs::path data = home / ".local/share";
     const char* const bases[] = {".cache/", ".config/", ".local/", ".local/share/", ".local/state/"};
@@ -802,11 +805,14 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         const char* what;
         Home before;
         bool asRoot;
+        bool intoHome = false;  // the destination typed as `~`
     } cases[] = {
         {"a bare home", kBare, false},
         {"a home with the base folders, empty", kEmptyBases, false},
         {"a home with a desktop of its own", kDesktopOfItsOwn, false},
         {"a user who started Ko after an installation as root", kBare, true},
+        {"an installation into the user's home folder", kBare, false, true},
+        {"an installation as root into root's home folder", kBare, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -817,6 +823,7 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         // The system's base folders, and the folder above its destination.
         for (const char* folder : {"opt", "usr/share", "etc/xdg"}) fs::create_directories(root_ / folder);
         std::ofstream(home / ".profile") << "PATH=$HOME/bin:$PATH\n";
+        std::ofstream(root_ / "roothome/.profile") << "umask 022\n";
         if (c.before == kEmptyBases) {
             for (const char* base : bases) fs::create_directories(home / base);
         }
@@ -839,6 +846,7 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         }
         const std::vector<std::string> before = Tree(home);
         const std::vector<std::string> systemBefore = Tree(root_ / "usr");
+        const std::vector<std::string> rootHomeBefore = Tree(root_ / "roothome");
         std::map<std::string, std::string> kept;  // what the user wrote, byte for byte
         for (const std::string& path : before) {
             if (path.back() != '/' && path.rfind(".local/share/mime/", 0) != 0 && path.find("mimeinfo.cache") == std::string::npos)
@@ -849,7 +857,8 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         env_.folders = XdgDirs{data.string(), (home / ".config").string(), (root_ / "usr/share").string(),
                                (root_ / "etc/xdg").string(), home.string()};
         env_.admin = c.asRoot;
-        const fs::path dest = c.asRoot ? root_ / "opt/Korvell2" : data / "Korvell2";
+        const fs::path owner = c.asRoot ? root_ / "roothome" : home;
+        const fs::path dest = c.intoHome ? owner : c.asRoot ? root_ / "opt/Korvell2" : data / "Korvell2";
         Open(setup::BuiltInPayload());
         InstallInto(dest.string());
         ASSERT_TRUE(Wizard()->IsCompleted());
@@ -861,6 +870,7 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         const fs::path applications = (c.asRoot ? root_ / "usr/share" : data) / "applications";
         ASSERT_TRUE(fs::is_directory(applications / "korvell-2"));
         std::ofstream(applications / "korvell-2/.korvell-setup-korvell.desktop-Ab12Cd") << "[Desktop";
+        std::ofstream(dest / ".korvell-setup-0f1e2d3c-Ab12Cd") << "#!";  // and one beside Ko's files
         // The base folders there now stay, made by setup or Ko or there before.
         std::vector<std::string> expected = before;
         for (const char* base : bases) {
@@ -870,11 +880,13 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         std::sort(expected.begin(), expected.end());
 
         if (c.asRoot) RunShell(rootRemoval, root_ / "roothome", root_);
+        if (c.intoHome) RunShell(byName, owner, root_);
         RunShell(removal, home, root_);
 
         EXPECT_EQ(Tree(home), expected);
         for (const auto& [path, content] : kept) EXPECT_EQ(ReadAll(home / path), content) << path;
         EXPECT_EQ(Tree(root_ / "usr"), systemBefore);
+        EXPECT_EQ(Tree(root_ / "roothome"), rootHomeBefore);
         EXPECT_EQ(Tree(root_ / "etc"), (std::vector<std::string>{"xdg/"}));
         EXPECT_EQ(Tree(root_ / "opt"), std::vector<std::string>{});
         if (c.before == kDesktopOfItsOwn) {
