@@ -964,8 +964,9 @@ TEST_F(AppFixture, EveryMenuItemShowsACheckBoxOnlyWhileItIsChecked) {
         for (int id : step.checked) EXPECT_TRUE(shown.count(id)) << id;
         for (int id : {ID_PEOPLE_LASSO, ID_DRAW_POLYGON, ID_DRAW_RECTANGLE, ID_DRAW_LINE,
                        ID_VIEW_STATUS_BAR, ID_POPUP_LASSO, ID_POPUP_POLYGON, ID_POPUP_LINE})
-            if (std::find(step.checked.begin(), step.checked.end(), id) == step.checked.end())
+            if (std::find(step.checked.begin(), step.checked.end(), id) == step.checked.end()) {
                 EXPECT_FALSE(shown.count(id)) << id;
+            }
     }
 }
 
