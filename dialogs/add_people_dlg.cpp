@@ -70,7 +70,7 @@ void CAddPeopleDlg::EnableForInsert() {
 }
 
 void CAddPeopleDlg::DeclareBindings(Bindings& b) {
-    b.Text(kIdInterval, m_strInterval);
+    b.Decimal(kIdInterval, m_strInterval);
     b.Check(kIdSpaceToFit, m_bSpacePeopleToFit);
     b.Check(kIdScaleToFit, m_bScaleToFit);
     b.Int(kIdPeople, m_nPeople);

@@ -41,7 +41,7 @@ const DialogTemplate kAnimationTemplate = [] {
 CAnimationOptionsDlg::CAnimationOptionsDlg() : DialogBase(kAnimationTemplate) {}
 
 void CAnimationOptionsDlg::DeclareBindings(Bindings& b) {
-    b.Text(kIdStepSize, m_strStepSize, 10);
+    b.Decimal(kIdStepSize, m_strStepSize, 10);
     b.Check(kIdLoopAtEnd, m_bLoopAtEnd);
     b.Check(kIdStopAtEnd, m_bStopAtEnd);
     b.Check(kIdStopAtPicture, m_bStopAtPicture);

@@ -95,11 +95,11 @@ double CFormationPropsDlg::DocumentStepSize() const {
 void CFormationPropsDlg::DeclareBindings(Bindings& b) {
     b.Text(kIdName, m_strName);
     b.Int(kIdStep, m_nStep, 0, kMaxTypedStep);
-    b.Text(kIdWidth, m_strWidth);
-    b.Text(kIdHeight, m_strHeight);
+    b.Decimal(kIdWidth, m_strWidth);
+    b.Decimal(kIdHeight, m_strHeight);
     b.Check(kIdScaleToFit, m_bScaleToFit);
     b.Check(kIdScaleToInterval, m_bScaleToInterval);
-    b.Text(kIdInterval, m_strInterval, kMaxIntervalChars);
+    b.Decimal(kIdInterval, m_strInterval, kMaxIntervalChars);
     b.Text(kIdPeopleCount, m_strPeopleCount);
     b.Check(kIdSpreadPeople, m_bSpreadPeople);
     b.Check(kIdFillPeople, m_bFillPeople);
@@ -113,9 +113,9 @@ void CFormationPropsDlg::DeclareBindings(Bindings& b) {
     b.Int(kIdRows, m_nRows);
     b.Color(kIdColor, m_crColor);
     b.Int(kIdSides, m_nSides);
-    b.Text(kIdStar, m_strStar);
-    b.Text(kIdSkew, m_strSkew);
-    b.Text(kIdRotation, m_strRotation);
+    b.Decimal(kIdStar, m_strStar);
+    b.Decimal(kIdSkew, m_strSkew);
+    b.Decimal(kIdRotation, m_strRotation);
     b.Check(kIdCenterPivot, m_bCenterPivot);
     b.Check(kIdCornerPivot, m_bCornerPivot);
 }

@@ -78,12 +78,12 @@ double CGridPropsDlg::DocumentStepSize() const {
 
 void CGridPropsDlg::DeclareBindings(Bindings& b) {
     b.Radio(kIdFootball, m_nFieldPreset);
-    b.Text(kIdFieldWidth, m_strFieldWidth);
-    b.Text(kIdFieldHeight, m_strFieldHeight);
+    b.Decimal(kIdFieldWidth, m_strFieldWidth);
+    b.Decimal(kIdFieldHeight, m_strFieldHeight);
     b.Check(kIdHash1Check, m_bHash1);
-    b.Text(kIdHash1, m_strHash1);
+    b.Decimal(kIdHash1, m_strHash1);
     b.Check(kIdHash2Check, m_bHash2);
-    b.Text(kIdHash2, m_strHash2);
+    b.Decimal(kIdHash2, m_strHash2);
     b.Color(kIdHashColor, m_crHash);
     b.Color(kIdFieldColor, m_crField);
     b.Check(kIdCenterHorizontal, m_bCenterHorizontal);

@@ -211,10 +211,10 @@ void CManeuverDlg::DeclareBindings(Bindings& b) {
     b.Check(kIdStartClockwise, m_bStartClockwise);
     b.Check(kIdEndClockwise, m_bEndClockwise);
     b.Check(kIdSkew, m_bSkew);
-    b.Text(kIdSkewAmount, m_strSkewAmount);
+    b.Decimal(kIdSkewAmount, m_strSkewAmount);
     b.Check(kIdChangeShape, m_bChangeShape);
     b.Radio(kIdRectangle, m_nShape);
-    b.Text(kIdMoveInches, m_strMoveInches);
+    b.Decimal(kIdMoveInches, m_strMoveInches);
     b.Check(kIdMoveLeft, m_bMoveLeft);
     b.Check(kIdMoveRight, m_bMoveRight);
     b.Check(kIdMoveUp, m_bMoveUp);
@@ -223,9 +223,9 @@ void CManeuverDlg::DeclareBindings(Bindings& b) {
     b.Check(kIdExpandRight, m_bExpandRight);
     b.Check(kIdExpandUp, m_bExpandUp);
     b.Check(kIdExpandDown, m_bExpandDown);
-    b.Text(kIdExpandFactor, m_strExpandFactor);
-    b.Text(kIdExpandHorz, m_strExpandHorz);
-    b.Text(kIdExpandVert, m_strExpandVert);
+    b.Decimal(kIdExpandFactor, m_strExpandFactor);
+    b.Decimal(kIdExpandHorz, m_strExpandHorz);
+    b.Decimal(kIdExpandVert, m_strExpandVert);
     b.Int(kIdFormations, m_nFormations);
     b.Int(kIdPeoplePerFormation, m_nPeoplePerFormation);
     b.Text(kIdFactors, m_strFactors);
@@ -308,7 +308,9 @@ void CManeuverDlg::Clear(unsigned g) {
 }
 
 void CManeuverDlg::UpdateMoveDistance() {
-    if (std::fabs(ParseDouble(m_strMoveInches)) < kNoDistance)
+    // A number with more after it ("0,5") is the user's, for OK to refuse, not no distance.
+    if (std::fabs(ParseDouble(m_strMoveInches)) < kNoDistance &&
+        !HasTextAfterNumber(m_strMoveInches))
         m_strMoveInches = FormatDouble(m_context.m_dDefaultStepSize * 0.5 * m_nSteps);
 }
 
@@ -354,8 +356,9 @@ void CManeuverDlg::OnNotify(int id, Event event) {
         if (number && amount > 0.0) {
             m_bSkew = 1;
             Clear(kLikeSkew);
-        } else if (event == Event::KillFocus) {
+        } else if (event == Event::KillFocus && !HasTextAfterNumber(m_strSkewAmount)) {
             // While typing, a "-" or "0." on its way to a number stays; only leaving it empties.
+            // A number with more after it ("0,5") stays as typed, for OK to refuse.
             m_strSkewAmount.clear();
         } else {
             return;

@@ -60,7 +60,7 @@ void CPeoplePropsDlg::DeclareBindings(Bindings& b) {
     b.Text(kIdName, m_strName, kMaxNameChars);
     b.Check(kIdBold, m_bBold);
     b.Text(kIdLetter, m_strLetter);
-    b.Text(kIdHeight, m_strHeight, kMaxHeightChars);
+    b.Decimal(kIdHeight, m_strHeight, kMaxHeightChars);
     b.Check(kIdAbsent, m_bAbsent);
     b.Radio(kIdSquare, m_nShape);
     b.Radio(kIdBaton, m_nGroup);

@@ -45,11 +45,11 @@ void CStepCalculatorDlg::SetSteps(double v) { m_strSteps = FormatDouble(v); }
 void CStepCalculatorDlg::SetStepLength(double v) { m_strStepLength = FormatDouble(v); }
 
 void CStepCalculatorDlg::DeclareBindings(Bindings& b) {
-    b.Text(kIdInches, m_strInches);
-    b.Text(kIdFeet, m_strFeet);
-    b.Text(kIdYards, m_strYards);
-    b.Text(kIdSteps, m_strSteps);
-    b.Text(kIdStepLength, m_strStepLength);
+    b.Decimal(kIdInches, m_strInches);
+    b.Decimal(kIdFeet, m_strFeet);
+    b.Decimal(kIdYards, m_strYards);
+    b.Decimal(kIdSteps, m_strSteps);
+    b.Decimal(kIdStepLength, m_strStepLength);
 }
 
 void CStepCalculatorDlg::OnNotify(int id, Event event) {
@@ -79,6 +79,12 @@ void CStepCalculatorDlg::Recalculate(int source) {
     default: return;
     }
     if (!UpdateDataQuietly()) return;
+    // Nothing is worked out from a text that is not one number ("22,75"): its leading number
+    // is not what was typed, and OK refuses it.
+    const bool fromSteps = source == kIdSteps || source == kIdStepLength;
+    if (!IsOneDialogNumber(*field) || !IsOneDialogNumber(m_strStepLength) ||
+        (fromSteps && !IsOneDialogNumber(m_strSteps)))
+        return;
     const double value = ParseDouble(*field);
     const double length = ParseDouble(m_strStepLength);
     if (!(value > kMinValue && length > kMinValue)) return;
@@ -116,11 +122,15 @@ void CStepCalculatorDlg::Recalculate(int source) {
 void PrefillStepCalculator(CStepCalculatorDlg& calc, StepCalcFill fill, const std::string& field,
                            double documentStepSize, int steps) {
     const double value = ParseDouble(field);
+    // A field that is not one number ("22,75") comes over as typed, and nothing is worked out
+    // from its leading number.
+    const bool number = IsOneDialogNumber(field);
     switch (fill) {
     case StepCalcFill::DocumentStepSize: {
         const double length = documentStepSize * 0.5;
         calc.SetStepLength(length);
         calc.SetInches(field);
+        if (!number) break;
         // A step length the calculator would ignore leaves the steps empty rather than
         // dividing by it.
         if (length > kMinValue) calc.SetSteps(value / length);
@@ -133,7 +143,7 @@ void PrefillStepCalculator(CStepCalculatorDlg& calc, StepCalcFill fill, const st
         calc.SetSteps(1.0);
         calc.SetStepLength(field);
         calc.SetInches(field);
-        if (fill == StepCalcFill::OneStep) {
+        if (fill == StepCalcFill::OneStep && number) {
             calc.SetFeet(value / 12.0);
             calc.SetYards(value / 36.0);
         }

@@ -66,7 +66,7 @@ void CStepInstructionDlg::ApplyToStepInst(CStepInst* inst) const {
 void CStepInstructionDlg::DeclareBindings(Bindings& b) {
     b.Int(kIdCount, m_nCount);
     b.Int(kIdSteps, m_nSteps);
-    b.Text(kIdStepSize, m_strStepSize);
+    b.Decimal(kIdStepSize, m_strStepSize);
     b.Check(kIdLeft, m_bLeft);
     b.Check(kIdRight, m_bRight);
     b.Check(kIdUp, m_bUp);

@@ -28,7 +28,7 @@ const DialogTemplate kTemplate = [] {
 CStepSizeCheckDlg::CStepSizeCheckDlg() : DialogBase(kTemplate) {}
 
 void CStepSizeCheckDlg::DeclareBindings(Bindings& b) {
-    b.Text(kIdMaxLength, m_strMaxLength);
+    b.Decimal(kIdMaxLength, m_strMaxLength);
     b.Check(kIdFixLongSteps, m_bFixLongSteps);
 }
 

@@ -129,7 +129,7 @@ void CViewOptionsDlg::DeclareBindings(Bindings& b) {
     b.Check(kIdSnapOnMove, m_bSnapOnMove);
     b.Check(kIdShowSnapPoints, m_bShowSnapPoints);
     b.Check(kIdSnapOnSizeDraw, m_bSnapOnSizeDraw);
-    b.Text(kIdSnapInches, m_strSnapInches, kMaxSnapChars);
+    b.Decimal(kIdSnapInches, m_strSnapInches, kMaxSnapChars);
     b.Radio(kIdPrintCurrentStep, m_nPrintMode);
     b.Check(kIdPrintColor, m_bPrintColor);
     b.Check(kIdShowIds, m_bShowIds);
@@ -145,7 +145,7 @@ void CViewOptionsDlg::DeclareBindings(Bindings& b) {
     b.Check(kIdDirectionalIndicators, m_bDirectionalIndicators);
     b.Int(kIdShapeHandleSize, m_nShapeHandleSize, 20, 200);
     b.Int(kIdControlHandleSize, m_nControlHandleSize, 20, 200);
-    b.Text(kIdDefaultInterval, m_strDefaultInterval);
+    b.Decimal(kIdDefaultInterval, m_strDefaultInterval);
     b.Color(kIdPastColor, m_crPast);
     b.Color(kIdFormationDefaultColor, m_crFormationDefault);
     b.Color(kIdFutureColor, m_crFuture);

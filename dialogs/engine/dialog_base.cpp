@@ -46,24 +46,72 @@ bool ReadDialogDouble(const std::string& text, double& value) {
     return ClassifyDialogDouble(text, value) == DecimalText::Finite;
 }
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+size_t SkipBlanks(const std::string& text, size_t i) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
+}
+
+// Whether the text at `i` begins with the word `w` (lower case), in any case.
+bool WordAt(const std::string& text, size_t i, std::string_view w) {
+    if (text.size() - i < w.size()) return false;
+    for (size_t k = 0; k < w.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[i + k])) != w[k]) return false;
+    return true;
+}
+
+// The end of the word that the C library reads as a number that is not finite at `i` ("nan",
+// "nan(...)", "inf", "infinity"), or `i` when there is none.
+size_t NonFiniteWordEnd(const std::string& text, size_t i) {
+    if (WordAt(text, i, "infinity")) return i + 8;
+    if (WordAt(text, i, "inf")) return i + 3;
+    if (!WordAt(text, i, "nan")) return i;
+    size_t end = i + 3;
+    if (end < text.size() && text[end] == '(') {
+        size_t k = end + 1;
+        auto inWord = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        };
+        while (k < text.size() && inWord(text[k])) ++k;
+        if (k < text.size() && text[k] == ')') end = k + 1;
+    }
+    return end;
+}
+
+}  // namespace
+
+bool IsOneDialogNumber(const std::string& text) {
+    size_t used = 0;
+    ParseDouble(text, &used);
+    if (used == 0) {
+        size_t i = SkipBlanks(text, 0);
+        if (i == text.size()) return true;  // no text: 0.0, as the dialogs read it
+        if (text[i] == '+' || text[i] == '-') ++i;
+        used = NonFiniteWordEnd(text, i);
+        if (used == i) return false;
+    }
+    return SkipBlanks(text, used) == text.size();
+}
+
+bool HasTextAfterNumber(const std::string& text) {
+    double value = 0.0;
+    return TryParseDouble(text, value) && !IsOneDialogNumber(text);
+}
+
 DecimalText ClassifyDialogDouble(const std::string& text, double& value) {
     size_t used = 0;
     value = ParseDouble(text, &used);
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
-        ++i;
+    size_t i = SkipBlanks(text, 0);
     const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (used == 0) {
         // No number: the words the C library would read as one that is not finite.
-        auto word = [&](std::string_view w) {
-            if (text.size() - i < w.size()) return false;
-            for (size_t k = 0; k < w.size(); ++k)
-                if (std::tolower(static_cast<unsigned char>(text[i + k])) != w[k]) return false;
-            return true;
-        };
-        return word("nan") || word("inf") ? DecimalText::NotANumber : DecimalText::Finite;
+        return NonFiniteWordEnd(text, i) != i ? DecimalText::NotANumber : DecimalText::Finite;
     }
     if (value != 0.0) return DecimalText::Finite;
     // A 0 read from digits that are not all zeros is a value beyond the range of a double:
@@ -113,6 +161,11 @@ void Bindings::Text(int id, std::string& member, int maxChars) {
     Binding b{Kind::Text, id, &member};
     b.maxChars = maxChars;
     m_bindings.push_back(b);
+}
+
+void Bindings::Decimal(int id, std::string& member, int maxChars) {
+    Text(id, member, maxChars);
+    m_bindings.back().decimal = true;
 }
 
 void Bindings::Check(int id, int& member) { m_bindings.push_back({Kind::Check, id, &member}); }
@@ -532,6 +585,7 @@ void DialogBase::DoColor(COLORREF& color) {
 
 void DialogBase::OnOK() {
     if (ExchangeBeforeChecks() && !UpdateData(true)) return;
+    if (!DecimalFieldsHoldNumbers()) return;
     if (!RunChecks()) return;
     // The base OK exchanges once more: the adjustments the checks made must be on screen first.
     UpdateData(false);
@@ -606,9 +660,24 @@ bool DialogBase::RunChecks() {
 }
 
 void DialogBase::BaseOK() {
-    if (!UpdateData(true)) return;
+    if (!UpdateData(true) || !DecimalFieldsHoldNumbers()) return;
     EndDialog(IDOK);
     AfterOk();
+}
+
+bool DialogBase::DecimalFieldsHoldNumbers() {
+    for (const Bindings::Binding& b : Bound().All()) {
+        if (!b.decimal || IsOneDialogNumber(*static_cast<const std::string*>(b.member))) continue;
+        // As the exchange reports a field it cannot read: the class library's text under the
+        // program's title, and the focus to the field, whose text stays as typed.
+        MessageBox(kTextEnterNumber, kProgramTitle, kButtonsOk);
+        if (m_pWindow) {
+            Lock lock(*this);
+            m_pWindow->SetFocus(b.id);
+        }
+        return false;
+    }
+    return true;
 }
 
 void DialogBase::EndDialog(int result) {

@@ -38,6 +38,7 @@ inline constexpr int kMaxTypedStep = 30000;
 
 // The standard texts of the exchange checks, shown under the program's title (kProgramTitle).
 inline constexpr const char* kTextEnterInteger = "Please enter an integer.";
+inline constexpr const char* kTextEnterNumber = "Please enter a number.";
 std::string IntegerRangeText(int low, int high);  // "Please enter an integer between 1 and 5."
 std::string MaxCharsText(int maxChars);           // "Please enter no more than 10 characters."
 
@@ -59,6 +60,16 @@ DecimalText ClassifyDialogDouble(const std::string& text, double& value);
 // field's checks (OkCheck::RefuseNumbers), never read as 0.
 bool ReadDialogDouble(const std::string& text, double& value);
 
+// True when a decimal edit's text, blanks around it aside, is one number and nothing more: a
+// decimal number as ParseDouble reads it, or a word that names a number that is not finite
+// ("nan", "inf", "infinity", which the field's checks refuse); or no text at all, which reads as
+// 0.0. "22,75", "22 1/2" and "1.2.3" are not: OK refuses them (kTextEnterNumber) rather than
+// take their leading number.
+bool IsOneDialogNumber(const std::string& text);
+// True when the text begins with a number and has more after it ("22,75"): text that a field's
+// own rules keep as typed, for OK to refuse, where they would take no number as no value.
+bool HasTextAfterNumber(const std::string& text);
+
 // The members bound to controls, in exchange order (the order they are declared).
 class Bindings {
 public:
@@ -71,6 +82,7 @@ public:
         int low = 0, high = 0;
         int maxChars = -1;
         std::vector<std::string>* items = nullptr;
+        bool decimal = false;  // a Text that holds a decimal number
     };
 
     // An integer edit; with a range, the DDV check.
@@ -78,6 +90,9 @@ public:
     void Int(int id, int& member, int low, int high);
     // A text (decimal or free); with maxChars >= 0 the length check (bytes).
     void Text(int id, std::string& member, int maxChars = -1);
+    // A text that holds a decimal number: OK refuses it, before the dialog's checks, when it is
+    // not one number (IsOneDialogNumber).
+    void Decimal(int id, std::string& member, int maxChars = -1);
     void Check(int id, int& member);
     // The radio group whose first button is `firstId`: the index in template order, -1 none.
     void Radio(int firstId, int& member);
@@ -203,6 +218,9 @@ protected:
     bool UpdateDataQuietly();
     // Exchange in with the checks, then ends with IDOK and runs AfterOk.
     void BaseOK();
+    // True when every decimal field holds one number; otherwise the first that does not gets
+    // kTextEnterNumber under the program's title and the focus, and the dialog stays open.
+    bool DecimalFieldsHoldNumbers();
     void EndDialog(int result);
     // A box owned by the dialog with its message caption; returns IDOK, IDYES or IDNO.
     int MessageBox(const std::string& text, int buttons = kButtonsOk);

@@ -60,7 +60,7 @@ TEST(AnimationOptions, StepSizeAndTempoChecks) {
     for (const Case& c : {Case{"12", "300", nullptr, nullptr},
                           Case{"11.99", "120", "Step size must be at least 12 inches.", "March Options"},
                           Case{"", "120", "Step size must be at least 12 inches.", "March Options"},
-                          Case{"abc", "120", "Step size must be at least 12 inches.", "March Options"},
+                          Case{"abc", "120", "Please enter a number.", kProgramTitle},
                           Case{"22.5", "301", "Please enter an integer between 10 and 300.", kProgramTitle},
                           Case{"22.5", "9", "Please enter an integer between 10 and 300.", kProgramTitle},
                           Case{"12345678901", "120", "Please enter no more than 10 characters.", kProgramTitle}}) {

@@ -79,6 +79,8 @@ TEST_F(PropsTest, TypedValuesToTheMessageOrTheFormation) {
         {"width 0 height 0", CRect(0, 0, 400, 400), {{F::kIdWidth, "0"}, {F::kIdHeight, "0"}},
          "The width and / or height must exceed 12 inches.", nullptr, nullptr},
         {"size no number", CRect(0, 0, 400, 400), {{F::kIdWidth, "x"}, {F::kIdHeight, ""}},
+         "Please enter a number.", nullptr, nullptr},
+        {"size empty", CRect(0, 0, 400, 400), {{F::kIdWidth, ""}, {F::kIdHeight, ""}},
          "The width and / or height must exceed 12 inches.", nullptr, nullptr},
         {"interval 10 spread", CRect(0, 0, 400, 400), {{F::kIdInterval, "10"}}, "",
          [](const CFormation& f, const F&) { EXPECT_EQ(f.m_dInterval, 20.0); },

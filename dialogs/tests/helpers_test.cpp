@@ -219,7 +219,10 @@ TEST(StepCalcPrefillTest, TheThreeWaysOfFillingTheCalculator) {
     };
     const Case cases[] = {
         {StepCalcFill::DocumentStepSize, "45", 45.0, 0, {"45", "3.75", "1.25", "2.00", "22.50"}},
-        {StepCalcFill::DocumentStepSize, "abc", 45.0, 0, {"abc", "0.00", "0.00", "0.00", "22.50"}},
+        // Text that is not one number comes over as typed, and nothing is worked out from it.
+        {StepCalcFill::DocumentStepSize, "abc", 45.0, 0, {"abc", "", "", "", "22.50"}},
+        {StepCalcFill::DocumentStepSize, "22,75", 45.0, 0, {"22,75", "", "", "", "22.50"}},
+        {StepCalcFill::OneStep, "30,5", 45.0, 0, {"30,5", "", "", "1.00", "30,5"}},
         // No step length to divide by: the steps stay empty.
         {StepCalcFill::DocumentStepSize, "45", 0.0, 0, {"45", "3.75", "1.25", "", "0.00"}},
         {StepCalcFill::OneStep, "30", 45.0, 0, {"30", "2.50", "0.83", "1.00", "30"}},

@@ -356,7 +356,7 @@ TEST(ManeuverDlg, OkChecksInOrder) {
     };
     const Case cases[] = {
         {"Passes", [](M&) {}, ""},
-        {"SkewWithoutAmount", [](M& m) { m.m_bSkew = 1; m.m_strSkewAmount = "x"; },
+        {"SkewWithoutAmount", [](M& m) { m.m_bSkew = 1; m.m_strSkewAmount = ""; },
          "Skew amount must be non-zero for skew maneuver."},
         {"SkewTooLarge", [](M& m) { m.m_bSkew = 1; m.m_strSkewAmount = "4.5"; },
          "Skew amount must be between 4.0 and -4.0."},

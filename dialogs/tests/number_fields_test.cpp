@@ -1,8 +1,11 @@
 // The decimal fields of every dialog: text that names a value that is not finite ("nan",
 // "inf", a number beyond the largest double) is refused with the field's own message, never
-// read as 0; a number beyond the range gets the message of the field's limit on its side.
+// read as 0; a number beyond the range gets the message of the field's limit on its side. Text
+// that is more than one number ("22,75") is refused as the class library refuses it, never cut
+// to its leading number.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,8 +15,10 @@
 #include "dialogs/animation_options_dlg.h"
 #include "dialogs/engine/fake_host.h"
 #include "dialogs/formation_props_dlg.h"
+#include "dialogs/grid_props_dlg.h"
 #include "dialogs/maneuver_dlg.h"
 #include "dialogs/people_props_dlg.h"
+#include "dialogs/step_calculator_dlg.h"
 #include "dialogs/step_instruction_dlg.h"
 #include "dialogs/step_size_check_dlg.h"
 #include "dialogs/tests/valid_presets.h"
@@ -192,6 +197,135 @@ TEST_P(NumberFieldTable, RefusesAValueThatIsNotFinite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, NumberFieldTable, ::testing::ValuesIn(NumberFields()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every decimal field of the dialogs, preset so that its checks take `number`; the same number
+// with a decimal comma, and a whole number with a fraction, for the texts it refuses.
+struct DecimalField {
+    const char* name;
+    std::function<std::unique_ptr<DialogBase>()> make;
+    int id;
+    const char* number = "22.75";
+    const char* comma = "22,75";
+};
+
+const std::vector<DecimalField>& DecimalFields() {
+    using A = CAnimationOptionsDlg;
+    using C = CStepCalculatorDlg;
+    using F = CFormationPropsDlg;
+    using G = CGridPropsDlg;
+    using M = CManeuverDlg;
+    using V = CViewOptionsDlg;
+    const auto anim = Make<A>([](A& d) { d.m_nTempo = 120; });
+    const auto calc = Make<C>([](C& d) { d.SetStepLength(22.5); });
+    const auto props = Make<F>(testing::ValidFormationProps);
+    const auto grid = Make<G>([](G&) {});
+    const auto maneuver = Make<M>(ValidManeuver);
+    const auto skewing = Make<M>([](M& d) {
+        ValidManeuver(d);
+        d.m_bFloat = 0;
+        d.m_bSkew = 1;
+        d.m_strSkewAmount = "1";
+        // What a skew amount above 0 clears is clear already.
+        d.m_strMoveInches.clear();
+        d.m_nCopyEvery = 0;
+    });
+    const auto view = Make<V>(ValidViewOptions);
+    static const std::vector<DecimalField> fields = {
+        {"AnimationStepSize", anim, A::kIdStepSize},
+        {"CalculatorInches", calc, C::kIdInches},
+        {"CalculatorFeet", calc, C::kIdFeet},
+        {"CalculatorYards", calc, C::kIdYards},
+        {"CalculatorSteps", calc, C::kIdSteps},
+        {"CalculatorStepLength", calc, C::kIdStepLength},
+        {"FieldWidth", grid, G::kIdFieldWidth},
+        {"FieldHeight", grid, G::kIdFieldHeight},
+        {"FieldHash1", grid, G::kIdHash1},
+        {"FieldHash2", grid, G::kIdHash2},
+        {"FormationWidth", props, F::kIdWidth},
+        {"FormationHeight", props, F::kIdHeight},
+        {"FormationInterval", props, F::kIdInterval},
+        {"FormationStar", props, F::kIdStar},
+        {"FormationSkew", props, F::kIdSkew, "2.75", "2,75"},
+        {"FormationRotation", props, F::kIdRotation, "12.5", "12,5"},
+        {"PersonHeight", Make<CPeoplePropsDlg>([](CPeoplePropsDlg&) {}),
+         CPeoplePropsDlg::kIdHeight},
+        {"AddPeopleInterval",
+         Make<CAddPeopleDlg>([](CAddPeopleDlg& d) {
+             d.m_bScaleToFit = 1;
+             d.m_nPeople = 4;
+         }),
+         CAddPeopleDlg::kIdInterval, "30.5", "30,5"},
+        {"StepInstructionStepSize",
+         Make<CStepInstructionDlg>([](CStepInstructionDlg& d) { d.m_nSteps = 8; }),
+         CStepInstructionDlg::kIdStepSize},
+        {"StepSizeCheckMaximum", Make<CStepSizeCheckDlg>([](CStepSizeCheckDlg&) {}),
+         CStepSizeCheckDlg::kIdMaxLength},
+        {"ViewDefaultInterval", view, V::kIdDefaultInterval},
+        {"ViewSnapInches", view, V::kIdSnapInches},
+        {"ManeuverMoveInches", maneuver, M::kIdMoveInches},
+        {"ManeuverSkewAmount", skewing, M::kIdSkewAmount, "2.75", "2,75"},
+        {"ManeuverExpandFactor", maneuver, M::kIdExpandFactor},
+        {"ManeuverExpandHorizontal", maneuver, M::kIdExpandHorz},
+        {"ManeuverExpandVertical", maneuver, M::kIdExpandVert},
+    };
+    return fields;
+}
+
+// The texts of the dialog's edits.
+std::vector<std::string> EditTexts(const DialogBase& dlg, const DialogDriver& d) {
+    std::vector<std::string> texts;
+    for (const ControlDef& c : dlg.Template().controls)
+        if (c.kind == Ctl::Edit) texts.push_back(d.Text(c.id));
+    return texts;
+}
+
+class DecimalFieldTable : public ::testing::TestWithParam<DecimalField> {};
+
+TEST_P(DecimalFieldTable, TakesOnlyTextThatIsOneNumber) {
+    const DecimalField& f = GetParam();
+    // The same under a locale whose numbers have a decimal comma, where it is installed.
+    std::vector<const char*> locales = {"C"};
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) locales.push_back("de_DE.UTF-8");
+    for (const char* locale : locales) {
+        std::setlocale(LC_ALL, locale);
+        SCOPED_TRACE(locale);
+        const std::string number = f.number;
+        for (const std::string& taken : {number, " " + number + " "}) {
+            SCOPED_TRACE("taken: '" + taken + "'");
+            FakeDialogHost host;
+            std::unique_ptr<DialogBase> dlg = f.make();
+            DialogDriver d = host.Open(*dlg);
+            d.Type(f.id, taken);
+            d.ClickOk();
+            EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{});
+            EXPECT_EQ(d.Result(), IDOK);
+        }
+        for (const char* refused : {f.comma, "22 1/2", "1.2.3"}) {
+            SCOPED_TRACE(std::string("refused: ") + refused);
+            FakeDialogHost host;
+            std::unique_ptr<DialogBase> dlg = f.make();
+            DialogDriver d = host.Open(*dlg);
+            const std::vector<std::string> before = EditTexts(*dlg, d);
+            d.Paste(f.id, refused);
+            const std::vector<std::string> typed = EditTexts(*dlg, d);
+            d.ClickOk();
+            ASSERT_EQ(host.BoxTexts(), std::vector<std::string>{"Please enter a number."});
+            EXPECT_EQ(host.boxes[0].caption, "Korvell");
+            EXPECT_FALSE(d.Ended());
+            EXPECT_EQ(d.Focused(), f.id);
+            // OK changed no text, and nothing was worked out from the leading number meanwhile.
+            EXPECT_EQ(EditTexts(*dlg, d), typed);
+            EXPECT_EQ(d.Text(f.id), refused);
+            size_t changed = 0;
+            for (size_t i = 0; i < typed.size(); ++i) changed += typed[i] != before[i];
+            EXPECT_LE(changed, 1u);
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DecimalFieldTable, ::testing::ValuesIn(DecimalFields()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(AddPeopleTest, TheChecksInOrder) {
         {"22.5", "300", 0, 0, 1, ""},
         {"11.9", "10", 0, 0, 0, "Interval must be at least 12."},
         {"", "10", 0, 0, 0, "Interval must be at least 12."},
-        {"12abc", "10", 0, 0, 0, ""},
+        {"12abc", "10", 0, 0, 0, "Please enter a number."},
     };
     FakeDialogHost host;
     for (const Case& c : cases) {
@@ -57,7 +57,9 @@ TEST(AddPeopleTest, TheChecksInOrder) {
         if (*c.message) {
             EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{c.message})
                 << c.interval << " " << c.people;
-            EXPECT_EQ(host.boxes[0].caption, "Add People");
+            EXPECT_EQ(host.boxes[0].caption,
+                      std::string(c.message).rfind("Please enter", 0) == 0 ? kProgramTitle
+                                                                            : "Add People");
             EXPECT_FALSE(d.Ended());
         } else {
             EXPECT_TRUE(host.boxes.empty()) << c.interval << " " << c.people;

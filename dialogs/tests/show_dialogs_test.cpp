@@ -252,8 +252,8 @@ TEST(StepSizeCheckTest, TheLengthMustBePositive) {
     };
     const char* refused = "Maximum step length must be greater than 0.";
     const Case cases[] = {
-        {"", refused}, {"0", refused}, {"abc", refused}, {"-4", refused},
-        {"0.01", ""},  {" 30", ""},    {"22.5in", ""},
+        {"", refused},   {"0", refused},  {"abc", "Please enter a number."}, {"-4", refused},
+        {"0.01", ""},    {" 30", ""},     {"22.5in", "Please enter a number."},
     };
     FakeDialogHost host;
     for (const Case& c : cases) {
@@ -261,7 +261,7 @@ TEST(StepSizeCheckTest, TheLengthMustBePositive) {
         auto boxes = TypeAndOk(host, dlg, {{CStepSizeCheckDlg::kIdMaxLength, c.length}});
         if (*c.message) {
             EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.length;
-            EXPECT_EQ(host.boxes[0].caption, "Step Check");
+            EXPECT_EQ(host.boxes[0].caption, c.message == refused ? "Step Check" : kProgramTitle);
         } else {
             EXPECT_TRUE(boxes.empty()) << c.length;
             EXPECT_EQ(dlg.m_strMaxLength, c.length);
