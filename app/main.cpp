@@ -3,8 +3,12 @@
 
 #include "app/command_line.h"
 #include "app/ko_app.h"
+#include "platform/base/file_size_signal.h"
 
 int main(int argc, char** argv) {
+    // A save past the file-size limit fails and says so, as on a full disk, instead of ending
+    // the program with the show's unsaved edits; before Qt starts any thread.
+    ko::IgnoreFileSizeSignal();
     QApplication qt(argc, argv);
     // No display name: the window system would append it to every window's caption, and each
     // window already carries its whole caption ("Korvell - demo.sho", a dialog's own name).

@@ -26,12 +26,25 @@ namespace {
 
 int g_runningUpdates = 0;
 
-bool WriteIfDifferent(const std::string& path, const std::string& text) {
+// The first file of a registration that could not be written, and how many could not.
+struct NotWritten {
+    std::string first;
+    int error = 0;
+    int count = 0;
+};
+
+bool WriteIfDifferent(const std::string& path, const std::string& text, NotWritten& failed) {
     std::vector<uint8_t> bytes;
     if (ReadRegularFile(path, bytes) == 0 && std::string(bytes.begin(), bytes.end()) == text)
         return false;
     // Entries of the desktop are read by the user's desktop alone but may be read by anyone.
-    return WriteFileAtomically(path, text, 0644);
+    int error = 0;
+    if (WriteFileAtomically(path, text, 0644, &error)) return true;
+    if (failed.count++ == 0) {
+        failed.first = path;
+        failed.error = error;
+    }
+    return false;
 }
 
 // The program's picture as a PNG file of `size` pixels.
@@ -135,12 +148,21 @@ ShellRegistration RegisterShellFileTypes(const std::string& programPath,
     const std::string applications = data + "/applications";
     r.mimeFile = mimeFolder + "/packages/ko-show.xml";
     r.desktopFile = applications + "/ko.desktop";
-    r.mimeWritten = WriteIfDifferent(r.mimeFile, ShowMimePackage(description));
-    r.desktopWritten = WriteIfDifferent(r.desktopFile, DesktopEntry(programPath));
+    NotWritten failed;
+    r.mimeWritten = WriteIfDifferent(r.mimeFile, ShowMimePackage(description), failed);
+    r.desktopWritten = WriteIfDifferent(r.desktopFile, DesktopEntry(programPath), failed);
     // The show's picture in the user's icon theme, where the type's icon name is looked up.
     for (const auto& [file, content] : ShowIconFiles()) {
         r.iconFiles.push_back(data + "/icons/hicolor/" + file);
-        if (WriteIfDifferent(r.iconFiles.back(), content)) ++r.iconsWritten;
+        if (WriteIfDifferent(r.iconFiles.back(), content, failed)) ++r.iconsWritten;
+    }
+    // One line for the lot: the start goes on, and the next one tries again.
+    if (failed.count > 0) {
+        const std::string others =
+            failed.count > 1 ? " (and " + std::to_string(failed.count - 1) + " more files)" : "";
+        Log().Warning(NotWrittenText(failed.first, failed.error,
+                                     "show files are not fully registered with the desktop" +
+                                         others + "."));
     }
     // A registration written by an earlier start that nothing compiled is compiled now.
     if (r.mimeWritten || IsOlder(mimeFolder + "/mime.cache", r.mimeFile)) {

@@ -38,13 +38,13 @@ std::string DesktopEntry(const std::string& programPath);
 // The show's icon files: each one's path below the icon theme's folder, and its content.
 std::vector<std::pair<std::string, std::string>> ShowIconFiles();
 // Writes what is missing or different (atomically; folders that have to be made are 0700) into
-// the user's data folder (platform/base/desktop_text.h); failures are silent, as the shell
-// registration of the platform was. A program path that a desktop entry cannot hold registers
-// nothing. Then, for each file that was written or whose compiled database is missing or older,
-// starts the desktop's compiler of that folder when it is installed: update-mime-database on the
-// mime folder, update-desktop-database on the applications folder. They run as child processes
-// that nothing waits on (the event loop reaps them); a compiler that cannot start or fails is
-// written to the program's log.
+// the user's data folder (platform/base/desktop_text.h); files that cannot be written are said
+// in one line of the program's log, and the start goes on. A program path that a desktop entry
+// cannot hold registers nothing. Then, for each file that was written or whose compiled
+// database is missing or older, starts the desktop's compiler of that folder when it is
+// installed: update-mime-database on the mime folder, update-desktop-database on the
+// applications folder. They run as child processes that nothing waits on (the event loop reaps
+// them); a compiler that cannot start or fails is written to the program's log.
 ShellRegistration RegisterShellFileTypes(const std::string& programPath,
                                          const std::string& description);
 

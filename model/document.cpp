@@ -321,6 +321,10 @@ std::string LoadSaveErrorText(bool loading) {
             return ReplaceFileName("Access to %1 was denied.", e.m_strFileName);
         case CFileException::diskFull:
             return ReplaceFileName("Disk full while accessing %1.", e.m_strFileName);
+        case CFileException::tooLarge:
+            return ReplaceFileName("File size limit exceeded while accessing %1.", e.m_strFileName);
+        case CFileException::notAFile:
+            return ReplaceFileName(("%1 is " + e.m_strWhat + ".").c_str(), e.m_strFileName);
         default:
             return fallback;
         }

@@ -10,9 +10,9 @@
 
 namespace ko {
 
-CFileException::CFileException(int cause, int osError, std::string fileName)
+CFileException::CFileException(int cause, int osError, std::string fileName, std::string what)
     : std::runtime_error("file error"), m_cause(cause), m_lOsError(osError),
-      m_strFileName(std::move(fileName)) {}
+      m_strFileName(std::move(fileName)), m_strWhat(std::move(what)) {}
 
 int CFileException::CauseFromErrno(int osError) {
     switch (osError) {
@@ -27,6 +27,8 @@ int CFileException::CauseFromErrno(int osError) {
     case ENOSPC:
     case EDQUOT:
         return diskFull;
+    case EFBIG:
+        return tooLarge;
     default:
         return generic;
     }
@@ -41,14 +43,43 @@ namespace {
 // The stem of a save's temporary files: ".ko-save-" and a tag of the show's name.
 constexpr char kSaveStem[] = "ko-save";
 
+// A save refused because no file stands at the name: what stands there, where it can be told.
 [[noreturn]] void Refuse(int osError, const std::string& path) {
-    throw CFileException(CFileException::accessDenied, osError, path);
+    std::string what = WhatStandsAt(path);
+    if (what.empty()) throw CFileException(CFileException::accessDenied, osError, path);
+    throw CFileException(CFileException::notAFile, osError, path, std::move(what));
+}
+
+// A kind of file that is not a regular one, or nullptr.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return nullptr;
 }
 
 PosixFileStore g_posixStore;
 IFileStore* g_store = &g_posixStore;
 
 }  // namespace
+
+std::string WhatStandsAt(const std::string& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return {};
+    if (!S_ISLNK(named.st_mode)) {
+        const char* kind = KindOf(named.st_mode);
+        return kind ? std::string(kind) + ", not a file" : std::string();
+    }
+    struct stat reached {};
+    if (::stat(path.c_str(), &reached) != 0) {
+        if (errno == ELOOP) return "a link that leads round in a loop";
+        if (errno == ENOENT || errno == ENOTDIR) return "a link to a file that does not exist";
+        return {};
+    }
+    const char* kind = KindOf(reached.st_mode);
+    return kind ? "a link to " + std::string(kind) + ", not to a file" : std::string();
+}
 
 std::vector<uint8_t> PosixFileStore::ReadFile(const std::string& path) {
     // Only regular files are read, and a FIFO does not block the open.

@@ -2,6 +2,7 @@
 
 #include "platform/base/app_icon.h"
 #include "platform/base/testing/desktop_validator.h"
+#include "platform/base/testing/file_size_limit.h"
 #include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
 
@@ -13,8 +14,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -147,6 +150,41 @@ TEST(ShellRegistration, WritesOnlyWhatIsMissingOrDifferent) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dir);
+}
+
+// Files of the registration that cannot be written (here past the file-size limit, as on a full
+// disk or in a folder that may not be written) are said in one line of the log; the start goes on.
+TEST(ShellRegistration, FilesThatCannotBeWrittenAreSaidInOneLine) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ko-xdg-full-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ScopedEnv env;
+    env.Set("XDG_DATA_HOME", dir.string());
+    env.Set("PATH", (dir / "no-compilers").string());
+    constexpr size_t kLimit = 1024;
+    std::string first;
+    int notWritten = 0;
+    for (const auto& [file, content] : ShowIconFiles()) {
+        if (content.size() <= kLimit) continue;
+        if (notWritten++ == 0) first = (dir / "icons/hicolor" / file).string();
+    }
+    ASSERT_GT(notWritten, 1);
+
+    testing::RecordingLog log;
+    ShellRegistration r;
+    {
+        testing::FileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.Active());
+        r = RegisterShellFileTypes("/usr/bin/Ko", "Korvell Document");
+    }
+    EXPECT_TRUE(r.mimeWritten);
+    EXPECT_TRUE(r.desktopWritten);
+    EXPECT_EQ(r.iconsWritten, static_cast<int>(r.iconFiles.size()) - notWritten);
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{first + " could not be written (" + std::strerror(EFBIG) +
+                                       "): show files are not fully registered with the desktop "
+                                       "(and " + std::to_string(notWritten - 1) + " more files)."});
     std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include "model/testing/invariants.h"
 #include "model/testing/show_generator.h"
 #include "model/tests/bytes.h"
+#include "platform/base/file_size_signal.h"
 #include "platform/base/testing_ports.h"
 
 namespace ko {
@@ -528,6 +530,65 @@ TEST_F(DocumentFiles, AFullDiskLeavesTheOldFileAsItWas) {
               std::vector<std::string>(2, "Disk full while accessing " + Path("show.sho") + "."));
 }
 
+// Under a file-size limit (`ulimit -f`) a save of a show larger than the limit fails as on a full
+// disk, in a process that starts as Ko does from a shell that left the limit's signal at its
+// default, which would end it: the program goes on with the show still to be saved, the old file
+// keeps its bytes, nothing is left beside it, the message names the file, and a save within the
+// limit then succeeds.
+TEST_F(DocumentFiles, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+    constexpr rlim_t kLimit = 4096;
+    const std::string path = Path("show.sho");
+    {
+        CKoDoc first;
+        GenerateShow(first, 3, 8, 10, 4);
+        ASSERT_TRUE(first.OnSaveDocument(path));
+    }
+    const std::vector<uint8_t> old = Read(path);
+    CKoDoc doc;  // the same show, grown since
+    GenerateShow(doc, 11, 40, 10, 4);
+    doc.SetModifiedFlag();
+    const std::vector<uint8_t> bigger = doc.SaveShow();
+    ASSERT_GT(bigger.size(), 2 * kLimit);
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();  // as Ko's start does
+        struct rlimit unlimited {};
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        struct rlimit limited = unlimited;
+        limited.rlim_cur = kLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        std::string out = doc.OnSaveDocument(path) ? "saved" : "refused";
+        out += "\n" + (messages_.shown.empty() ? std::string() : messages_.shown.back().text);
+        out += doc.IsModified() ? "\nmodified" : "\nnot modified";
+        out += Read(path) == old ? "\nold bytes" : "\nchanged bytes";
+        out += "\n" + std::to_string(Files().size()) + " files";
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        out += doc.OnSaveDocument(path) ? "\nsaved again" : "\nrefused again";
+        const ssize_t written = ::write(report[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, size_t(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : said);
+    EXPECT_EQ(said, "refused\nFile size limit exceeded while accessing " + path +
+                        ".\nmodified\nold bytes\n1 files\nsaved again");
+    EXPECT_EQ(Read(path), bigger);
+    EXPECT_EQ(Files(), std::vector<std::string>{"show.sho"});
+}
+
 // A program killed while it writes a show: after `room` bytes the write kills it.
 class KilledMidway : public PosixFileStore {
 public:
@@ -745,42 +806,48 @@ TEST_F(DocumentFiles, SavingWritesOnlyOverARegularFileOrANewName) {
                                    : std::string("/dev/null");
     const std::string longName(251, 'n');
     struct Case {
-        std::string name;  // saved to, in the test's folder
+        std::string name;  // saved to, in the test's folder (or the path itself)
         std::function<void()> make;
-        bool saves;
+        std::string refusal;  // what the refusal says after the path; empty: it saves
     } cases[] = {
-        {"fifo.sho", [&] { ASSERT_EQ(::mkfifo(Path("fifo.sho").c_str(), 0644), 0); }, false},
-        {"device.sho", [&] { fs::create_symlink(device, Path("device.sho")); }, false},
+        {"fifo.sho", [&] { ASSERT_EQ(::mkfifo(Path("fifo.sho").c_str(), 0644), 0); },
+         " is a named pipe, not a file."},
+        {device, [] {}, " is a device, not a file."},
+        {"device.sho", [&] { fs::create_symlink(device, Path("device.sho")); },
+         " is a link to a device, not to a file."},
         {"fifo-link.sho",
          [&] {
              ASSERT_EQ(::mkfifo(Path("other-fifo").c_str(), 0644), 0);
              fs::create_symlink("other-fifo", Path("fifo-link.sho"));
          },
-         false},
-        {"dangling.sho", [&] { fs::create_symlink("missing.sho", Path("dangling.sho")); }, false},
+         " is a link to a named pipe, not to a file."},
+        {"dangling.sho", [&] { fs::create_symlink("missing.sho", Path("dangling.sho")); },
+         " is a link to a file that does not exist."},
         {"loop.sho",
          [&] {
              fs::create_symlink("loop2.sho", Path("loop.sho"));
              fs::create_symlink("loop.sho", Path("loop2.sho"));
          },
-         false},
-        {"folder.sho", [&] { fs::create_directory(Path("folder.sho")); }, false},
-        {"folder2.sho/", [&] { fs::create_directory(Path("folder2.sho")); }, false},
+         " is a link that leads round in a loop."},
+        {"folder.sho", [&] { fs::create_directory(Path("folder.sho")); },
+         " is a folder, not a file."},
+        {"folder2.sho/", [&] { fs::create_directory(Path("folder2.sho")); },
+         " is a folder, not a file."},
         {"folder-link.sho",
          [&] {
              fs::create_directory(Path("folder3"));
              fs::create_symlink("folder3", Path("folder-link.sho"));
          },
-         false},
+         " is a link to a folder, not to a file."},
         // The longest names a folder holds, new or replaced.
-        {std::string(244, 'n') + ".sho", [] {}, true},
-        {longName + ".sho", [&] { Write(Path(longName + ".sho"), {1, 2, 3}); }, true},
+        {std::string(244, 'n') + ".sho", [] {}, ""},
+        {longName + ".sho", [&] { Write(Path(longName + ".sho"), {1, 2, 3}); }, ""},
         {"link.sho",
          [&] {
              Write(Path("real.sho"), {1, 2, 3});
              fs::create_symlink("real.sho", Path("link.sho"));
          },
-         true},
+         ""},
     };
     CKoDoc doc;
     GenerateShow(doc, 5, 4, 6, 2);
@@ -795,17 +862,16 @@ TEST_F(DocumentFiles, SavingWritesOnlyOverARegularFileOrANewName) {
         messages_.shown.clear();
         doc.SetModifiedFlag();
 
-        EXPECT_EQ(doc.OnSaveDocument(path), c.saves);
+        EXPECT_EQ(doc.OnSaveDocument(path), c.refusal.empty());
         EXPECT_EQ(Describe(device), deviceBefore);
-        if (c.saves) {
+        if (c.refusal.empty()) {
             EXPECT_TRUE(messages_.Texts().empty());
             EXPECT_EQ(Read(path), show);
             EXPECT_EQ(fs::is_symlink(path), before.rfind("link to ", 0) == 0);
             if (before == "nothing") files.push_back(c.name);
             std::sort(files.begin(), files.end());
         } else {
-            EXPECT_EQ(messages_.Texts(),
-                      std::vector<std::string>{"Access to " + path + " was denied."});
+            EXPECT_EQ(messages_.Texts(), std::vector<std::string>{path + c.refusal});
             EXPECT_EQ(Describe(path), before);
             EXPECT_TRUE(doc.IsModified());
         }

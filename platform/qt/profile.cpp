@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -70,14 +71,21 @@ void MakePrivateFolders(const std::string& folder) {
     ::mkdir(folder.c_str(), 0700);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t newFileMode) {
+bool WriteFileAtomically(const std::string& path, const std::string& text, mode_t newFileMode,
+                         int* osError) {
     MakePrivateFolders(FolderOfPath(path));
     // The user's own file, however he keeps it: its mode stays, a symbolic link (to a folder of
     // dotfiles, say) stays a link and its target is replaced; a new file is the user's alone.
     ReplaceOptions options;
     options.mode = newFileMode;
     options.lockedStem = "ko-save";
-    return !ReplaceFileKeeping(path, std::string_view(text), options);
+    const ReplaceError failed = ReplaceFileKeeping(path, std::string_view(text), options);
+    if (osError) *osError = failed ? failed.error : 0;
+    return !failed;
+}
+
+std::string NotWrittenText(const std::string& path, int osError, const std::string& outcome) {
+    return path + " could not be written (" + std::strerror(osError) + "): " + outcome;
 }
 
 bool CIniFile::Save() const {
@@ -90,7 +98,16 @@ bool CIniFile::Save() const {
         text << "[" << name << "]\n";
         for (const auto& [key, value] : keys) text << key << "=" << value << "\n";
     }
-    return WriteFileAtomically(m_strPath, text.str());
+    int error = 0;
+    if (WriteFileAtomically(m_strPath, text.str(), 0600, &error)) {
+        m_nWarnedError = 0;
+        return true;
+    }
+    // No box: the settings are the program's own, and the old ones stay whole.
+    if (error != m_nWarnedError)
+        Log().Warning(NotWrittenText(m_strPath, error, "the settings in it stay as they were."));
+    m_nWarnedError = error;
+    return false;
 }
 
 std::string CIniFile::GetString(const std::string& section, const std::string& key,

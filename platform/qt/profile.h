@@ -16,9 +16,14 @@ void MakePrivateFolders(const std::string& folder);
 // Writes the file all or nothing (platform/base/atomic_file.h), making its folders when missing
 // (0700): the old file stays whole when writing fails. The file is kept as the user keeps it:
 // its mode stays, a symbolic link's target is replaced and the link stays, and a new file is
-// newFileMode. Only a regular file is replaced. False on failure.
+// newFileMode. Only a regular file is replaced. False on failure, with the errno value in
+// `osError` when one is given.
 bool WriteFileAtomically(const std::string& path, const std::string& text,
-                         mode_t newFileMode = 0600);
+                         mode_t newFileMode = 0600, int* osError = nullptr);
+
+// The one line a program's log gives a file it could not write: the file, why, and what it
+// means for the user.
+std::string NotWrittenText(const std::string& path, int osError, const std::string& outcome);
 
 class CIniFile {
 public:
@@ -34,7 +39,9 @@ public:
     void Load();
     // Writes the file atomically (a temporary file renamed over it), making the folder when
     // missing. False when it cannot be written, or when it was read only in part (writing
-    // would cut off what was not read); the old file then stays as it was.
+    // would cut off what was not read); the old file then stays as it was. A file that cannot
+    // be written (a full disk, a folder that may not be written, the file-size limit) is said
+    // in the log, once until a write succeeds again.
     bool Save() const;
 
     std::string GetString(const std::string& section, const std::string& key,
@@ -57,6 +64,7 @@ private:
     std::string m_strPath;
     std::vector<std::pair<std::string, Keys>> m_sections;  // file order kept
     bool m_bReadInPart = false;  // Load found more than kMaxBytes
+    mutable int m_nWarnedError = 0;  // the failure of Save said last in the log, 0 none
 };
 
 // How a recent file is named in the File menu: the path with the home folder as "~", and a

@@ -1,5 +1,11 @@
 #include "platform/qt/qt_print.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -11,6 +17,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/base/atomic_file.h"
+#include "platform/base/text1252.h"
 #include "platform/qt/dc/qpainter_dc.h"
 #include "platform/qt/qt_ports.h"
 
@@ -23,7 +31,37 @@ CSize PagePixels(const QPrinter& printer) {
     return {page.width(), page.height()};
 }
 
+std::string WithFile(const char* pattern, const std::string& path) {
+    std::string text = pattern;
+    text.replace(text.find("%1"), 2, Utf8ToCp1252(path));
+    return text;
+}
+
 }  // namespace
+
+std::string UnfinishedPdfText(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return WithFile("An unexpected error occurred while accessing %1.", path);
+    struct stat st {};
+    // A PDF file ends with its end-of-file marker, and the writer writes it last.
+    char tail[32] = {};
+    const off_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    const off_t from = std::max<off_t>(size - off_t{sizeof tail}, 0);
+    const ssize_t n = S_ISREG(st.st_mode) ? ::pread(fd, tail, sizeof tail, from) : -1;
+    ::close(fd);
+    const std::string_view end(tail, n > 0 ? static_cast<size_t>(n) : 0);
+    if (end.find("%%EOF") != std::string_view::npos) return {};
+    // Why the rest is missing, as far as can be told afterwards: the process's file-size limit,
+    // which the file reached, or the disk, which has no room left.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) >= limit.rlim_cur)
+        return WithFile("File size limit exceeded while accessing %1.", path);
+    struct statvfs disk {};
+    if (::statvfs(FolderOfPath(path).c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return WithFile("Disk full while accessing %1.", path);
+    return WithFile("An unexpected error occurred while accessing %1.", path);
+}
 
 void BeginPrinting(IPrintable& printable, QPrinter& printer) {
     // Text is measured the same on any painter: a scratch image stands in for the printer.
@@ -94,6 +132,17 @@ bool QtPrintPort::Print(IPrintable& printable, const std::string& title) {
     if (!PrintPages(printable, printer)) {
         ShowMessage("The printer could not be opened.", kIconExclamation, kButtonsOk, "Print");
         return false;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A file that did not get all of the printout is no printout: it goes, and the user
+        // hears why.
+        const std::string path = printer.outputFileName().toStdString();
+        const std::string unfinished = UnfinishedPdfText(path);
+        if (!unfinished.empty()) {
+            ::unlink(path.c_str());
+            ShowMessage(unfinished, kIconExclamation, kButtonsOk, "Print");
+            return false;
+        }
     }
     return true;
 }

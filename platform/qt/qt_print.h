@@ -48,4 +48,9 @@ private:
 // The print dialog, modal on the program's window, with pages 1..`pages`.
 bool RunPrintDialog(QPrinter& printer, int pages);
 
+// What to tell of a PDF file that a printout did not write whole (Qt's PDF writer says nothing
+// when a write fails, as past the file-size limit or on a full disk): a text naming the file,
+// or empty when the file ends as a PDF file does.
+std::string UnfinishedPdfText(const std::string& path);
+
 }  // namespace ko

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QPrinter>
+#include <filesystem>
 #include <memory>
 
 #include "platform/base/dc.h"
+#include "platform/base/testing/file_size_limit.h"
+#include "platform/base/testing_ports.h"
 #include "platform/qt/tests/qt_app.h"
 
 namespace ko {
@@ -60,6 +65,44 @@ TEST(PrintPreview, LabelsShowOnEveryPageOfThePreview) {
         for (const QImage& page : shown) EXPECT_GT(RedInk(page), 20);
     }
     EXPECT_GE(pages.painted, 6);
+}
+
+// A printout to a PDF file that cannot be written whole (past the file-size limit, as on a full
+// disk; Qt's writer says nothing) is no printout: the file goes and the user is told why.
+TEST(PrintToFile, APdfFileThatIsNotWrittenWholeIsReported) {
+    testing::TestApp();
+    const std::string dir = std::filesystem::temp_directory_path() /
+                            ("ko-print-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/labels.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrintPort port([&printer](PrintoutKind) -> QPrinter& { return printer; });
+    port.askPrinter = [&path](QPrinter& p, int) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(path));
+        return true;
+    };
+    testing::ScriptedMessages messages;
+    LabelPages pages;
+    ASSERT_TRUE(port.Print(pages, "Labels"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(testing::PdfPageCount(QString::fromStdString(path)), 3);
+    EXPECT_EQ(UnfinishedPdfText(path), "");
+    const auto whole = std::filesystem::file_size(path);
+    ASSERT_GT(whole, 8192u);
+
+    bool printed = true;
+    {
+        testing::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        printed = port.Print(pages, "Labels");
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"File size limit exceeded while accessing " + path + "."});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

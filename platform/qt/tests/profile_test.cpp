@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,7 +135,8 @@ TEST_F(ProfileFixture, UnwritableFolderFailsAndLeavesNothing) {
 }
 
 // A save whose write fails (here past the file-size limit, as on a full disk) leaves the old
-// settings whole and no temporary file beside them.
+// settings whole and no temporary file beside them, and says so in one line of the log (not
+// again while the writes go on failing so).
 TEST_F(ProfileFixture, AFailingWriteKeepsTheOldSettings) {
     const std::string path = (dir / "Ko.ini").string();
     CIniFile old(path);
@@ -146,13 +149,18 @@ TEST_F(ProfileFixture, AFailingWriteKeepsTheOldSettings) {
     CIniFile big(path);
     big.SetString("Recent File List", "File1", std::string(100000, 'x'));
     bool saved = true;
+    testing::RecordingLog log;
     {
         testing::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.Active());
         saved = big.Save();
+        EXPECT_FALSE(big.Save());
     }
 
     EXPECT_FALSE(saved);
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{path + " could not be written (" +
+                                                       std::strerror(EFBIG) +
+                                                       "): the settings in it stay as they were."});
     EXPECT_EQ(Read(path), before);
     CIniFile reread(path);
     reread.Load();
