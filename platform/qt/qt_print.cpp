@@ -10,12 +10,14 @@
 #include <limits>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/text1252.h"
@@ -31,6 +33,15 @@ CSize PagePixels(const QPrinter& printer) {
     return {page.width(), page.height()};
 }
 
+constexpr QSize kPreviewSize(900, 680);
+
+// The margins of a window's frame around its inside; none before the window system framed it.
+QMargins FrameOf(const QWidget& window) {
+    const QRect inside = window.geometry(), outside = window.frameGeometry();
+    return {inside.left() - outside.left(), inside.top() - outside.top(),
+            outside.right() - inside.right(), outside.bottom() - inside.bottom()};
+}
+
 std::string WithFile(const char* pattern, const std::string& path) {
     std::string text = pattern;
     text.replace(text.find("%1"), 2, Utf8ToCp1252(path));
@@ -38,6 +49,20 @@ std::string WithFile(const char* pattern, const std::string& path) {
 }
 
 }  // namespace
+
+QRect PreviewFrameGeometry(const QRect& available, const QMargins& frame, const QRect& over) {
+    const int framesX = frame.left() + frame.right(), framesY = frame.top() + frame.bottom();
+    const QSize inside(std::clamp(available.width() - framesX, 1, kPreviewSize.width()),
+                       std::clamp(available.height() - framesY, 1, kPreviewSize.height()));
+    QRect outside(QPoint(0, 0), inside.grownBy(frame));
+    outside.moveCenter(over.isValid() ? over.center() : available.center());
+    // Within the area: its right and bottom edges first, so that its top left stays on it.
+    outside.moveRight(std::min(outside.right(), available.right()));
+    outside.moveBottom(std::min(outside.bottom(), available.bottom()));
+    outside.moveLeft(std::max(outside.left(), available.left()));
+    outside.moveTop(std::max(outside.top(), available.top()));
+    return outside;
+}
 
 std::string UnfinishedPdfText(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -156,7 +181,20 @@ void QtPrintPort::PrintPreview(IPrintable& printable, const std::string& title) 
     OfferPdfWhenNoPrinter(printer, title);
     QPrintPreviewDialog dialog(&printer, DialogParent());
     dialog.setWindowTitle(QString("%1 - Print Preview").arg(FromCp1252(title)));
-    dialog.resize(900, 680);
+    // Its page and scroll bars on the screen, a small one too: within the area that the screen
+    // of the program's window leaves to windows, framed as that window is.
+    QWidget* parent = DialogParent();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QWidget* window = parent ? parent->window() : nullptr;
+        const QMargins frame = window ? FrameOf(*window) : QMargins();
+        const QRect at = PreviewFrameGeometry(screen->availableGeometry(), frame,
+                                              window ? window->frameGeometry() : QRect());
+        dialog.resize(at.size().shrunkBy(frame));
+        dialog.move(at.topLeft());
+    } else {
+        dialog.resize(kPreviewSize);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&printable](QPrinter* p) { PrintPages(printable, *p); });
     dialog.exec();

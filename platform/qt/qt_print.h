@@ -8,6 +8,9 @@
 
 #include "platform/base/ports.h"
 
+#include <QMargins>
+#include <QRect>
+
 class QPrinter;
 class QWidget;
 
@@ -47,6 +50,11 @@ private:
 
 // The print dialog, modal on the program's window, with pages 1..`pages`.
 bool RunPrintDialog(QPrinter& printer, int pages);
+
+// Where Print Preview opens: 900 x 680, or as much of the screen's available area as its frame
+// leaves where that is smaller, centred over `over` (the program's window) and moved wholly
+// within the area. The window's frame rectangle; its inside is that less `frame`.
+QRect PreviewFrameGeometry(const QRect& available, const QMargins& frame, const QRect& over);
 
 // What to tell of a PDF file that a printout did not write whole (Qt's PDF writer says nothing
 // when a write fails, as past the file-size limit or on a full disk): a text naming the file,

@@ -4,7 +4,13 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -65,6 +71,62 @@ TEST(PrintPreview, LabelsShowOnEveryPageOfThePreview) {
         for (const QImage& page : shown) EXPECT_GT(RedInk(page), 20);
     }
     EXPECT_GE(pages.painted, 6);
+}
+
+// Print Preview opens at 900 x 680, or within the area the screen leaves to windows where that
+// is smaller (a laptop at 125 %: 1093 x 614; a netbook: 1024 x 600), its frame included, centred
+// over the program's window and wholly on the screen.
+TEST(PrintPreview, OpensWithinTheScreensAvailableArea) {
+    const QMargins none, framed(4, 30, 4, 4);
+    struct Case {
+        QRect available;
+        QMargins frame;
+        QRect over;
+        QRect expected;  // the frame's rectangle
+    } cases[] = {
+        {{0, 0, 1920, 1080}, none, {0, 0, 1920, 1080}, {510, 200, 900, 680}},
+        {{0, 0, 1920, 1080}, framed, {0, 0, 1920, 1080}, {506, 183, 908, 714}},
+        {{0, 0, 1024, 600}, none, {0, 0, 1024, 600}, {62, 0, 900, 600}},
+        {{0, 0, 1093, 614}, framed, {0, 0, 1093, 614}, {93, 0, 908, 614}},
+        // A panel above; the window off to one side of a wide screen, or gone.
+        {{0, 27, 1366, 741}, framed, {0, 27, 1366, 741}, {229, 41, 908, 714}},
+        {{0, 0, 1920, 1080}, none, {1500, 700, 400, 300}, {1020, 400, 900, 680}},
+        {{0, 0, 1280, 720}, none, {}, {190, 20, 900, 680}},
+        // A second screen to the right of the first.
+        {{1920, 0, 1024, 600}, none, {1920, 0, 1024, 600}, {1982, 0, 900, 600}},
+    };
+    for (const Case& c : cases) {
+        const QRect at = PreviewFrameGeometry(c.available, c.frame, c.over);
+        EXPECT_EQ(at, c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_TRUE(c.available.contains(at));
+    }
+
+    // And the dialog itself, over a program's window on the screen of the test's platform,
+    // framed as that window is.
+    testing::TestApp();
+    QMainWindow program;
+    program.resize(400, 300);
+    program.show();
+    QApplication::processEvents();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintPort port([&printer](PrintoutKind) -> QPrinter& { return printer; });
+    LabelPages pages;
+    QRect inside, outside, available;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        inside = dialog->geometry();
+        outside = dialog->frameGeometry();
+        available = dialog->screen()->availableGeometry();
+        dialog->close();
+    });
+    port.PrintPreview(pages, "Labels");
+    ASSERT_FALSE(available.isEmpty());
+    const QSize frame = outside.size() - inside.size();
+    EXPECT_EQ(inside.size(), QSize(std::min(900, available.width() - frame.width()),
+                                   std::min(680, available.height() - frame.height())));
+    EXPECT_TRUE(available.contains(outside));
 }
 
 // A printout to a PDF file that cannot be written whole (past the file-size limit, as on a full
