@@ -765,17 +765,20 @@ void RunShell(const std::string& commands, const fs::path& home, const fs::path&
     shell.setWorkingDirectory(QString::fromStdString(current.string()));
     shell.start("/bin/sh", {"-c", QString::fromStdString(commands)});
     ASSERT_TRUE(shell.waitForFinished(60000));
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-    EXPECT_EQ(shell.readAllStandardError().toStdString(), "");
+    const std::string errors = shell.readAllStandardError().toStdString();
+    EXPECT_EQ(shell.exitCode(), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "");
 }
 
 // The README's removal, followed to the letter after an installation and a start of Ko, leaves
 // the home as it was before, but for the desktop's base folders, which stay whoever made them:
-// a home that had nothing of the desktop's, one that held the base folders empty, one whose
-// desktop has its own entries, types and icons (which stay, with their compiled databases), and
-// the home of a user who started Ko after an installation as root, whose removal by root leaves
-// the system's folders as they were. A destination typed as the home folder (the user's, or
-// root's) keeps all that is not setup's.
+// a home that had nothing of the desktop's (also one where Ko never started, whose removal says
+// nothing either), one that held the base folders empty, one whose desktop has its own entries,
+// types and icons (which stay, with their compiled databases), and the home of a user who
+// started Ko after an installation as root, whose removal by root leaves the system's folders as
+// they were. A destination typed as the home folder (the user's, or root's) keeps all that is
+// not setup's.
 TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
     for (const char* program : {"update-mime-database", "update-desktop-database"}) {
         if (QStandardPaths::findExecutable(program).isEmpty())
@@ -806,8 +809,10 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         Home before;
         bool asRoot;
         bool intoHome = false;  // the destination typed as `~`
+        bool koStarted = true;
     } cases[] = {
         {"a bare home", kBare, false},
+        {"a bare home where Ko never started", kBare, false, false, false},
         {"a home with the base folders, empty", kEmptyBases, false},
         {"a home with a desktop of its own", kDesktopOfItsOwn, false},
         {"a user who started Ko after an installation as root", kBare, true},
@@ -864,8 +869,10 @@ TEST_F(WizardTest, TheReadmesRemovalTakesOnlyWhatIsOurs) {
         ASSERT_TRUE(Wizard()->IsCompleted());
         main_.reset();
         Settle();
-        StartKoOnce(dest / "Ko", root_);
-        ASSERT_TRUE(fs::is_regular_file(data / "icons/hicolor/48x48/mimetypes/application-x-korvell-show.png"));
+        if (c.koStarted) {
+            StartKoOnce(dest / "Ko", root_);
+            ASSERT_TRUE(fs::is_regular_file(data / "icons/hicolor/48x48/mimetypes/application-x-korvell-show.png"));
+        }
         // A setup stopped while it wrote the menu entry leaves its temporary file beside it.
         const fs::path applications = (c.asRoot ? root_ / "usr/share" : data) / "applications";
         ASSERT_TRUE(fs::is_directory(applications / "korvell-2"));
