@@ -1,5 +1,6 @@
 #include "setup/install.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -94,6 +95,8 @@ void InstallIcon(ZProgramGroup& group, const PayloadEntry& icon) {
 }  // namespace
 
 std::string MakerAddress() { return SETUP_MAKER_ADDRESS; }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string DefaultDestination(SetupEnv& env) {
     if (env.IsAdmin()) return "/opt/Korvell2";
@@ -243,9 +246,10 @@ InstallResult InstallSequence::Run(const std::string& destination) {
     }
 
     // 3. The files, all or nothing: each is written whole beside the file it replaces, and only
-    // when every one is written do they replace the old ones, so an upgrade that fails (a full
-    // disk) leaves every installed file as it was and removes what it wrote. A file that fails
-    // stops the installation: the program group would name a program that may not be there.
+    // when every one is written do they take the old ones' places, which go only when all are in
+    // place; so an upgrade that fails (a full disk, a file that cannot be replaced) leaves every
+    // installed file as it was and removes what it wrote. A file that fails stops the
+    // installation: the program group would name a program that may not be there.
     if (auto failure = Guarded([&] {
             page_.SetMajor("Copying Files...");
             page_.Repaint();

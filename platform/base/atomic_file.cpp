@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -113,6 +114,8 @@ StagedReplacement& StagedReplacement::operator=(StagedReplacement&& other) noexc
         Discard();
         folderFd_ = std::exchange(other.folderFd_, -1);
         fd_ = std::exchange(other.fd_, -1);
+        oldFd_ = std::exchange(other.oldFd_, -1);
+        placed_ = std::exchange(other.placed_, kStaged);
         temp_ = std::move(other.temp_);
         target_ = std::move(other.target_);
         beforeRename_ = std::move(other.beforeRename_);
@@ -121,15 +124,159 @@ StagedReplacement& StagedReplacement::operator=(StagedReplacement&& other) noexc
 }
 
 void StagedReplacement::Discard() noexcept {
+    if (CanTakeBack()) TakeBack();
     if (fd_ >= 0) {
-        // Removed while still locked, so no other run takes it for a leftover meanwhile.
-        ::unlinkat(folderFd_, temp_.c_str(), 0);
+        // Removed while still locked, so no other run takes it for a leftover meanwhile. Once
+        // placed (and not taken back) the name under it is another file's, or none.
+        if (placed_ == kStaged) ::unlinkat(folderFd_, temp_.c_str(), 0);
         ::close(fd_);
         fd_ = -1;
     }
+    // An old file that could not be put back stays under the temporary's name, whole; the next
+    // replacement of the name removes it as a leftover.
+    if (oldFd_ >= 0) ::close(oldFd_);
+    oldFd_ = -1;
+    placed_ = kStaged;
     if (folderFd_ >= 0) ::close(folderFd_);
     folderFd_ = -1;
     beforeRename_ = nullptr;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// renameat2 within one folder; -1 with errno on a failure.
+int RenameIn(int folderFd, const std::string& from, const std::string& to, unsigned flags) {
+    return ::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), flags);
+}
+
+// The regular file at the name, opened and locked as a temporary file is, so that once it is
+// exchanged out no other run takes it for a leftover; -1 for anything else, or a file that
+// cannot be opened (which no other run can open to remove either). A lock held elsewhere keeps
+// others off as well as ours would.
+int HoldFile(int folderFd, const std::string& name, const struct stat& there) {
+    if (!S_ISREG(there.st_mode)) return -1;
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !SameFile(held, there)) {
+        ::close(fd);
+        return -1;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+}  // namespace
+
+ReplaceError StagedReplacement::PlaceByRename() {
+    if (::renameat(folderFd_, temp_.c_str(), folderFd_, target_.c_str()) != 0) {
+        return {ReplaceError::kRename, errno};
+    }
+    placed_ = kRenamed;
+    return {};
+}
+
+ReplaceError StagedReplacement::Place() {
+    if (fd_ < 0 || placed_ != kStaged) return {ReplaceError::kCreate, EBADF};
+    if (beforeRename_) {
+        if (const int refused = beforeRename_()) return {ReplaceError::kRefused, refused};
+    }
+    // The name may come or go between the look and the exchange: the look is taken again.
+    int error = EAGAIN;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        struct stat there {};
+        if (::fstatat(folderFd_, target_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return {ReplaceError::kRename, errno};
+            if (RenameIn(folderFd_, temp_, target_, RENAME_NOREPLACE) == 0) {
+                placed_ = kCreated;
+                return {};
+            }
+            error = errno;
+            if (error == EINVAL || error == ENOSYS) return PlaceByRename();
+            if (error == EEXIST) continue;
+            return {ReplaceError::kRename, error};
+        }
+        // An exchange would move a folder away under the temporary's name.
+        if (S_ISDIR(there.st_mode)) return {ReplaceError::kRename, EISDIR};
+        const int old = HoldFile(folderFd_, target_, there);
+        if (RenameIn(folderFd_, temp_, target_, RENAME_EXCHANGE) == 0) {
+            oldFd_ = old;
+            placed_ = kExchanged;
+            struct stat out {};
+            if (::fstatat(folderFd_, temp_.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(out.st_mode)) {
+                // A folder came to the name after the look.
+                TakeBack();
+                return {ReplaceError::kRename, EISDIR};
+            }
+            return {};
+        }
+        error = errno;
+        if (old >= 0) ::close(old);
+        if (error == EINVAL || error == ENOSYS) return PlaceByRename();
+        if (error == ENOENT) continue;
+        return {ReplaceError::kRename, error};
+    }
+    return {ReplaceError::kRename, error};
+}
+
+ReplaceError StagedReplacement::TakeBack() {
+    switch (placed_) {
+        case kStaged:
+            return {};
+        case kRenamed:
+            return {ReplaceError::kRename, EINVAL};
+        case kExchanged:
+            if (RenameIn(folderFd_, temp_, target_, RENAME_EXCHANGE) != 0) {
+                return {ReplaceError::kRename, errno};
+            }
+            break;
+        case kCreated: {
+            // Only the file placed goes, back to the temporary's name.
+            struct stat ours {}, named {};
+            if (::fstat(fd_, &ours) != 0) return {ReplaceError::kRename, errno};
+            if (::fstatat(folderFd_, target_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+                return {ReplaceError::kRename, errno};
+            }
+            if (!SameFile(ours, named)) return {ReplaceError::kRename, ENOENT};
+            if (RenameIn(folderFd_, target_, temp_, RENAME_NOREPLACE) != 0) {
+                return {ReplaceError::kRename, errno};
+            }
+            break;
+        }
+    }
+    if (oldFd_ >= 0) ::close(oldFd_);
+    oldFd_ = -1;
+    placed_ = kStaged;
+    ::fsync(folderFd_);
+    return {};
+}
+
+void StagedReplacement::Finish() noexcept {
+    if (placed_ == kStaged) return;
+    // The new names reach the disk before the last copy of an old file goes.
+    ::fsync(folderFd_);
+    if (placed_ == kExchanged) {
+        struct stat held {}, named {};
+        // Only what was exchanged out: the old file held, or (a link, say) what nothing held.
+        if (oldFd_ < 0 ||
+            (::fstat(oldFd_, &held) == 0 &&
+             ::fstatat(folderFd_, temp_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+             SameFile(held, named))) {
+            ::unlinkat(folderFd_, temp_.c_str(), 0);
+        }
+    }
+    if (oldFd_ >= 0) ::close(oldFd_);
+    oldFd_ = -1;
+    ::close(fd_);
+    fd_ = -1;
+    placed_ = kStaged;
+    Discard();
 }
 
 ReplaceError StagedReplacement::Commit() {

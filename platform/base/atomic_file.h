@@ -64,6 +64,14 @@ struct ReplaceError {
 // a stem) until Commit renames it over the name. One dropped without a Commit removes its
 // temporary file and leaves the name as it was. Staging every file first and committing only
 // then, a failure while any of them is written changes none of them.
+//
+// Files that must all change or none put themselves in place by Place instead, one after
+// another: each exchanges places with the file it replaces, so the old file lives on under the
+// temporary's name, locked as the temporary was, until every one is in place and Finish removes
+// it; when one cannot be placed, TakeBack on those placed before it puts every old file back.
+// The lock keeps the old file from another run's removal of leftovers while it may still be
+// needed; a process killed among the exchanges leaves at every name a whole file, old or new,
+// and beside it a leftover (the other one) that the next replacement of that name removes.
 class StagedReplacement {
 public:
     StagedReplacement() = default;
@@ -78,14 +86,37 @@ public:
     // Checks options.beforeRename, renames the temporary file over the name and flushes the
     // folder; on a failure the temporary file is removed and the name is left as it was.
     ReplaceError Commit();
-    // Removes the temporary file.
+    // Removes the temporary file; one placed and not finished is taken back first.
     void Discard() noexcept;
+
+    // Checks options.beforeRename and puts the temporary file in place: exchanged with the file
+    // at the name (renameat2 with RENAME_EXCHANGE), the old file kept under the temporary's name,
+    // or, where nothing has the name, moved there by a rename that replaces nothing
+    // (RENAME_NOREPLACE). Where the file system cannot exchange (EINVAL), a plain rename
+    // replaces the old file at once, as Commit does, and cannot be taken back. A folder at the
+    // name is refused (kRename, EISDIR). On a failure (kRefused or kRename) the name and the
+    // temporary file are as they were.
+    ReplaceError Place();
+    // Whether Place put the file in place in a way TakeBack can undo.
+    bool CanTakeBack() const { return placed_ == kExchanged || placed_ == kCreated; }
+    // Undoes a Place: the old file back at the name and the new one under the temporary's name
+    // again (to be removed by Discard), or the name free again where nothing had it. A failure
+    // (kRename with the errno value; EINVAL for a plain rename) leaves both as Place left them.
+    ReplaceError TakeBack();
+    // Ends a Place once every file of the set is in place: flushes the folder, then removes the
+    // old file kept under the temporary's name.
+    void Finish() noexcept;
 
 private:
     friend ReplaceError StageFileAt(int, std::string_view, std::span<const uint8_t>,
                                     const ReplaceOptions&, StagedReplacement&);
+    enum Placed { kStaged, kExchanged, kCreated, kRenamed };
+    ReplaceError PlaceByRename();
+
     int folderFd_ = -1;  // a descriptor of its own
     int fd_ = -1;
+    int oldFd_ = -1;  // the file exchanged out, held (and locked) until Finish
+    Placed placed_ = kStaged;
     std::string temp_;
     std::string target_;
     std::function<int()> beforeRename_;

@@ -378,15 +378,28 @@ void ZFileSet::Stage(const ZBuffer& buffer, const ZString& path, bool executable
 
 void ZFileSet::Commit() {
     for (size_t i = 0; i < staged_.size(); ++i) {
-        const ko::ReplaceError failed = staged_[i]->file.Commit();
-        if (failed) {
-            // Those before it are in place; it and those after it never will be.
-            const ZString path = staged_[i]->path;
-            const size_t size = staged_[i]->size;
-            Discard();
+        const ko::ReplaceError failed = staged_[i]->file.Place();
+        if (!failed) continue;
+        // Every file placed before it goes back as it was, last first: the old file at its
+        // name, or no file where there was none.
+        std::vector<ZString> notTakenBack;
+        for (size_t j = i; j-- > 0;) {
+            if (staged_[j]->file.TakeBack()) notTakenBack.push_back(staged_[j]->path);
+        }
+        const ZString path = staged_[i]->path;
+        const size_t size = staged_[i]->size;
+        Discard();
+        try {
             ThrowIfFailed(failed, path, size);
+        } catch (ZFatalEx& ex) {
+            for (const ZString& left : notTakenBack) {
+                ex.AddWhere(__FILE__, __LINE__, "The new file stays in place: <" + left + ">");
+            }
+            throw;
         }
     }
+    // Every file is in place: only now do the old ones go.
+    for (auto& staged : staged_) staged->file.Finish();
     staged_.clear();
 }
 

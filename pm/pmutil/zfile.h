@@ -99,8 +99,9 @@ void WriteBufferToFileAt(int folderFd, const char* name, const ZString& path, co
 
 // Files written together, all or nothing (an upgrade). Stage writes each to its temporary file
 // beside its name as WriteBufferToFile does, and fails as it fails, but puts none in place;
-// Commit then renames them all into place, in the order staged. A set dropped before its Commit
-// removes the temporary files it wrote and leaves every name as it was.
+// Commit then puts them all in place, in the order staged, each by exchanging it with the file
+// it replaces, and removes the old files only when every one is in place. A set dropped before
+// its Commit removes the temporary files it wrote and leaves every name as it was.
 class ZFileSet {
 public:
     ZFileSet();
@@ -109,8 +110,11 @@ public:
     ZFileSet& operator=(const ZFileSet&) = delete;
 
     void Stage(const ZBuffer& buffer, const ZString& path, bool executable = false);
-    // A rename that fails (CantOpenFile, api "rename") leaves the files before it in place and
-    // removes the temporary files of it and of those after it.
+    // A file that cannot be put in place (CantOpenFile, api "rename", naming it) makes the
+    // files put in place before it go back as they were, and removes every temporary file: each
+    // name holds what it held before. Where the file system cannot exchange files, each is
+    // renamed over its old one, which is gone at once: a rename that fails then leaves the files
+    // before it new (and the report says which could not be taken back).
     void Commit();
     // Removes every temporary file not yet in place.
     void Discard() noexcept;

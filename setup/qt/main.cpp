@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "pm/pmutil/zlog.h"
+#include "setup/install.h"
 #include "setup/payload.h"
 #include "setup/qt/qt_setup_env.h"
 #include "setup/qt/setup_main.h"
 
 int main(int argc, char** argv) {
+    // First of all, so that no write of the run (its log, its files) can end it without a word.
+    setup::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(setup::SetupIcon());
     ZOpenSetupLog(ZDefaultLogPath());  // without a log the installation goes on

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -24,6 +30,7 @@
 #include "platform/base/testing/file_size_limit.h"
 #include "pm/pmutil/testing/pmutil_testing.h"
 #include "pm/pmutil/zexcept.h"
+#include "pm/pmutil/zlog.h"
 #include "setup/install.h"
 #include "setup/testing/fake_setup_env.h"
 
@@ -414,8 +421,9 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     return out;
 }
 
-// Every file of a payload made new, and the one at `failing` too large to be written past the
-// file-size limit below.
+// Every file of a payload made new, and the one at `failing` (if any) too large to be written
+// past the file-size limit below.
+constexpr size_t kNoneTooLarge = SIZE_MAX;
 void MakeUpgrade(TestPayload& payload, size_t failing) {
     for (size_t i = 0; i < payload.contents.size(); ++i) {
         payload.contents[i] += i == failing ? std::string(200000, '#') : "-new";
@@ -448,36 +456,226 @@ TEST_F(InstallTest, AnUpgradeOnAFullDiskKeepsTheInstalledFiles) {
     EXPECT_EQ(ModeOf(dest / "korvell"), 0755u);
 }
 
+// An installed file made immutable (chattr +i), which no one may rename or replace, until the
+// holder goes; only root may set it, and only where the file system has the attribute.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        set_ = fd_ >= 0 && SetFlag(true);
+    }
+    ~ImmutableFile() {
+        if (set_) SetFlag(false);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    bool SetFlag(bool on) {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_;
+    bool set_ = false;
+};
+
+// Whether this thread may pass over the rule of a sticky folder (CAP_FOWNER, which root has),
+// turned off and on again in its effective rights.
+bool SetRightOverOthersFiles(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    const __u32 bit = 1u << CAP_FOWNER;
+    data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// The folder made sticky (as /tmp is: only the owner of a file, or of the folder, may rename it)
+// and given to another user with one of its files, and this thread without the right to pass
+// over that, until the holder goes: the file's rename is refused. Only root can set it up.
+class StickyFolderWithAnothersFile {
+public:
+    StickyFolderWithAnothersFile(const fs::path& folder, const fs::path& file)
+        : folder_(folder), file_(file), mode_(ModeOf(folder)) {
+        constexpr uid_t kOther = 65534;
+        active_ = ::geteuid() == 0 && ::chown(folder.c_str(), kOther, kOther) == 0 &&
+                  ::chmod(folder.c_str(), mode_ | S_ISVTX) == 0 &&
+                  ::chown(file.c_str(), kOther, kOther) == 0 && SetRightOverOthersFiles(false);
+    }
+    ~StickyFolderWithAnothersFile() {
+        if (active_) SetRightOverOthersFiles(true);
+        if (::geteuid() != 0) return;
+        (void)!::chown(file_.c_str(), 0, 0);
+        (void)!::chown(folder_.c_str(), 0, 0);
+        ::chmod(folder_.c_str(), mode_);
+    }
+    StickyFolderWithAnothersFile(const StickyFolderWithAnothersFile&) = delete;
+    StickyFolderWithAnothersFile& operator=(const StickyFolderWithAnothersFile&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    fs::path folder_;
+    fs::path file_;
+    mode_t mode_;
+    bool active_ = false;
+};
+
 // An upgrade that cannot write its first file, one in the middle or its last (a fake of a full
-// disk: the file-size limit, as any user): every installed file stays old, byte for byte with its
-// mode, nothing is left beside them, and the report names the file that could not be written.
-TEST_F(InstallTest, AnUpgradeThatCannotWriteAFileKeepsEveryInstalledFile) {
+// disk: the file-size limit, as any user), or cannot put it in place by its exchange (an
+// installed file made immutable, or one of another user in a sticky folder; both need root):
+// every installed file stays old, byte for byte with its mode, nothing is left beside them, and
+// the report names the file.
+TEST_F(InstallTest, AnUpgradeThatCannotWriteOrPlaceAFileKeepsEveryInstalledFile) {
     const fs::path dest = Dest();
     ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
     const auto before = Tree(dest);
     ASSERT_EQ(before.size(), 17u);
-    for (const size_t failing : {size_t{0}, size_t{8}, size_t{16}}) {
-        test_ = TestPayload();
-        const fs::path file = dest / test_.names[failing];
-        SCOPED_TRACE(file.string());
-        MakeUpgrade(test_, failing);
-        env_.boxes.clear();
-        page_ = RecordingPage();
-        InstallOutcome outcome = InstallOutcome::Completed;
-        {
-            ko::testing::FileSizeLimit limit(65536);
-            ASSERT_TRUE(limit.Active());
-            outcome = Install(dest.string()).outcome;
+    enum How { kTooLarge, kImmutable, kSticky };
+    const struct {
+        How how;
+        const char* what;
+        const char* code;
+        const char* cause;
+    } failures[] = {
+        {kTooLarge, "a write past the file-size limit", "ERROR [Unexpected]",
+         "\nwrite rc=27: File too large"},
+        {kImmutable, "an immutable file", "ERROR [CantOpenFile]",
+         "\nrename rc=1: Operation not permitted"},
+        {kSticky, "another user's file in a sticky folder", "ERROR [CantOpenFile]",
+         "\nrename rc=1: Operation not permitted"},
+    };
+    for (const auto& failure : failures) {
+        for (const size_t failing : {size_t{0}, size_t{8}, size_t{16}}) {
+            test_ = TestPayload();
+            const fs::path file = dest / test_.names[failing];
+            SCOPED_TRACE(std::string(failure.what) + ": " + file.string());
+            MakeUpgrade(test_, failure.how == kTooLarge ? failing : kNoneTooLarge);
+            env_.boxes.clear();
+            page_ = RecordingPage();
+            InstallOutcome outcome = InstallOutcome::Completed;
+            if (failure.how == kTooLarge) {
+                ko::testing::FileSizeLimit limit(65536);
+                ASSERT_TRUE(limit.Active());
+                outcome = Install(dest.string()).outcome;
+            } else if (failure.how == kImmutable) {
+                ImmutableFile immutable(file);
+                if (!immutable.Set()) {
+                    std::cout << "[ NOTE     ] no immutable file here (needs root and a file "
+                                 "system with the attribute): "
+                              << failure.what << " not tried\n";
+                    break;
+                }
+                outcome = Install(dest.string()).outcome;
+            } else {
+                StickyFolderWithAnothersFile folder(dest, file);
+                if (!folder.Active()) {
+                    std::cout << "[ NOTE     ] needs root: " << failure.what << " not tried\n";
+                    break;
+                }
+                outcome = Install(dest.string()).outcome;
+            }
+            EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
+            ExpectOneError("using Windows 2000, 2003, or XP", failure.code);
+            if (!env_.boxes.empty()) {
+                const std::string& text = env_.boxes[0].text;
+                EXPECT_NE(text.find(failure.cause), std::string::npos) << text;
+                EXPECT_NE(text.find("<" + file.string() + ">"), std::string::npos) << text;
+            }
+            EXPECT_EQ(page_.major, "Copying Files...");
+            EXPECT_FALSE(page_.completed);
+            EXPECT_EQ(Tree(dest), before);
         }
-        EXPECT_EQ(outcome, InstallOutcome::FilesFailed);
-        ExpectOneError("using Windows 2000, 2003, or XP", "ERROR [Unexpected]");
-        if (!env_.boxes.empty()) {
-            EXPECT_NE(env_.boxes[0].text.find("File <" + file.string() + ">"), std::string::npos)
-                << env_.boxes[0].text;
-        }
-        EXPECT_FALSE(page_.completed);
-        EXPECT_EQ(Tree(dest), before);
     }
+}
+
+// What a run in a child process said, and how the child ended.
+struct ChildRun {
+    int status = 0;
+    std::string said;
+};
+
+ChildRun RunInChild(const std::function<std::string()>& run) {
+    ChildRun result;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const std::string said = run();
+        size_t done = 0;
+        while (done < said.size()) {
+            const ssize_t n = ::write(pipeFds[1], said.data() + done, said.size() - done);
+            if (n <= 0) ::_exit(2);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+        result.said.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    if (child > 0) ::waitpid(child, &result.status, 0);
+    return result;
+}
+
+// A write past the file-size limit (`ulimit -f`) is an error, not the end of the program: in a
+// process whose signal for it has its default action (as a shell leaves it), setup's start makes
+// an upgrade whose new Ko does not fit under the limit show message B naming the file and log
+// it; the page stays at the files as a full disk leaves it, and every installed file stays old,
+// with nothing beside them.
+TEST_F(InstallTest, AWritePastTheFileSizeLimitIsAnErrorNotADeath) {
+    const fs::path dest = Dest();
+    ASSERT_EQ(Install(dest.string()).outcome, InstallOutcome::Completed);
+    const auto before = Tree(dest);
+    MakeUpgrade(test_, 0);
+    env_.boxes.clear();
+    page_ = RecordingPage();
+    const fs::path log = root_ / "state/korvell2/setup.log";
+    const ChildRun run = RunInChild([&] {
+        struct rlimit none {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 65536;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        setup::IgnoreFileSizeSignal();  // as the program does first
+        ZOpenSetupLog(log.string());
+        const InstallOutcome outcome = Install(dest.string()).outcome;
+        ZLog::CloseFile();
+        std::string said = std::to_string(static_cast<int>(outcome)) + "|" + page_.major + "|" +
+                           page_.minor + "|" + (page_.completed ? "completed" : "not completed");
+        for (const auto& box : env_.boxes) said += "|" + box.caption + "|" + box.text;
+        return said;
+    });
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << (WIFSIGNALED(run.status) ? "killed by signal " + std::to_string(WTERMSIG(run.status))
+                                    : "status " + std::to_string(run.status));
+    const std::string page = std::to_string(static_cast<int>(InstallOutcome::FilesFailed)) +
+                             "|Copying Files...|korvell|not completed|Error Detected|";
+    EXPECT_EQ(run.said.substr(0, page.size()), page) << run.said;
+    const std::string text = run.said.substr(std::min(page.size(), run.said.size()));
+    EXPECT_EQ(text.rfind("An error occurred while installing Korvell\nIf you are using Windows 2000, "
+                         "2003, or XP",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("|Error Detected|"), std::string::npos) << "a second box: " << text;
+    const std::string named = "File <" + (dest / "korvell").string() + ">";
+    for (const std::string& part : {std::string("\nwrite rc=27: File too large"), "\n" + named}) {
+        EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+    const std::string logged = ReadAll(log);
+    EXPECT_NE(logged.find("|E|Installation failed:"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(named), std::string::npos) << logged;
+    EXPECT_EQ(Tree(dest), before);
 }
 
 // A link where the menu's folder belongs: the installation stops with message C and writes
@@ -524,30 +722,19 @@ TEST_F(InstallTest, ALinkInAnyMenuOrIconFolderStopsBeforeAnyOfThemIsWritten) {
     }
 }
 
-// A run killed while it writes a file leaves the temporary files of that file and of those
-// before it beside their names, and no file in place; the next run removes them, and leaves
-// another program's file and the file of a write still running alone.
+// A run killed while it writes its files leaves the temporary files of those it wrote beside
+// their names, and no file in place; the next run removes them, and leaves another program's
+// file and the file of a write still running alone.
 TEST_F(InstallTest, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
-    test_.contents[10] = std::string(200000, 'S');  // demo-1.sho, past the size that kills
-    test_.blocks[10] = setup_testing::Block(test_.contents[10]);
-    test_.Rebuild();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Writing past the file-size limit kills the process, as kill -9 would, mid-write.
-        struct rlimit none {0, 0};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::signal(SIGXFSZ, SIG_DFL);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 65536;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+    const ChildRun killed = RunInChild([&] {
+        // Killed (kill -9) in the first pause after the eleventh file (demo-1.sho) is written.
+        env_.onSleep = [pauses = 0]() mutable {
+            if (++pauses == 10 * 11 + 1) ::raise(SIGKILL);
+        };
         Install(Dest().string());
-        ::_exit(0);  // not reached
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        return std::string("not killed");
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL) << killed.status;
     auto hidden = [&] {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(Dest()))

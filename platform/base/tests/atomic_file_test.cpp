@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,6 +166,87 @@ TEST_F(AtomicFileTest, TheTemporaryFileIsNamedAsAsked) {
     EXPECT_EQ(FolderOfPath("/a"), "/");
     EXPECT_EQ(FolderOfPath("/x/y/a"), "/x/y");
     EXPECT_EQ(NameOfPath("/x/y/a"), "a");
+}
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Files placed together: each exchanges places with its old file, which lives on under the
+// temporary's name, locked, so that another run's removal of leftovers leaves it; TakeBack puts
+// every old file back and frees a name that had none, Finish removes the old files. A process
+// killed among the exchanges leaves a whole file at every name, old or new, and the other one
+// beside it, which the next replacement of the name removes.
+TEST_F(AtomicFileTest, FilesPlacedTogetherByExchangesCanBeTakenBack) {
+    ReplaceOptions options;
+    options.lockedStem = "set";
+    options.mode = 0644;
+    const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    auto otherRunCleans = [&] {
+        for (const char* name : {"a", "b", "c"}) RemoveLeftoverTemporaries(folder, LockedTemporaryPrefix("set", name));
+    };
+    std::ofstream(dir_ / "a") << "old a";
+    std::ofstream(dir_ / "c") << "old c";  // b: nothing there
+    {
+        StagedReplacement a, b;
+        ASSERT_FALSE(StageFileAtomically(dir_ / "a", Bytes("new a"), options, a));
+        ASSERT_FALSE(StageFileAtomically(dir_ / "b", Bytes("new b"), options, b));
+        EXPECT_FALSE(a.Place());
+        EXPECT_FALSE(b.Place());
+        EXPECT_TRUE(a.CanTakeBack() && b.CanTakeBack());
+        EXPECT_EQ(Read(dir_ / "a"), "new a");
+        EXPECT_EQ(Read(dir_ / "b"), "new b");
+        otherRunCleans();
+        EXPECT_EQ(Entries(), 4u);  // a, b, c and a's old file
+        EXPECT_FALSE(b.TakeBack());
+        EXPECT_FALSE(a.TakeBack());
+        EXPECT_EQ(Read(dir_ / "a"), "old a");
+        EXPECT_FALSE(fs::exists(dir_ / "b"));
+    }
+    EXPECT_EQ(Entries(), 2u);
+    {
+        StagedReplacement a;
+        ASSERT_FALSE(StageFileAtomically(dir_ / "a", Bytes("new a"), options, a));
+        EXPECT_FALSE(a.Place());
+        a.Finish();
+        EXPECT_EQ(Read(dir_ / "a"), "new a");
+        EXPECT_EQ(Mode(dir_ / "a"), 0644u);
+        EXPECT_EQ(Entries(), 2u);
+    }
+
+    // Killed after two of three exchanges.
+    for (const char* name : {"a", "b", "c"}) std::ofstream(dir_ / name) << "old " << name;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StagedReplacement staged[3];
+        int placed = 0;
+        for (const char* name : {"a", "b", "c"}) {
+            if (StageFileAtomically(dir_ / name, Bytes(std::string("new ") + name), options, staged[placed])) ::_exit(1);
+            ++placed;
+        }
+        if (staged[0].Place() || staged[1].Place()) ::_exit(1);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(Read(dir_ / "a"), "new a");
+    EXPECT_EQ(Read(dir_ / "b"), "new b");
+    EXPECT_EQ(Read(dir_ / "c"), "old c");
+    std::vector<std::string> beside;  // the other version of each
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (e.path().filename().string()[0] == '.') beside.push_back(Read(e.path()));
+    }
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"new c", "old a", "old b"}));
+    for (const char* name : {"a", "b", "c"}) {
+        EXPECT_FALSE(ReplaceFileAtomically(dir_ / name, std::string("new ") + name, options));
+        EXPECT_EQ(Read(dir_ / name), std::string("new ") + name);
+    }
+    EXPECT_EQ(Entries(), 3u);
+    ::close(folder);
 }
 
 // The start of a file: at most the bytes asked, and whether they were the whole file. A sparse

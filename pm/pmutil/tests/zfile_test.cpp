@@ -389,8 +389,8 @@ TEST_F(ZFileTest, WriteBufferToFileReplacesWhole) {
 }
 
 // A set puts no file in place before its Commit; one dropped leaves every name as it was. A
-// rename that fails at Commit (a folder made at a name meanwhile) leaves the files before it new,
-// that name and those after it as they were, and no temporary file.
+// file that cannot be put in place at Commit (a folder made at its name meanwhile) makes those
+// put in place before it go back: every name as it was, with its mode, and no temporary file.
 TEST_F(ZFileTest, AFileSetIsPutInPlaceOnlyByItsCommit) {
     const char* names[] = {"a", "b", "c"};
     for (const char* name : names) WriteText(dir_ / name, "old");
@@ -424,8 +424,8 @@ TEST_F(ZFileTest, AFileSetIsPutInPlaceOnlyByItsCommit) {
         EXPECT_NE(ex.Format().find("<" + P("b") + ">"), ZString::npos);
     }
     EXPECT_EQ(files.Size(), 0u);
-    EXPECT_EQ(ReadAll(dir_ / "a"), "new");
-    EXPECT_EQ(ModeOf(dir_ / "a"), 0755u);
+    EXPECT_EQ(ReadAll(dir_ / "a"), "old");
+    EXPECT_EQ(ModeOf(dir_ / "a"), 0600u);
     EXPECT_EQ(ReadAll(dir_ / "c"), "old");
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c"}));
     fs::remove_all(dir_ / "b");

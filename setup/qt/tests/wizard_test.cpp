@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -923,6 +925,38 @@ TEST_F(WizardTest, TheProgramStartsAndLogsItsRun) {
     EXPECT_TRUE(std::regex_match(ReadAll(log), std::regex(R"(\d{3}   \|\d{4}\|\d{6}\.\d{3}\|        \|0\|-{45}\n)")))
         << ReadAll(log);
     EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+}
+
+// The program lives through a write past its file-size limit from its start, with the limit's
+// signal at its default action as a shell leaves it: its run's log line, written to a log that
+// the line takes past the limit, stops at the limit, and the program waits in its window.
+TEST_F(WizardTest, TheProgramLivesThroughAWritePastTheFileSizeLimit) {
+    constexpr rlim_t kLimit = 65536;
+    const fs::path log = root_ / "state/korvell2/setup.log";
+    fs::create_directories(log.parent_path());
+    std::ofstream(log) << std::string(kLimit - 10, '-');
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_STATE_HOME", QString::fromStdString((root_ / "state").string()));
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(SETUP_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 400 && fs::file_size(log) < kLimit; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(fs::file_size(log), kLimit);
+    program.waitForFinished(300);  // the signal would end it at once
+    EXPECT_EQ(program.state(), QProcess::Running) << "exit status " << program.exitStatus();
     program.kill();
     program.waitForFinished(10000);
 }
