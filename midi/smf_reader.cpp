@@ -226,12 +226,10 @@ int ReadTrackEvent(const MidiFileHandle& h, TrackReadState& t, MidiEvent& e, uin
     }
 }
 
-// Whether four bytes can be a chunk's type: letters, digits or blanks.
+// Whether four bytes can be a chunk's type: printable ASCII, blanks and punctuation included
+// ("X-RM", "cue_", "~~~~" name chunks as well as "MTrk" does).
 bool IsChunkType(const uint8_t* p) {
-    return std::all_of(p, p + 4, [](uint8_t c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == ' ';
-    });
+    return std::all_of(p, p + 4, [](uint8_t c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 enum class ChunkWalk {

@@ -251,6 +251,19 @@ TEST_F(SongTest, TracksAreFoundByTheirChunkLengths) {
     foreign += test::Chunk("MTrk", twoNotes.v);
     foreign += test::Chunk("XFKM", ByteVec{'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0x90, 0x30, 0x40});
     foreign += test::Chunk("MTrk", lead.v);
+    // The song of the first row with a chunk of another type before its first track or between
+    // its tracks, the chunk's length given or its own.
+    auto withChunk = [&](const char* type, bool first, uint32_t length = 0) {
+        const ByteVec data{'c', 'u', 'e', ' ', 0x00, 0x7F, 0xFF};
+        const ByteVec chunk =
+            test::Chunk(type, data, length ? length : static_cast<uint32_t>(data.size()));
+        ByteVec f = test::Header(1, 2, 96);
+        if (first) f += chunk;
+        f += test::Chunk("MTrk", named.v);
+        if (!first) f += chunk;
+        f += test::Chunk("MTrk", lead.v);
+        return f;
+    };
 
     struct Case {
         const char* name;
@@ -274,6 +287,23 @@ TEST_F(SongTest, TracksAreFoundByTheirChunkLengths) {
          480},
         {"an unknown chunk between the tracks, itself holding MTrk", foreign, 0,
          {twoNotesEvents, leadEvents}, 480},
+        // Any four bytes from 0x20 to 0x7E name a chunk: the song reads as without it.
+        {"a chunk \"X-RM\" between the tracks", withChunk("X-RM", false), 0,
+         {namedEvents, leadEvents}, 480},
+        {"a chunk \"cue_\" between the tracks", withChunk("cue_", false), 0,
+         {namedEvents, leadEvents}, 480},
+        {"a chunk \"~~~~\" between the tracks", withChunk("~~~~", false), 0,
+         {namedEvents, leadEvents}, 480},
+        {"a chunk \" !/@\" before the first track", withChunk(" !/@", true), 0,
+         {namedEvents, leadEvents}, 480},
+        // Only other bytes, or a length past the file's end, are damage: the next track is then
+        // searched for by its tag, here found in the first track's name, which ends that track.
+        {"a chunk type holding 7F (damaged)", withChunk("X\x7FRM", false), 0,
+         {{}, {"2328 128 60 0 0"}}, 2328},
+        {"a chunk type holding 1F (damaged)", withChunk("X\x1FRM", false), 0,
+         {{}, {"2328 128 60 0 0"}}, 2328},
+        {"a chunk running past the file's end (damaged)", withChunk("X-RM", false, 4096), 0,
+         {{}, {"2328 128 60 0 0"}}, 2328},
         {"a first length too short (damaged)", withLengths(8), 0,
          {{"0 144 60 100 0", "120 128 60 0 0"}, leadEvents}, 480},
         {"a first length too long (damaged)",
