@@ -1,13 +1,16 @@
 // The song clock and the output: one sync period with sixteen tracks' events due, merging a long
-// song of sixteen tracks, the timer thread's schedule over a minute of real periods, and the
-// processor time the sync's timer takes while a song plays and while none does.
+// song of sixteen tracks, the timer thread's schedule over a minute of real periods, the
+// processor time the sync's timer takes while a song plays and while none does, and a song as
+// fast as a tempo event can make it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -236,6 +239,87 @@ void BM_SyncTimerProcessorTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncTimerProcessorTime)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A song whose tempo event says a microsecond a quarter note (at 192 ticks a quarter), played as
+// the field view plays it: the sync on its own thread timer, the output refilled on this thread,
+// for KO_FAST_SONG_SECONDS (5 by default). clocks is what the device was sent, clocks_per_period
+// their number over the periods run, cpu_pct the process's processor time (the timer's and the
+// refills') in percent of one core.
+void BM_OneMicrosecondSongPlays(benchmark::State& state) {
+    const char* env = std::getenv("KO_FAST_SONG_SECONDS");
+    const int seconds = env ? std::max(1, std::atoi(env)) : 5;
+    class ClockCounter : public IMidiSink {
+    public:
+        explicit ClockCounter(std::shared_ptr<std::atomic<uint64_t>> clocks)
+            : m_clocks(std::move(clocks)) {}
+        void SendShort(uint32_t message) override {
+            if (message == kMidiClock) m_clocks->fetch_add(1, std::memory_order_relaxed);
+        }
+        void Reset() override {}
+
+    private:
+        std::shared_ptr<std::atomic<uint64_t>> m_clocks;
+    };
+    class CountingCatalog : public NullCatalog {
+    public:
+        std::unique_ptr<IMidiSink> Open(int) override { return std::make_unique<ClockCounter>(clocks); }
+        std::shared_ptr<std::atomic<uint64_t>> clocks = std::make_shared<std::atomic<uint64_t>>(0);
+    };
+    // The music lasts 40 million ticks: longer than the play at 65,535 ticks a period.
+    test::TrackBytes track;
+    track.tempo(0, 1);
+    for (int i = 0; i < 40; ++i) {
+        track.on(i == 0 ? 0 : 1000000, static_cast<uint8_t>(40 + i), 90);
+        track.off(96, static_cast<uint8_t>(40 + i));
+    }
+    using test::operator+=;
+    test::ByteVec bytes = test::Header(0, 1, 192);
+    bytes += test::Chunk("MTrk", track.end().v);
+
+    for (auto _ : state) {
+        CountingCatalog devices;
+        CPostQueue queue;
+        CSongSync sync;
+        CMidiOut out;
+        sync.Create(queue);
+        sync.Open(0, 10);
+        out.Create(queue);
+        out.SetSync(&sync);
+        out.Open(0, kProgramMidiOutFlags);
+        CMidiFile file;
+        file.OpenMemory(bytes, 'r', 1);
+        CMidiTrack songTrack;
+        file.AddTrack(&songTrack);
+        out.AttachTrack(&songTrack);
+        PrepareSongRead(0);
+        file.ReadAll();
+        sync.SetTempo(500000);
+        out.Start();
+        const double before = ProcessCpuSeconds();
+        sync.Start();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end && sync.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            queue.Dispatch();
+        }
+        const double cpu = ProcessCpuSeconds() - before;
+        uint32_t ms = 0;
+        {
+            std::lock_guard<std::recursive_mutex> guard(sync.GetHandle()->lock);
+            ms = sync.GetHandle()->msRun;
+        }
+        sync.Stop();
+        queue.Dispatch();
+        const double clocks = static_cast<double>(devices.clocks->load());
+        state.counters["clocks"] = clocks;
+        state.counters["clocks_per_period"] = ms ? clocks / (ms / 10.0) : 0.0;
+        state.counters["cpu_s"] = cpu;
+        state.counters["cpu_pct"] = 100.0 * cpu / seconds;
+        songTrack.Free();
+        PrepareSongRead(0);
+    }
+}
+BENCHMARK(BM_OneMicrosecondSongPlays)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ko

@@ -235,10 +235,13 @@ void CKoView::OnAnimationTick() {
 
 void CKoView::OnMidiBeat(int beatNumber) {
     if (m_bActive && m_pDocument) {
+        CKoDoc& doc = *m_pDocument;
         int begin = 0, steps = 0;
-        if (!m_pDocument->GetSongAtStep(m_pDocument->m_nCurrentStep, begin, steps).empty()) {
-            const int64_t step = int64_t{begin} + beatNumber;
-            m_pDocument->SetCurrentStep(static_cast<int>(std::clamp<int64_t>(step, 0, INT_MAX)));
+        if (!doc.GetSongAtStep(doc.m_nCurrentStep, begin, steps).empty()) {
+            // At most to the step after the range, where the song's beats one by one take the
+            // show: a song faster than a beat a period hands over many beats at once.
+            const int64_t step = int64_t{begin} + std::min<int64_t>(beatNumber, steps);
+            doc.SetCurrentStep(static_cast<int>(std::clamp<int64_t>(step, 0, INT_MAX)));
         }
     }
     Playback::PostAnimationTick(*this);
@@ -314,6 +317,7 @@ bool CKoView::PlayMidiFile(const std::string& path, int offset) {
     }
     sync->m_nBeatCount = 0;
     sync->m_nBeatNumber = offset;
+    sync->m_nSongBeats = beats;
     g_songEndTickCount = 0;
     // The output's queue is filled before the clock starts, so the first period finds music.
     out->Start();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "midi/devices/recording_device.h"
@@ -46,6 +47,17 @@ const char* BatchWithinSize(const CMidiOut& out) {
     return nullptr;
 }
 
+// One timer period and what it posted; the device is sent at most one beat's clocks.
+const char* Period(Player& p) {
+    p.devices.log->Clear();
+    p.timers.Fire();
+    const std::vector<std::string> sent = p.devices.log->Lines();
+    if (std::count(sent.begin(), sent.end(), "F8") > static_cast<long>(kMaxClocksPerPeriod))
+        return "more clocks in a period than a beat's";
+    p.queue.Dispatch();
+    return nullptr;
+}
+
 }  // namespace
 
 const char* CheckMidiQueueInput(const uint8_t* data, size_t size) {
@@ -69,8 +81,7 @@ const char* CheckMidiQueueInput(const uint8_t* data, size_t size) {
     if (const char* problem = BatchWithinSize(*p.out)) return problem;
     p.sync->Start();
     for (int i = 0; i < kMaxPeriods && p.sync->IsRunning(); ++i) {
-        p.timers.Fire();
-        p.queue.Dispatch();
+        if (const char* problem = Period(p)) return problem;
         if (const char* problem = BatchWithinSize(*p.out)) return problem;
     }
     p.sync->Stop();
@@ -80,8 +91,7 @@ const char* CheckMidiQueueInput(const uint8_t* data, size_t size) {
     p.out->Start();
     p.sync->Start();
     for (int i = 0; i < 20 && p.sync->IsRunning(); ++i) {
-        p.timers.Fire();
-        p.queue.Dispatch();
+        if (const char* problem = Period(p)) return problem;
     }
     p.sync->Stop();
     p.queue.Dispatch();

@@ -9,8 +9,8 @@
 namespace ko::fuzz {
 
 // Null when the song was refused by the reader, or played and stopped soundly: every batch
-// merged in time order within its size, the queue stopped with the clock; otherwise what went
-// wrong.
+// merged in time order within its size, at most a beat's clocks a period, the queue stopped
+// with the clock; otherwise what went wrong.
 const char* CheckMidiQueueInput(const uint8_t* data, size_t size);
 
 }  // namespace ko::fuzz

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -494,6 +495,52 @@ TEST_F(PlaybackFixture, AStoredDeviceThatIsNotPresentOpensTheMapper) {
     view->OnAnimateStart();
     EXPECT_TRUE(doc.m_bSongPlaying);
     EXPECT_EQ(devices.opened.back(), kMidiMapper);
+}
+
+// A tempo event may say a microsecond a quarter note: each period then sends at most a beat's
+// 24 clocks and hands the show every beat that passed at once, up to the song's last. The show
+// leaves the song's range where the same song at 120 a minute leaves it, and the song is started
+// once.
+TEST_F(PlaybackFixture, AFastSongsClockIsBoundedAndItsBeatsLeaveTheShowWhereASlowOnesDo) {
+    struct Case {
+        uint32_t tempo;
+        int clocks;  // sent while the song played
+    };
+    const Case cases[] = {
+        {500000, 11 * 24},  // 24 a beat, until the show leaves the range after the 11th beat
+        {1, 2 * 24},        // the period that plays every note, and the one that finds them played
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tempo);
+        doc.m_songs = {"0 12 " + Write("song.mid", Song(12, 192, 1, c.tempo))};
+        doc.m_nCurrentStep = 0;
+        devices.log->Clear();
+        view->OnAnimateStart();
+        ASSERT_TRUE(doc.m_bSongPlaying);
+        int periods = 0, mostClocks = 0, clocks = 0, starts = 0;
+        while (view->SongSync()->IsRunning() && periods < 1000) {
+            const Texts before = devices.log->Lines();
+            starts += static_cast<int>(std::count(before.begin(), before.end(), "FA"));
+            devices.log->Clear();
+            timers.Fire();
+            const Texts sent = devices.log->Lines();
+            const int n = static_cast<int>(std::count(sent.begin(), sent.end(), "F8"));
+            mostClocks = std::max(mostClocks, n);
+            clocks += n;
+            host.midi.m_queue.Dispatch();
+            DeliverTicks();
+            if (++periods % 50 == 0) TimerTick();  // the show's timer at 120 a minute
+        }
+        EXPECT_LE(mostClocks, 24);
+        EXPECT_EQ(clocks, c.clocks);
+        EXPECT_EQ(doc.m_nCurrentStep, 13);  // a beat took it to step 12, the tick on
+        EXPECT_EQ(status.Pane(0), "Step: 13");
+        TimerTick();  // the end of the song is noticed
+        EXPECT_FALSE(doc.m_bSongPlaying);
+        const Texts after = devices.log->Lines();
+        EXPECT_EQ(starts + std::count(after.begin(), after.end(), "FA"), 1);
+        view->OnAnimateStop();
+    }
 }
 
 TEST_F(PlaybackFixture, TheEndOfTheMusicAndTheEndOfTheRangeStopTheSong) {

@@ -331,13 +331,17 @@ void SyncTick(SyncState* sync) {
     sync->beatAccumulator += ticks;
     sync->clockAccumulator += ticks;
 
+    // At most one beat a period, and at most the clocks of one beat: a song faster than one
+    // beat a period (6,000 a minute at 10 ms) hands over every whole beat that passed in one
+    // message, and its clock runs at that pace, the clocks past it dropped. Its events still go
+    // out by its own clock.
     if (sync->beatAccumulator >= sync->resolution) {
-        sync->window.Post(WM_SYNC_BEAT, reinterpret_cast<uintptr_t>(sync));
-        sync->beatAccumulator -= sync->resolution;
+        sync->window.Post(WM_SYNC_BEAT, sync->beatAccumulator / sync->resolution);
+        sync->beatAccumulator %= sync->resolution;
     }
     uint32_t clocks = 0;
     if (sync->mode == 0) {
-        clocks = sync->clockAccumulator / sync->ticksPerClock;
+        clocks = std::min(sync->clockAccumulator / sync->ticksPerClock, kMaxClocksPerPeriod);
         sync->clockAccumulator %= sync->ticksPerClock;
     }
 

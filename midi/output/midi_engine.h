@@ -34,7 +34,8 @@ constexpr uintptr_t kMidiErrorTempo = 30;   // tempo 0
 inline bool IsMidiError(uintptr_t handle) { return handle < 33; }
 
 // Posted messages.
-constexpr int WM_SYNC_BEAT = 0x5452;       // lparam: the sync record
+constexpr int WM_SYNC_BEAT = 0x5452;       // lparam: the number of beats (1 but for a song
+                                           // faster than a beat a period)
 constexpr int WM_SYNC_END = 0x5457;
 constexpr int WM_MIDIOUT_REFILL = 0x5453;  // lparam: the output record
 constexpr int WM_MIDIOUT_META = 0x546D;    // + the meta type; lparam: the three data bytes
@@ -60,6 +61,9 @@ constexpr uint8_t kMidiClock = 0xF8;
 constexpr uint8_t kMidiStart = 0xFA;
 constexpr uint8_t kMidiStop = 0xFC;
 constexpr uint8_t kControllerAllNotesOff = 123;
+
+// The most MIDI clocks a period sends each clocked output: one beat's 24.
+constexpr uint32_t kMaxClocksPerPeriod = 24;
 
 struct SyncState;
 

@@ -1,6 +1,7 @@
 #include "midi/output/midi_out.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -238,18 +239,24 @@ uint32_t CMidiSync::BpmToTempo(double bpm) {
     return static_cast<uint32_t>(tempo);
 }
 
-void CMidiSync::OnPosted(int message, uintptr_t) {
+void CMidiSync::OnPosted(int message, uintptr_t lparam) {
     if (message == WM_SYNC_BEAT)
-        OnBeat();
+        OnBeat(static_cast<int>(std::min<uintptr_t>(lparam, INT_MAX)));
     else if (message == WM_SYNC_END)
         OnSyncEnd();
 }
 
 // ---- CSongSync
 
-void CSongSync::OnBeat() {
-    ++m_nBeatCount;
-    ++m_nBeatNumber;
+void CSongSync::OnBeat(int beats) {
+    const auto add = [beats](int& counter, int64_t most) {
+        counter = static_cast<int>(std::min<int64_t>(int64_t{counter} + beats, most));
+    };
+    add(m_nBeatCount, INT_MAX);
+    // The song's last beat is handed over once: what the clock of a song faster than a beat a
+    // period counts past the song's end is none of its beats.
+    if (m_nSongBeats > 0 && m_nBeatNumber >= m_nSongBeats) return;
+    add(m_nBeatNumber, m_nSongBeats > 0 ? m_nSongBeats : INT_MAX);
     if (m_pView) m_pView->OnMidiBeat(m_nBeatNumber);
 }
 

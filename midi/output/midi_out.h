@@ -134,7 +134,9 @@ public:
     bool IsRunning() const { return m_bRunning; }
     SyncState* GetHandle() const { return m_hSync; }
 
-    virtual void OnBeat() {}
+    // `beats` whole beats have passed since the last call: 1, unless the song runs faster than
+    // a beat a period.
+    virtual void OnBeat(int beats) {}
     virtual void OnSyncEnd() {}
 
     void OnPosted(int message, uintptr_t lparam) override;
@@ -157,14 +159,16 @@ public:
 
 class CSongSync : public CMidiSync {
 public:
-    // Beat count and beat number + 1, then the view takes the beat number (a sync whose view
-    // has gone takes the beat and tells no one).
-    void OnBeat() override;
+    // Beat count and beat number + the beats, the number up to the song's length, then the view
+    // takes the beat number (a sync whose view has gone takes the beat and tells no one). A
+    // beat past the song's last is not handed over.
+    void OnBeat(int beats) override;
     // The song has ended: the sync stops.
     void OnSyncEnd() override;
 
     int m_nBeatCount = 0;
     int m_nBeatNumber = 0;
+    int m_nSongBeats = 0;  // the song's length in beats, the most the number counts (0: any)
     IMidiBeatTarget* m_pView = nullptr;  // cleared by the view when it goes
     int m_nReserved = 0;
 };

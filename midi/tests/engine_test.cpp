@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,12 +92,51 @@ TEST_F(EngineTest, OneSecondAt120BpmIsTwoBeatsAnd48Clocks) {
     EXPECT_EQ(devices.log->Lines().front(), "FA");
 }
 
-TEST_F(EngineTest, AtMostOneBeatIsPostedPerPeriod) {
-    SetSyncResolution(sync, 24);
-    SetSyncTempo(sync, 1000);  // a quarter note a millisecond: ten beats' worth a period
-    StartSync(sync);
-    Tick(10);
-    EXPECT_EQ(syncWindow.Count(WM_SYNC_BEAT), 10);
+// However fast the song, a period posts at most one beat, which counts every whole beat that
+// passed, and sends at most one beat's 24 clocks; up to a beat a period (6,000 a minute) every
+// beat and clock goes out as it comes.
+TEST_F(EngineTest, APeriodPostsAtMostOneBeatAndTwentyFourClocks) {
+    struct Case {
+        int resolution;
+        uint32_t tempo;          // microseconds a quarter note
+        int beatMessages;        // in 100 periods
+        uintptr_t beats;         // the beats they count
+        int clocks;
+    };
+    const Case cases[] = {
+        {480, 500000, 2, 2, 48},          // 120 a minute
+        {480, 10000, 100, 100, 2400},     // 6,000 a minute: a beat a period
+        {96, 10000, 100, 100, 2400},
+        {24, 1000, 100, 1000, 2400},      // ten beats a period
+        {480, 1, 100, 13653, 2400},       // 65,535 ticks a period, the most it counts
+        {192, 1, 100, 34132, 2400},
+        {1, 1, 100, 1000000, 2400},       // 10,000 ticks a period, each a beat and a clock
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.resolution << " ticks, " << c.tempo << " us");
+        SetSyncResolution(sync, c.resolution);
+        SetSyncTempo(sync, c.tempo);
+        StartSync(sync);
+        syncWindow.got.clear();
+        devices.log->Clear();
+        int mostClocks = 0;
+        int clocks = 0;
+        for (int i = 0; i < 100; ++i) {
+            const size_t before = devices.log->Lines().size();
+            Tick();
+            const int sent = static_cast<int>(devices.log->Lines().size() - before);
+            mostClocks = std::max(mostClocks, sent);
+            clocks += sent;
+        }
+        uintptr_t beats = 0;
+        for (const auto& [message, count] : syncWindow.got)
+            if (message == WM_SYNC_BEAT) beats += count;
+        EXPECT_EQ(syncWindow.Count(WM_SYNC_BEAT), c.beatMessages);
+        EXPECT_EQ(beats, c.beats);
+        EXPECT_EQ(clocks, c.clocks);
+        EXPECT_LE(mostClocks, 24);
+        StopSync(sync);
+    }
 }
 
 TEST_F(EngineTest, ATempoEventHalvesTheRateFromTheNextPeriod) {
