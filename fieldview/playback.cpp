@@ -234,7 +234,7 @@ void CKoView::OnAnimationTick() {
 }
 
 void CKoView::OnMidiBeat(int beatNumber) {
-    if (m_bActive && m_pDocument) {
+    if (m_bActive && m_pDocument && m_pDocument->m_bAnimating) {
         CKoDoc& doc = *m_pDocument;
         int begin = 0, steps = 0;
         if (!doc.GetSongAtStep(doc.m_nCurrentStep, begin, steps).empty()) {
@@ -242,6 +242,7 @@ void CKoView::OnMidiBeat(int beatNumber) {
             // show: a song faster than a beat a period hands over many beats at once.
             const int64_t step = int64_t{begin} + std::min<int64_t>(beatNumber, steps);
             doc.SetCurrentStep(static_cast<int>(std::clamp<int64_t>(step, 0, INT_MAX)));
+            UpdateStepStatus();
         }
     }
     Playback::PostAnimationTick(*this);

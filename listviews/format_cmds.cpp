@@ -167,6 +167,7 @@ void CFormatView::OnEditPaste() {
     const bool preserve = withPeople && dlg.m_bPreserveAssignments;
     doc.SetCurrentStep(dlg.m_nStep);
     const int at = doc.m_nCurrentStep;
+    ShowStepStatus();  // the show is at the paste's step, also should the paste be refused
     const PersonIndex members(doc);
     if (preserve) {
         for (const CFormation* f : held) {

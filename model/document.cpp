@@ -282,13 +282,22 @@ bool CKoDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CKoDoc::OnSaveDocument(const std::string& path) {
+    const int step = m_nCurrentStep;
+    const int lastStep = m_nLastStep;
+    bool written = true;
     try {
         const std::vector<uint8_t> bytes = SaveShow();
         FileStore().ReplaceFile(path, bytes);
     } catch (...) {
         ShowMessage(LoadSaveErrorText(false), kIconExclamation);
-        return false;
+        written = false;
     }
+    // Writing takes the show's end back to its last formation or song, and a current step past
+    // it to it: every view, the step text and the Time Line follow. (The undo snapshot puts both
+    // back itself.)
+    if (!m_bWritingUndoSnapshot && (m_nCurrentStep != step || m_nLastStep != lastStep))
+        AfterStepChange(hintAll);
+    if (!written) return false;
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

@@ -396,6 +396,7 @@ private:
     std::string SnapInchesText() const;
     std::string DefaultIntervalText() const;
     bool SaveUndoFile();
+    bool m_bWritingUndoSnapshot = false;  // SaveUndoFile is writing the snapshot
     void ForgetShowObjects();
     bool UndoFromMemory();
     bool UndoFromFile();

@@ -131,11 +131,13 @@ bool CKoDoc::SaveUndoFile() {
     const int lastStep = m_nLastStep;
     const std::string pathName = GetPathName();
     bool saved = false;
+    m_bWritingUndoSnapshot = true;
     try {
         saved = OnSaveDocument(m_undoFile.Path());
     } catch (...) {
         ShowMessage(LoadSaveErrorText(false));
     }
+    m_bWritingUndoSnapshot = false;
     m_nCurrentStep = currentStep;
     m_nLastStep = lastStep;
     SetPathName(pathName);

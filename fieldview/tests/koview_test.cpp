@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "fieldview/koview.h"
 #include "fieldview/testing/view_harness.h"
@@ -763,6 +766,43 @@ TEST_F(PrintStepFixture, EveryDisplayShowsTheStepPrintingLeft) {
         ASSERT_TRUE(route.Execute(ID_ANIMATE_NEXT_STEP));
         EXPECT_EQ(doc.m_nCurrentStep, c.step + 1);
     }
+    doc.RemoveView(&list);
+}
+
+// Saving takes the show's end back to its last formation, and a current step past it with it:
+// the step text, the Time Line and the other views follow. Writing the undo snapshot to its
+// file leaves the show where it is.
+TEST_F(PrintStepFixture, SavingPastTheShowsEndLeavesEveryDisplayAtTheStepItTakes) {
+    AddShape(doc, 20, kindRectangle, kRect);
+    doc.RecalcLastStep();
+    RecordingView list;
+    doc.AddView(&list);
+    view->m_bActive = true;
+    host.shown = true;  // the Time Line bar
+    view->RefreshTimeLine();
+    doc.SetCurrentStep(20);
+    for (int i = 0; i < 10; ++i) doc.NextStep();  // as Next Step takes the show past its end
+    ASSERT_EQ(doc.m_nLastStep, 30);
+    doc.m_bUndoEnabled = 1;
+    doc.m_bUndoToMemory = 0;
+    const size_t told = list.hints.size();
+    doc.SaveUndo();
+    EXPECT_EQ(doc.m_nCurrentStep, 30);
+    EXPECT_EQ(status.Pane(0), "Step: 30");
+    EXPECT_EQ(list.hints.size(), told);
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ko-save-step-" + std::to_string(::getpid()) + ".sho");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(doc.m_nCurrentStep, 20);
+    EXPECT_EQ(doc.m_nLastStep, 20);
+    EXPECT_EQ(status.Pane(0), "Step: 20");
+    ASSERT_FALSE(host.timeLineWindow.showing.empty());
+    EXPECT_EQ(host.timeLineWindow.showing.back().currentStep, 20);
+    EXPECT_EQ(host.timeLineWindow.showing.back().lastStep, 20);
+    ASSERT_GT(list.hints.size(), told);
+    EXPECT_EQ(list.hints.back(), hintAll);
     doc.RemoveView(&list);
 }
 

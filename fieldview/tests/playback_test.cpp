@@ -543,6 +543,42 @@ TEST_F(PlaybackFixture, AFastSongsClockIsBoundedAndItsBeatsLeaveTheShowWhereASlo
     }
 }
 
+// The step a beat sets is the step everything shows, also where the tick after the beat stops
+// the show instead of taking a step on (Stop At End Of Show, no formation after the first): the
+// status bar, the Time Line and the field view's title block, which is painted from the show's
+// step when the view is repainted. A beat that arrives after the show stopped moves nothing.
+TEST_F(PlaybackFixture, TheStepABeatSetsShowsInTheStatusBarAndOnTheTimeLine) {
+    host.shown = true;  // the Time Line bar
+    AddShape(doc, 0, kindRectangle, kRect);
+    doc.m_bStopAtEnd = 1;
+    doc.m_songs = {"0 16 " + Write("song.mid", Song(16))};
+    for (int start : {0, 4}) {
+        SCOPED_TRACE(start);
+        doc.m_nCurrentStep = start;
+        view->OnAnimateStart();
+        ASSERT_TRUE(doc.m_bSongPlaying);
+        window.invals.clear();
+        SyncPeriods(50);  // the first beat, and the tick that stops the show
+        EXPECT_FALSE(doc.m_bAnimating);
+        EXPECT_EQ(doc.m_nCurrentStep, start + 1);
+        EXPECT_EQ(status.Pane(0), StepStatusText(start + 1));
+        ASSERT_FALSE(host.timeLineWindow.showing.empty());
+        EXPECT_EQ(host.timeLineWindow.showing.back().currentStep, start + 1);
+        EXPECT_GE(window.WholeInvals(true), 1);
+    }
+    // A beat posted just before Stop and delivered after it.
+    doc.m_bStopAtEnd = 0;
+    doc.m_nCurrentStep = 0;
+    view->OnAnimateStart();
+    timers.Fire(50);
+    view->OnAnimateStop();
+    view->UpdateStepStatus();
+    host.midi.m_queue.Dispatch();
+    DeliverTicks();
+    EXPECT_EQ(doc.m_nCurrentStep, 0);
+    EXPECT_EQ(status.Pane(0), "Step: 0");
+}
+
 TEST_F(PlaybackFixture, TheEndOfTheMusicAndTheEndOfTheRangeStopTheSong) {
     const std::string path = Write("song.mid", Song(4));
     doc.m_songs = {"0 4 " + path};

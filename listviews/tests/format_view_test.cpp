@@ -143,6 +143,7 @@ TEST(FormationListClipboard, PasteWithoutAssignmentsAndRefusedOnTakenSteps) {
     fx.Run(ID_EDIT_PASTE);
     ASSERT_EQ(fx.doc.m_formations.size(), 2u);
     EXPECT_EQ(fx.doc.m_formations[1]->m_nPeople, 0);
+    EXPECT_EQ(fx.status.Pane(0), "Step: 8");
 
     // At step 0 the people already stand on the copied formation: refused, the step moved.
     fx.doc.m_nCurrentStep = 5;
@@ -154,6 +155,7 @@ TEST(FormationListClipboard, PasteWithoutAssignmentsAndRefusedOnTakenSteps) {
     EXPECT_EQ(fx.messages.shown.back().caption, "Paste");
     EXPECT_EQ(fx.doc.m_formations.size(), 2u);
     EXPECT_EQ(fx.doc.m_nCurrentStep, 0);
+    EXPECT_EQ(fx.status.Pane(0), "Step: 0");
     EXPECT_TRUE(SlotArraysConsistent(fx.doc));
 }
 
