@@ -1,6 +1,5 @@
 #include "setup/install.h"
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -95,8 +94,6 @@ void InstallIcon(ZProgramGroup& group, const PayloadEntry& icon) {
 }  // namespace
 
 std::string MakerAddress() { return SETUP_MAKER_ADDRESS; }
-
-void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string DefaultDestination(SetupEnv& env) {
     if (env.IsAdmin()) return "/opt/Korvell2";

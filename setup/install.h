@@ -24,11 +24,6 @@ inline constexpr const char* kShortcutComment = "Korvell Marching Show Design To
 // The maker's web address named in error messages (a build setting).
 std::string MakerAddress();
 
-// Ignores the signal of a write past the process's file-size limit (`ulimit -f`), whose default
-// ends the program at once, without a box or a log line: the write fails with EFBIG instead,
-// and is reported as any write that fails. The program calls it before it writes anything.
-void IgnoreFileSizeSignal();
-
 // What the sequence shows and changes on its page and wizard.
 class InstallPage {
 public:

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/file_size_signal.h"
 #include "platform/base/testing/desktop_validator.h"
 #include "platform/base/testing/file_size_limit.h"
 #include "pm/pmutil/testing/pmutil_testing.h"
@@ -646,7 +647,7 @@ TEST_F(InstallTest, AWritePastTheFileSizeLimitIsAnErrorNotADeath) {
         ::getrlimit(RLIMIT_FSIZE, &small);
         small.rlim_cur = 65536;
         ::setrlimit(RLIMIT_FSIZE, &small);
-        setup::IgnoreFileSizeSignal();  // as the program does first
+        ko::IgnoreFileSizeSignal();  // as the program does first
         ZOpenSetupLog(log.string());
         const InstallOutcome outcome = Install(dest.string()).outcome;
         ZLog::CloseFile();
