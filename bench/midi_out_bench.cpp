@@ -3,7 +3,9 @@
 // processor time the sync's timer takes while a song plays and while none does, and a song as
 // fast as a tempo event can make it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -242,23 +244,29 @@ BENCHMARK(BM_SyncTimerProcessorTime)->Iterations(1)->Unit(benchmark::kSecond)->U
 
 // A song whose tempo event says a microsecond a quarter note (at 192 ticks a quarter), played as
 // the field view plays it: the sync on its own thread timer, the output refilled on this thread,
-// for KO_FAST_SONG_SECONDS (5 by default). clocks is what the device was sent, clocks_per_period
-// their number over the periods run, cpu_pct the process's processor time (the timer's and the
-// refills') in percent of one core.
+// for KO_FAST_SONG_SECONDS (5 by default). The device writes each message to /dev/null, a
+// system call a message as the ALSA sequencer's direct output makes. clocks is what the device
+// was sent, clocks_per_period their number over the periods run, cpu_s and cpu_pct the process's
+// processor time (the timer's and the refills') in seconds and in percent of one core.
 void BM_OneMicrosecondSongPlays(benchmark::State& state) {
     const char* env = std::getenv("KO_FAST_SONG_SECONDS");
     const int seconds = env ? std::max(1, std::atoi(env)) : 5;
     class ClockCounter : public IMidiSink {
     public:
         explicit ClockCounter(std::shared_ptr<std::atomic<uint64_t>> clocks)
-            : m_clocks(std::move(clocks)) {}
+            : m_clocks(std::move(clocks)), m_fd(::open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
+        ~ClockCounter() override {
+            if (m_fd >= 0) ::close(m_fd);
+        }
         void SendShort(uint32_t message) override {
             if (message == kMidiClock) m_clocks->fetch_add(1, std::memory_order_relaxed);
+            if (m_fd >= 0) benchmark::DoNotOptimize(::write(m_fd, &message, sizeof message));
         }
         void Reset() override {}
 
     private:
         std::shared_ptr<std::atomic<uint64_t>> m_clocks;
+        int m_fd;
     };
     class CountingCatalog : public NullCatalog {
     public:
@@ -299,7 +307,7 @@ void BM_OneMicrosecondSongPlays(benchmark::State& state) {
         sync.Start();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end && sync.IsRunning()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             queue.Dispatch();
         }
         const double cpu = ProcessCpuSeconds() - before;
