@@ -2,10 +2,14 @@
 // band standing on Lines of 20 over a few steps, each command as the user runs it (the dialog
 // answered, the undo snapshot taken).
 //
-//   AddPeople/16000, /99999: new members numbered and placed along the Line
-//   AddPeopleLongShow/99999/0, /99999/30000: the same on a show of 30,000 steps with Save Steps
-//     on, the Line (and the current step) at step 0 or 30,000; max_rss_mb is the program's
-//     largest resident size so far (run a case alone for its own)
+//   AddPeople/16000, /65535: new members numbered and placed along the Line (65,535 is the most
+//     a formation holds)
+//   AddPeopleLongOutline: the dialog's proposal taken on a Line from x -60,000,000 to
+//     60,000,000, whose outline has room for 1,333,333 members at its interval: the proposal is
+//     what the formation can hold, 65,535; proposed is the number the dialog proposed
+//   AddPeopleLongShow/65535/0, /65535/30000: the same as AddPeople on a show of 30,000 steps
+//     with Save Steps on, the Line (and the current step) at step 0 or 30,000
+// max_rss_mb is the program's largest resident size so far (run a case alone for its own).
 //   PasteShow/2500, /20000: the whole show pasted after its last step, merging the members, so
 //     that every pasted place finds its member by number
 #include <benchmark/benchmark.h>
@@ -27,11 +31,18 @@
 namespace ko {
 namespace {
 
-// Add People of `count` members onto the first formation of the show `make` builds, timed
-// alone.
+void ReportLargestResidentSize(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Add People of `count` members (0: as many as the dialog proposes) onto the first formation
+// of the show `make` builds, timed alone.
 template <class MakeShow>
 void RunAddPeople(benchmark::State& state, int count, MakeShow make) {
     dlg::testing::FakeDialogHost dialogs;
+    int proposed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CKoDoc>();
@@ -39,21 +50,26 @@ void RunAddPeople(benchmark::State& state, int count, MakeShow make) {
         auto view = std::make_unique<CKoView>(doc.get());
         doc->m_selection = {doc->m_formations.front().get()};
         dialogs.PresetAs<dlg::CAddPeopleDlg>(
-            [count](dlg::CAddPeopleDlg& d) {
-                d.m_nPeople = count;
-                d.m_strInterval = "12";
+            [count, &proposed](dlg::CAddPeopleDlg& d) {
+                proposed = d.m_nPeople;
+                if (count > 0) {
+                    d.m_nPeople = count;
+                    d.m_strInterval = "12";
+                }
                 d.m_bScaleToFit = FALSE;
             },
             IDOK);
         state.ResumeTiming();
         view->RunCommand(ID_PEOPLE_ADD);
         state.PauseTiming();
-        if (doc->m_people.size() != static_cast<size_t>(count))
+        if (doc->m_people.size() != static_cast<size_t>(count > 0 ? count : proposed))
             state.SkipWithError("the members were not added");
         view.reset();
         doc.reset();
         state.ResumeTiming();
     }
+    state.counters["proposed"] = proposed;
+    ReportLargestResidentSize(state);
 }
 
 void AddPeople(benchmark::State& state) {
@@ -61,7 +77,14 @@ void AddPeople(benchmark::State& state) {
     // Long enough for every member at the smallest interval (12 inches).
     RunAddPeople(state, count, [count](CKoDoc& doc) { test::AddLine(doc, 0, CRect(0, 1000, 24 * count + 24, 1000)); });
 }
-BENCHMARK(AddPeople)->Arg(16000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AddPeople)->Arg(16000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void AddPeopleLongOutline(benchmark::State& state) {
+    RunAddPeople(state, 0, [](CKoDoc& doc) {
+        test::AddLine(doc, 0, CRect(-60000000, 1000, 60000000, 1000));
+    });
+}
+BENCHMARK(AddPeopleLongOutline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void AddPeopleLongShow(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -74,13 +97,10 @@ void AddPeopleLongShow(benchmark::State& state) {
         doc.RecalcLastStep();
         doc.SetCurrentStep(step);
     });
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(AddPeopleLongShow)
-    ->Args({99999, 0})
-    ->Args({99999, 30000})
+    ->Args({65535, 0})
+    ->Args({65535, 30000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

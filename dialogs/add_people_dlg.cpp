@@ -55,6 +55,12 @@ int CAddPeopleDlg::Capacity() const {
     return TruncToInt(std::floor(m_dPathLength / (2.0 * interval)));
 }
 
+int CAddPeopleDlg::MostPeople() const {
+    if (m_bInsertIntoShow) return kMaxPeople;  // the command checks the near person's formations
+    const int most = m_bFillFormation || m_bScaleToFit ? kMaxPeople : Capacity();
+    return std::min(most, m_nRoom);
+}
+
 bool CAddPeopleDlg::OnInitDialog() {
     const bool focusFirst = DialogBase::OnInitDialog();
     EnableForInsert();
@@ -102,9 +108,12 @@ std::vector<OkCheck> CAddPeopleDlg::Checks() {
         OkCheck::RefuseNumbers({&m_strInterval},
                                [this] { return ParseInt(m_strInterval) < kMinInterval; },
                                "Interval must be at least 12."),
+        OkCheck::Refuse([this] { return !m_bInsertIntoShow && m_nRoom < 1; },
+                        "This formation holds 65535 people, the most a formation can hold."),
         OkCheck::RefuseF(
             [this, alongOutline] {
-                return alongOutline() && (m_nPeople < 1 || m_nPeople > Capacity());
+                return alongOutline() && Capacity() <= m_nRoom &&
+                       (m_nPeople < 1 || m_nPeople > Capacity());
             },
             [this] {
                 return "Number of people must be between 1 and " + IntToStr(Capacity()) +
@@ -112,9 +121,17 @@ std::vector<OkCheck> CAddPeopleDlg::Checks() {
             }),
         OkCheck::RefuseF(
             [this, alongOutline] {
-                return !alongOutline() && (m_nPeople < 1 || m_nPeople > kMaxPeople);
+                return !alongOutline() && MostPeople() == kMaxPeople &&
+                       (m_nPeople < 1 || m_nPeople > kMaxPeople);
             },
             [] { return "Number of people must be between 1 and " + IntToStr(kMaxPeople) + "."; }),
+        // What the formation has room for bounds the rest.
+        OkCheck::RefuseF(
+            [this] { return m_nPeople < 1 || m_nPeople > MostPeople(); },
+            [this] {
+                return "Number of people must be between 1 and " + IntToStr(MostPeople()) +
+                       ".  A formation can hold at most 65535 people.";
+            }),
     };
 }
 

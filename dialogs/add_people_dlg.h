@@ -4,6 +4,7 @@
 
 #include "dialogs/engine/dialog_base.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 
 namespace ko::dlg {
 
@@ -39,9 +40,14 @@ public:
     CPerson m_person;             // the properties the new members get
     double m_dPathLength = 0.0;   // the formation's outline, half-inches
     int m_bFillFormation = 0;     // the formation fills its area with people
+    // How many more members the formation can hold (65535 less those it holds): the most the
+    // dialog accepts for it, however many its outline or Scale To Fit would take.
+    int m_nRoom = kMaxFormationPeople;
 
     // How many members fit along the outline at the interval typed.
     int Capacity() const;
+    // The most members the dialog accepts as its choices stand.
+    int MostPeople() const;
 
 protected:
     bool OnInitDialog() override;

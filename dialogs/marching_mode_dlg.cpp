@@ -74,12 +74,6 @@ bool IsModeRadio(int id) {
            id == C::kIdYX || id == C::kIdArcExpand || id == C::kIdSkew;
 }
 
-// The staggered wait, never below 0 (a wait is stored as an unsigned word).
-int StaggeredWait(int perStep, int index, int first) {
-    const long long wait = static_cast<long long>(perStep) * index + first;
-    return static_cast<int>(std::clamp<long long>(wait, 0, 0xFFFF));
-}
-
 }  // namespace
 
 CMarchingModeDlg::CMarchingModeDlg() : DialogBase(kTemplate) {}
@@ -121,8 +115,8 @@ void CMarchingModeDlg::ApplyToPlace(CPlace* place, int index) const {
     place->m_bClockwise = m_bClockwise != 0;
     place->m_bEndClockwise = m_bEndClockwise != 0;
     place->m_bBeginClockwise = m_bBeginClockwise != 0;
-    place->m_nWaitBefore = StaggeredWait(m_nWaitBeforeStep, index, m_nWaitBeforeFirst);
-    place->m_nWaitAfter = StaggeredWait(m_nWaitAfterStep, index, m_nWaitAfterFirst);
+    place->m_nWaitBefore = StaggeredWait(m_nWaitBeforeFirst, m_nWaitBeforeStep, index);
+    place->m_nWaitAfter = StaggeredWait(m_nWaitAfterFirst, m_nWaitAfterStep, index);
 }
 
 bool CMarchingModeDlg::OnInitDialog() {

@@ -12,6 +12,7 @@
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/accelerators.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/numbers.h"
@@ -391,8 +392,13 @@ void CCardView::OnAddPeople() {
     CKoDoc& doc = *m_pDocument;
     std::vector<std::unique_ptr<CPerson>> made;
     try {
+        const std::vector<int> numbers = doc.NextFreePersonNumbers(n);
+        if (numbers.back() > kLastPersonId) {
+            cmd.Refuse(kNewIdLimitText);
+            return;
+        }
         made.reserve(static_cast<size_t>(n));
-        for (const int number : doc.NextFreePersonNumbers(n)) {
+        for (const int number : numbers) {
             auto person = std::make_unique<CPerson>(CRect(), nullptr);
             person->m_nIdNumber = number;
             person->m_pDocument = &doc;

@@ -13,6 +13,7 @@
 #include "model/formation.h"
 #include "model/formation_props.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/numbers.h"
 
@@ -165,6 +166,22 @@ void CFormatView::OnEditPaste() {
         return;
     }
     const bool preserve = withPeople && dlg.m_bPreserveAssignments;
+    // The copies keep their steps from the first one copied: the last may land past the last
+    // step a show can have.
+    long long last = 0;
+    for (const CFormation* f : held) last = std::max<long long>(last, f->m_nStep);
+    // Nor may a copy put more members on its formation than one can hold.
+    const char* refusal =
+        dlg.m_nStep + last > kLastMovableStep ? kStepLimitText
+        : preserve && std::any_of(held.begin(), held.end(),
+                                  [](const CFormation* f) { return !PeopleFit(0, f->m_nPeople); })
+            ? kFormationFullText
+            : nullptr;
+    if (refusal) {
+        cmd.Refuse(refusal);
+        doc.UpdateAllViews(nullptr, hintAll, nullptr);
+        return;
+    }
     doc.SetCurrentStep(dlg.m_nStep);
     const int at = doc.m_nCurrentStep;
     ShowStepStatus();  // the show is at the paste's step, also should the paste be refused

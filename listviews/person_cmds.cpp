@@ -1,6 +1,8 @@
 // The people list's commands: Delete, Copy, Cut, Paste, People Properties, March Mode, View
 // Options, Reset, Select All, New Step View, Show Steps, Add People and the card menu.
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "dialogs/comments_dlg.h"
 #include "dialogs/list_view_options_dlg.h"
@@ -9,7 +11,9 @@
 #include "listviews/list_command.h"
 #include "listviews/person_view.h"
 #include "model/document.h"
+#include "model/geometry.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/command_ids.h"
 #include "platform/base/numbers.h"
 
@@ -119,13 +123,33 @@ void CPersonView::OnEditPaste() {
     if (held.empty()) return;
     CKoDoc& doc = *m_pDocument;
     CListCommand cmd(*this, "Paste");
+    // A number the show already has is replaced by a free one: the numbers the copies take,
+    // worked out before the show changes.
+    std::vector<int> numbers;
+    {
+        std::unordered_set<int> used;
+        for (const auto& p : doc.m_people) used.insert(p->m_nIdNumber);
+        long long count = static_cast<long long>(doc.m_people.size());
+        for (const CPerson* p : held) {
+            long long number = p->m_nIdNumber;
+            if (used.count(p->m_nIdNumber)) {
+                // As NextFreePersonNumber gives it with the copies before this one pasted.
+                number = count + 1;
+                while (used.count(static_cast<int>(number))) ++number;
+            }
+            numbers.push_back(SaturateToInt(number));
+            used.insert(numbers.back());
+            ++count;
+        }
+    }
+    if (std::any_of(numbers.begin(), numbers.end(), [](int n) { return n > kLastPersonId; }))
+        return cmd.Refuse(kNewIdLimitText);
     cmd.BeginChange();
-    for (const CPerson* p : held) {
+    for (size_t i = 0; i < held.size(); ++i) {
+        const CPerson* p = held[i];
         std::unique_ptr<CPerson> pasted = p->Duplicate();
         if (!pasted) continue;
-        // A number the show already has is replaced by a free one.
-        pasted->m_nIdNumber = doc.FindPerson(p->m_nIdNumber) ? doc.NextFreePersonNumber()
-                                                             : p->m_nIdNumber;
+        pasted->m_nIdNumber = numbers[i];
         pasted->m_pDocument = &doc;
         pasted->m_bSelected = 0;
         doc.m_people.push_back(std::move(pasted));

@@ -1,18 +1,16 @@
 #include "model/clipboards.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace ko {
 
 void CFormationClipboard::AddTail(std::unique_ptr<CFormation> formation) {
     if (!formation) return;
     Entry entry;
+    std::unordered_set<const CPlace*> owned;  // a place in two slots is still one place
+    owned.reserve(formation->m_places.size());
     for (CPlace* place : formation->m_places) {
-        if (!place) continue;
-        const bool owned =  // a place in two slots is still one place
-            std::any_of(entry.places.begin(), entry.places.end(),
-                        [&](const auto& p) { return p.get() == place; });
-        if (owned) continue;
+        if (!place || !owned.insert(place).second) continue;
         // The member and the show's formation may go while the copy stays.
         place->m_pPerson = nullptr;
         if (place->m_pFormation != formation.get()) place->m_pFormation = nullptr;

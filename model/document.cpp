@@ -6,6 +6,7 @@
 
 #include "model/filestore.h"
 #include "model/geometry.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 #include "platform/base/text1252.h"
@@ -281,7 +282,82 @@ bool CKoDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A value the file keeps whole: a count from 0, any other value from -1 (which the file holds
+// as 65535 on purpose, as it holds a member without an ID).
+bool CountFits(long long v) { return v >= 0 && v <= kLastWordValue; }
+bool ValueFits(long long v) { return v >= -1 && v <= kLastWordValue; }
+
+std::string NotSavedText(const std::string& why) { return "This show cannot be saved: " + why; }
+
+std::string FormationText(const CFormation& f) {
+    return "formation " + IntToStr(f.m_nIdNumber) + " on step " + IntToStr(f.m_nStep);
+}
+
+}  // namespace
+
+std::string CKoDoc::TooLargeToSaveText() const {
+    const std::string most = IntToStr(kLastWordValue);
+    if (m_formations.size() > static_cast<size_t>(kMaxFormations))
+        return NotSavedText("it has " + std::to_string(m_formations.size()) +
+                            " formations, and a show can have at most " + most + ".");
+    for (const auto& f : m_formations) {
+        if (!CountFits(f->m_nPeople))
+            return NotSavedText(FormationText(*f) + " holds " + IntToStr(f->m_nPeople) +
+                                " people, and a formation can hold at most " + most + ".");
+        if (!CountFits(f->m_nPoints))
+            return NotSavedText(FormationText(*f) + " has " + IntToStr(f->m_nPoints) +
+                                " vertices, and a formation can have at most " + most + ".");
+        if (!CountFits(f->m_nAllocPoints))
+            return NotSavedText(FormationText(*f) + " keeps room for " +
+                                IntToStr(f->m_nAllocPoints) +
+                                " vertices, and a formation can have at most " + most + ".");
+        if (!ValueFits(f->m_nStep))
+            return NotSavedText("formation " + IntToStr(f->m_nIdNumber) + " stands on step " +
+                                IntToStr(f->m_nStep) + ", and the last step a show file can hold is " +
+                                most + ".");
+        if (!ValueFits(f->m_nEndStep))
+            return NotSavedText("the end step of " + FormationText(*f) + " is " +
+                                IntToStr(f->m_nEndStep) +
+                                ", and the last step a show file can hold is " + most + ".");
+    }
+    for (const auto& p : m_people)
+        if (!ValueFits(p->m_nIdNumber))
+            return NotSavedText("a member has the ID " + IntToStr(p->m_nIdNumber) +
+                                ", and the highest ID a show can have is " + most + ".");
+    const struct {
+        const char* name;
+        int value;
+    } settings[] = {
+        {"the current step", m_nCurrentStep},
+        {"the tempo", m_nTempo},
+        {"the ID size", m_nIdSize},
+        {"the shape size", m_nShapeSize},
+        {"the people size", m_nPeopleSize},
+        {"the control handle size", m_nControlHandleSize},
+        {"the shape handle size", m_nShapeHandleSize},
+        {"the 3-D height", m_n3DHeight},
+        {"the 3-D depth", m_n3DDepth},
+        {"the MIDI device", m_nMidiDevice},
+        {"the label side", m_nLabelSide},
+        {"the print mode", m_nPrintMode},
+        {"the field preset", m_nFieldPreset},
+    };
+    for (const auto& setting : settings)
+        if (!ValueFits(setting.value))
+            return NotSavedText(std::string(setting.name) + " is " + IntToStr(setting.value) +
+                                ", and a show file can hold at most " + most + ".");
+    return {};
+}
+
 bool CKoDoc::OnSaveDocument(const std::string& path) {
+    // Checked before anything is written: a value the file cannot hold would save a show that
+    // opens as another, or not at all.
+    if (const std::string tooLarge = TooLargeToSaveText(); !tooLarge.empty()) {
+        ShowMessage(tooLarge, kIconExclamation);
+        return false;
+    }
     const int step = m_nCurrentStep;
     const int lastStep = m_nLastStep;
     bool written = true;
@@ -560,8 +636,9 @@ void CKoDoc::RenumberFormations() {
     for (auto& f : m_formations) {
         f->m_nIdNumber = number++;
         // The place in a slot is its person's place on this formation.
-        for (CPlace* place : f->CopyPlaces())
-            if (place) place->m_nFormation = f->m_nIdNumber;
+        const size_t slots = std::min<size_t>(std::max(f->m_nPeople, 0), f->m_places.size());
+        for (size_t i = 0; i < slots; ++i)
+            if (CPlace* place = f->m_places[i]) place->m_nFormation = f->m_nIdNumber;
     }
 }
 
@@ -643,6 +720,10 @@ void CKoDoc::CompactSlots() {
         std::vector<CPlace*>& places = standing[f.get()];
         std::stable_sort(places.begin(), places.end(),
                          [](const CPlace* a, const CPlace* b) { return a->m_nSlot < b->m_nSlot; });
+        // Places a damaged file puts on one formation beyond what a formation holds do not fit
+        // in the slots that a file can name.
+        if (places.size() > static_cast<size_t>(kMaxFormationPeople))
+            throw CArchiveException(CArchiveException::badIndex);
         for (size_t i = 0; i < places.size(); ++i) places[i]->m_nSlot = static_cast<int>(i);
         f->m_nPeople = static_cast<int>(places.size());
         f->m_places = std::move(places);

@@ -164,8 +164,14 @@ public:
     // failure the message port says why and the document is left as it was.
     bool OnOpenDocument(const std::string& path);
     // File > Save: writes the show to `path` atomically. On failure the message port says why
-    // and the file is left as it was.
+    // and the file is left as it was; so it is, and nothing is written, when a value the file
+    // stores in 16 bits does not fit (TooLargeToSaveText).
     bool OnSaveDocument(const std::string& path);
+    // What the file would not give back: the first value it stores in 16 bits that lies
+    // outside them (a formation of more than 65535 members, more than 65535 formations or
+    // vertices, a step, an ID or a setting past 65535), as the message a save shows; empty when
+    // the show fits.
+    std::string TooLargeToSaveText() const;
     // File > New: the constructor's defaults, and nothing else.
     bool OnNewDocument();
 

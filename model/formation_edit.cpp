@@ -12,6 +12,7 @@
 #include "model/formation.h"
 #include "model/geometry.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 
@@ -735,6 +736,7 @@ void CFormation::InsertVertex(int handle, IFieldView*, int x, int y) {
     y = LimitCoordinate(y);
     const int n = VertexCount(*this);
     m_nPoints = n;
+    if (n >= kMaxVertices) return;  // as many as a show file holds
     const int index = std::min(std::max(handle - kFirstVertexHandle, 1), n);
     CPoint p(x, y);
     if (x == 0 && y == 0 && index > 0) {
@@ -742,7 +744,8 @@ void CFormation::InsertVertex(int handle, IFieldView*, int x, int y) {
         const CPoint right = index < n ? m_points[index] : left;
         p = {HalfWay(left.x, right.x), HalfWay(left.y, right.y)};
     }
-    if (n >= static_cast<int>(m_points.size())) m_points.resize(m_points.size() + 10);
+    if (n >= static_cast<int>(m_points.size()))
+        m_points.resize(std::min<size_t>(m_points.size() + 10, kMaxVertices));
     m_nAllocPoints = static_cast<int>(m_points.size());
     std::copy_backward(m_points.begin() + index, m_points.begin() + n, m_points.begin() + n + 1);
     m_points[index] = p;

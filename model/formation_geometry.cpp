@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/formation.h"
 #include "model/geometry.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -137,8 +138,10 @@ void CFormation::InvalidateThrough(IFieldView* view) {
 void CFormation::AddPoint(CPoint p, IFieldView* view) {
     p = {LimitCoordinate(p.x), LimitCoordinate(p.y)};
     m_nPoints = std::clamp<int>(m_nPoints, 0, static_cast<int>(m_points.size()));
+    // A shape drawn on past the vertices a show file holds keeps those it has.
+    if (m_nPoints >= kMaxVertices) return;
     if (m_nPoints >= static_cast<int>(m_points.size())) {
-        m_points.resize(m_points.size() + 10);
+        m_points.resize(std::min<size_t>(m_points.size() + 10, kMaxVertices));
         m_nAllocPoints = static_cast<int>(m_points.size());
     }
     if (m_nPoints > 0 && m_points[m_nPoints - 1] == p) return;

@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/position_engine.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -79,6 +80,11 @@ std::unique_ptr<CPlace> CPlace::Clone() const {
     c->m_dPathLength = m_dPathLength;
     c->m_wVersion = m_wVersion;
     return c;
+}
+
+int StaggeredWait(int first, int perStep, int index) {
+    const long long wait = static_cast<long long>(first) + static_cast<long long>(perStep) * index;
+    return static_cast<int>(std::clamp<long long>(wait, 0, kLastWordValue));
 }
 
 void CPlace::ResetTransition() {

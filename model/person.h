@@ -37,6 +37,10 @@ private:
     int m_nMaxWidth = 0;
 };
 
+// The wait of the member at `index` (0 for the first) when waits stagger by `perStep` a member
+// from `first`: never below 0, nor past the 65535 steps a show file keeps.
+int StaggeredWait(int first, int perStep, int index);
+
 class CPlace : public CObject {
     KO_DECLARE_SERIAL(CPlace)
 

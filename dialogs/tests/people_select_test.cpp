@@ -24,12 +24,26 @@ TEST(AddPeopleTest, TheChecksInOrder) {
         const char *interval, *people;
         int scale, insert, fill;
         const char* message;  // "" accepted
+        int room = kMaxFormationPeople;  // what the formation can still take
     };
     const char* capacity80 =
         "Number of people must be between 1 and 80.  Choose scale to fit, to add more people to "
         "this formation.";
     const char* upTo500 = "Number of people must be between 1 and 500.";
+    const char* room3 =
+        "Number of people must be between 1 and 3.  A formation can hold at most 65535 people.";
+    const char* full = "This formation holds 65535 people, the most a formation can hold.";
     const Case cases[] = {
+        // The formation's room bounds the outline's capacity and Scale To Fit's 500, not the
+        // people inserted into the show (the command checks each formation they join).
+        {"22.5", "3", 0, 0, 0, "", 3},
+        {"22.5", "4", 0, 0, 0, room3, 3},
+        {"22.5", "81", 0, 0, 0, capacity80, 80},
+        {"22.5", "4", 1, 0, 0, room3, 3},
+        {"22.5", "4", 0, 0, 1, room3, 3},
+        {"22.5", "1", 0, 0, 0, full, 0},
+        {"22.5", "1", 1, 0, 0, full, 0},
+        {"22.5", "300", 0, 1, 0, "", 0},
         {"22.5", "80", 0, 0, 0, ""},
         {"22.5", "81", 0, 0, 0, capacity80},
         {"22.5", "0", 0, 0, 0, capacity80},
@@ -47,6 +61,7 @@ TEST(AddPeopleTest, TheChecksInOrder) {
         CAddPeopleDlg dlg;
         dlg.m_dPathLength = 3600.0;
         dlg.m_bFillFormation = c.fill;
+        dlg.m_nRoom = c.room;
         host.boxes.clear();
         DialogDriver d = host.Open(dlg);
         d.Type(A::kIdInterval, c.interval);

@@ -1,7 +1,10 @@
 // Assigning people to formations and fitting formations to their people: what the mouse tools,
 // the Assign command and property editing share.
+#include <algorithm>
+
 #include "fieldview/koview.h"
 #include "model/document.h"
+#include "model/show_limits.h"
 #include "platform/base/ports.h"
 
 namespace ko {
@@ -25,9 +28,18 @@ void CKoView::AssignSelectedPeople(CPerson* before) {
         return;
     }
     CFormation* formation = selected.front();
-    doc->SaveUndo();
     const int step = doc->m_nCurrentStep;
     const std::vector<CPerson*> people = m_peopleSelection;
+    // Those already on it only change their slots.
+    const auto joining = std::count_if(people.begin(), people.end(), [&](const CPerson* p) {
+        const CPlace* place = p->GetPlace(step);
+        return !place || place->m_pFormation != formation;
+    });
+    if (!PeopleFit(formation->m_nPeople, joining)) {
+        Messages().MessageBox(kFormationFullText, "Assign Person", kIconNone, kButtonsOk);
+        return;
+    }
+    doc->SaveUndo();
     for (CPerson* p : people) p->RemovePlace(step);
     for (CPerson* p : people) p->AddPlace(before, formation, FALSE);
     if (m_pWnd) m_pWnd->MessageBeep();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "dialogs/maneuver_context.h"
@@ -21,6 +22,7 @@
 #include "model/formation.h"
 #include "model/geometry.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 #include "platform/base/ports.h"
 
@@ -100,12 +102,6 @@ void TurnBy(CFormation& target, int degrees, bool clockwise) {
                                                   : target.m_dRotation - angle);
 }
 
-// Every slot's wait: first + slot x per slot, never below 0.
-int StaggeredWait(int first, int perSlot, int slot) {
-    const long long wait = static_cast<long long>(first) + static_cast<long long>(slot) * perSlot;
-    return SaturateToInt(std::max(0LL, wait));
-}
-
 bool AnyPlaceAt(const std::vector<CPerson*>& people, const std::vector<int>& steps) {
     for (const CPerson* person : people)
         for (int step : steps)
@@ -113,10 +109,19 @@ bool AnyPlaceAt(const std::vector<CPerson*>& people, const std::vector<int>& ste
     return false;
 }
 
-void AppendUnique(std::vector<CPerson*>& to, const std::vector<CPerson*>& people) {
-    for (CPerson* p : people)
-        if (std::find(to.begin(), to.end(), p) == to.end()) to.push_back(p);
-}
+// The people of several choices, each once, in the order first chosen.
+class DistinctPeople {
+public:
+    void Append(const std::vector<CPerson*>& people) {
+        for (CPerson* p : people)
+            if (m_seen.insert(p).second) m_people.push_back(p);
+    }
+    const std::vector<CPerson*>& People() const { return m_people; }
+
+private:
+    std::vector<CPerson*> m_people;
+    std::unordered_set<const CPerson*> m_seen;
+};
 
 // The steps the copies of a full maneuver stand on: from the current step on by the increment
 // (at least 1) while the step before is below the target.
@@ -275,12 +280,12 @@ void CKoView::OnManeuver() {
     const int target = dlg.m_nStepOfShow;
     if (target <= current) return cmd.Refuse(kTargetNotAfterCurrent);
     std::vector<std::vector<CPerson*>> carried;
-    std::vector<CPerson*> everyone;
+    DistinctPeople everyone;
     for (CFormation* f : selected) {
         carried.push_back(ChooseSlotPeople(*f, 0, 0, 0, *this));
-        AppendUnique(everyone, carried.back());
+        everyone.Append(carried.back());
     }
-    if (AnyPlaceAt(everyone, {target}) && !cmd.AskYesNo(kAssignedQuestion)) return;
+    if (AnyPlaceAt(everyone.People(), {target}) && !cmd.AskYesNo(kAssignedQuestion)) return;
 
     cmd.BeginChange(kProgress);
     doc.SetCurrentStep(target);
@@ -503,13 +508,18 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
     const int increment = dlg.m_bMultipleCopies ? dlg.m_nCopyEvery : target - current;
     const std::vector<int> copySteps = CopySteps(current, target, increment);
     std::vector<SourcePlan> plans;
-    std::vector<CPerson*> everyone;
+    DistinctPeople everyone;
     for (CFormation* f : selected) {
         plans.push_back(PlanSource(f, c, *this));
-        for (const auto& part : plans.back().parts) AppendUnique(everyone, part);
+        for (const auto& part : plans.back().parts) everyone.Append(part);
+    }
+    // A merge puts everyone on one formation.
+    if (c.Merge() && !PeopleFit(0, static_cast<long long>(everyone.People().size()))) {
+        cmd.Refuse(kFormationFullText);
+        return endCommand();
     }
     // Every copy replaces places at its own step: ask about all of them.
-    if (AnyPlaceAt(everyone, copySteps) && !cmd.AskYesNo(kAssignedQuestion)) return;
+    if (AnyPlaceAt(everyone.People(), copySteps) && !cmd.AskYesNo(kAssignedQuestion)) return;
 
     cmd.BeginChange(kProgress);
     std::vector<CFormation*> merged;  // the merged formation of each set of copies
@@ -611,6 +621,11 @@ void CKoView::OnManeuverPeople() {
     const int target = dlg.m_nStepOfShow;
     if (target <= current) {
         cmd.Refuse(kTargetNotAfterCurrent);
+        return endCommand();
+    }
+    if (!PeopleFit(0, std::min<long long>(std::max(0, dlg.m_nPeoplePerFormation),
+                                          static_cast<long long>(m_peopleSelection.size())))) {
+        cmd.Refuse(kFormationFullText);
         return endCommand();
     }
     if (AnyPlaceAt(m_peopleSelection, {target}) &&

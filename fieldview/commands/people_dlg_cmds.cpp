@@ -23,6 +23,7 @@
 #include "model/geometry.h"
 #include "model/formation.h"
 #include "model/person.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -91,15 +92,16 @@ std::unique_ptr<CPerson> NewMember(CKoDoc& doc, const CPerson& like, int number)
     return p;
 }
 
-// What Add People adds, made before the show changes: the members with their numbers, and room
-// in the show's list, in the formations' slot arrays and in each member's places for the places
-// they take, and in `added` for the members. False (and nothing of the show changed) when memory
-// runs out.
-bool MakeMembers(CKoDoc& doc, const CPerson& like, int count, const std::vector<CFormation*>& on,
-                 std::vector<std::unique_ptr<CPerson>>& made, std::vector<CPerson*>& added) {
+// What Add People adds, made before the show changes: the members with the numbers given, and
+// room in the show's list, in the formations' slot arrays and in each member's places for the
+// places they take, and in `added` for the members. False (and nothing of the show changed)
+// when memory runs out.
+bool MakeMembers(CKoDoc& doc, const CPerson& like, const std::vector<int>& numbers,
+                 const std::vector<CFormation*>& on, std::vector<std::unique_ptr<CPerson>>& made,
+                 std::vector<CPerson*>& added) {
+    const int count = static_cast<int>(numbers.size());
     try {
         added.reserve(static_cast<size_t>(count));
-        const std::vector<int> numbers = doc.NextFreePersonNumbers(count);
         made.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             made.push_back(NewMember(doc, like, numbers[static_cast<size_t>(i)]));
@@ -113,6 +115,13 @@ bool MakeMembers(CKoDoc& doc, const CPerson& like, int count, const std::vector<
         return false;
     }
     return true;
+}
+
+// Whether every formation the person stands on can take `count` more members beside it.
+bool InsertedPeopleFit(const CPerson& near, int count) {
+    return std::all_of(near.m_places.begin(), near.m_places.end(), [count](const auto& place) {
+        return !place->m_pFormation || PeopleFit(place->m_pFormation->m_nPeople, count);
+    });
 }
 
 // Takes the members Add People added out of the show again, the last first, with their places.
@@ -239,10 +248,13 @@ void CKoView::OnAddPeople() {
     if (f) {
         dialog.m_bSpacePeopleToFit = f->m_bSpreadPeople;
         dialog.m_strInterval = shownInterval = FormatFixed(f->m_dInterval * 0.5, 2);
-        // A damaged show can hold an interval of 0 (or less): nobody is proposed then.
+        // A damaged show can hold an interval of 0 (or less): nobody is proposed then. Nor more
+        // than the formation has room for, however long its outline.
         const double fit = f->m_dInterval > 0.0 ? f->m_dPathLength / f->m_dInterval : 0.0;
-        dialog.m_nPeople = std::max(0, SaturateToInt(static_cast<long long>(TruncToInt(fit)) -
-                                                     f->m_nPeople));
+        dialog.m_nRoom = RoomForPeople(f->m_nPeople);
+        dialog.m_nPeople = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(TruncToInt(fit)) - f->m_nPeople, 0,
+                                  std::max(dialog.m_nRoom, 0)));
         dialog.m_dPathLength = f->m_dPathLength;
         dialog.m_bFillFormation = f->m_bFillPeople ? 1 : 0;
         if (f->m_bFillPeople) dialog.m_bSpacePeopleToFit = FALSE;
@@ -256,6 +268,21 @@ void CKoView::OnAddPeople() {
     if (dialog.DoModal() != IDOK) return;
 
     const int count = std::max(0, dialog.m_nPeople);
+    // What a show file holds bounds what is added: the members on each formation they join
+    // (inserted into the show, every formation the near person stands on), their IDs.
+    if (dialog.m_bInsertIntoShow) {
+        const CPerson* beside = doc.FindPerson(dialog.m_nNearId);
+        if (beside && !InsertedPeopleFit(*beside, count)) return cmd.Refuse(kFormationFullText);
+    } else if (f && !PeopleFit(f->m_nPeople, count)) {
+        return cmd.Refuse(kFormationFullText);
+    }
+    std::vector<int> numbers;
+    try {
+        numbers = doc.NextFreePersonNumbers(count);
+    } catch (const std::bad_alloc&) {
+        return cmd.Refuse(NoMemoryForPeopleText(count));
+    }
+    if (!numbers.empty() && numbers.back() > kLastPersonId) return cmd.Refuse(kNewIdLimitText);
     // The undo step waits for the questions.
     cmd.BeginChange(kAddProgress, false);
     CPerson* near = nullptr;
@@ -286,7 +313,7 @@ void CKoView::OnAddPeople() {
     // The members are made first: without the memory for them the show stays as it was.
     std::vector<std::unique_ptr<CPerson>> made;
     std::vector<CPerson*> added;
-    if (!MakeMembers(doc, dialog.m_person, count, joined, made, added)) {
+    if (!MakeMembers(doc, dialog.m_person, numbers, joined, made, added)) {
         cmd.EndProgress();
         return cmd.Refuse(NoMemoryForPeopleText(count));
     }

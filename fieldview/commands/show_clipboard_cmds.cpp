@@ -161,10 +161,14 @@ void CKoView::OnPasteShow() {
             return cmd.Refuse(kIdLimitText);
     }
     bool withPeople = false;
+    int mostPlaces = 0;  // copied places on one formation
     long long lo = LLONG_MAX, hi = LLONG_MIN, first = LLONG_MAX;
     for (const CFormationClipboard::Entry& entry : formations.Entries()) {
         const CFormation& f = *entry.formation;
         withPeople = withPeople || f.m_nPeople > 0;
+        int places = 0;
+        ForEachCopiedPlace(f, [&places](const CPlace&) { ++places; });
+        mostPlaces = std::max(mostPlaces, places);
         const long long step = static_cast<long long>(at) + f.m_nStep;
         lo = std::min(lo, step);
         hi = std::max(hi, step);
@@ -173,6 +177,7 @@ void CKoView::OnPasteShow() {
     const bool preserve = withPeople && dialog.m_bPreserveAssignments;
     if (!formations.IsEmpty()) {
         if (lo < 0 || hi > kLastMovableStep) return cmd.Refuse(kStepLimitText);
+        if (preserve && !PeopleFit(0, mostPlaces)) return cmd.Refuse(kFormationFullText);
         if (preserve) {
             // A member who takes a pasted place may not stand anywhere on its step yet (the
             // members the paste adds have no places).

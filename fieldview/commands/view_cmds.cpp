@@ -15,6 +15,7 @@
 #include "model/document.h"
 #include "model/geometry.h"
 #include "model/show_entries.h"
+#include "model/show_limits.h"
 #include "platform/base/numbers.h"
 
 namespace ko {
@@ -212,15 +213,16 @@ void CKoView::OnSetBitmaps() {
 
 namespace {
 
-// The 3-D eye's height or depth one step up or down (never to 0 or below).
+// The 3-D eye's height or depth one step up or down (never to 0 or below, nor past what a show
+// file keeps).
 void Step3DEye(CKoView& view, int CKoDocShow::*value, bool increase) {
     CKoDoc* doc = view.GetDocument();
     if (!doc) return;
     // The eye moves while the show plays.
     CViewCommand cmd(view, "3-D View", CViewCommand::kKeepPlayback);
     int& v = doc->*value;
-    if (increase || v > k3DStep) {
-        v = increase ? SaturateToInt(static_cast<long long>(v) + k3DStep) : v - k3DStep;
+    if (increase ? v <= kLastWordValue - k3DStep : v > k3DStep) {
+        v = increase ? v + k3DStep : v - k3DStep;
         // The show file keeps the eye; Undo does not restore it.
         cmd.FinishModifiedOnly();
     }

@@ -1,23 +1,19 @@
 // What the whole-show commands share (fieldview/commands/check_cmds.cpp, show_cmds.cpp,
-// show_clipboard_cmds.cpp): the search for members whose markers meet, the last step a command
-// may move a formation to, and how a re-made place takes over the march of the place it copies.
+// show_clipboard_cmds.cpp): the search for members whose markers meet, the limits of a show
+// (model/show_limits.h), and how a re-made place takes over the march of the place it copies.
 #pragma once
 
 #include <vector>
 
+#include "model/show_limits.h"
 #include "platform/base/geometry.h"
 
 namespace ko {
 
 class CPlace;
 
-// No command moves a formation past this step (steps are stored in 16 bits, and 50000 means
-// "through the last step" to range operations).
-constexpr int kLastMovableStep = 30000;
-constexpr const char* kStepLimitText =
-    "This would move formations past step 30000, the last step a show can have.";
-// Member IDs are stored in 16 bits: a higher one would come back from the file as another.
-constexpr int kLastPersonId = 65535;
+// Member IDs are stored in 16 bits: a higher one would come back from the file as another
+// (kLastPersonId).
 constexpr const char* kIdLimitText =
     "This would number pasted people past 65535, the highest ID a show can have.";
 constexpr const char* kAlreadyAssigned =
