@@ -226,30 +226,20 @@ ReplaceError StagedReplacement::Place() {
 }
 
 ReplaceError StagedReplacement::TakeBack() {
-    switch (placed_) {
-        case kStaged:
-            return {};
-        case kRenamed:
-            return {ReplaceError::kRename, EINVAL};
-        case kExchanged:
-            if (RenameIn(folderFd_, temp_, target_, RENAME_EXCHANGE) != 0) {
-                return {ReplaceError::kRename, errno};
-            }
-            break;
-        case kCreated: {
-            // Only the file placed goes, back to the temporary's name.
-            struct stat ours {}, named {};
-            if (::fstat(fd_, &ours) != 0) return {ReplaceError::kRename, errno};
-            if (::fstatat(folderFd_, target_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-                return {ReplaceError::kRename, errno};
-            }
-            if (!SameFile(ours, named)) return {ReplaceError::kRename, ENOENT};
-            if (RenameIn(folderFd_, target_, temp_, RENAME_NOREPLACE) != 0) {
-                return {ReplaceError::kRename, errno};
-            }
-            break;
-        }
+    if (placed_ == kStaged) return {};
+    if (placed_ == kRenamed) return {ReplaceError::kRename, EINVAL};
+    // Only the file placed goes back to the temporary's name: one that another run put at the
+    // name meanwhile stays there, and the old file stays beside it, whole.
+    struct stat ours {}, named {};
+    if (::fstat(fd_, &ours) != 0) return {ReplaceError::kRename, errno};
+    if (::fstatat(folderFd_, target_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {ReplaceError::kRename, errno};
     }
+    if (!SameFile(ours, named)) return {ReplaceError::kRename, ENOENT};
+    const int undone = placed_ == kExchanged
+                           ? RenameIn(folderFd_, temp_, target_, RENAME_EXCHANGE)
+                           : RenameIn(folderFd_, target_, temp_, RENAME_NOREPLACE);
+    if (undone != 0) return {ReplaceError::kRename, errno};
     if (oldFd_ >= 0) ::close(oldFd_);
     oldFd_ = -1;
     placed_ = kStaged;

@@ -101,7 +101,8 @@ public:
     bool CanTakeBack() const { return placed_ == kExchanged || placed_ == kCreated; }
     // Undoes a Place: the old file back at the name and the new one under the temporary's name
     // again (to be removed by Discard), or the name free again where nothing had it. A failure
-    // (kRename with the errno value; EINVAL for a plain rename) leaves both as Place left them.
+    // (kRename with the errno value; EINVAL for a plain rename, ENOENT where the name no longer
+    // holds the file placed) leaves both as they are.
     ReplaceError TakeBack();
     // Ends a Place once every file of the set is in place: flushes the folder, then removes the
     // old file kept under the temporary's name.

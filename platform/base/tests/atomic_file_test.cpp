@@ -249,6 +249,33 @@ TEST_F(AtomicFileTest, FilesPlacedTogetherByExchangesCanBeTakenBack) {
     ::close(folder);
 }
 
+// A take-back exchanges only the file it placed: where another run put its own file at the name
+// meanwhile, that file stays at the name and keeps its old file beside it until it finishes, and
+// the old file of the run taking back is left beside the name, whole, not removed.
+TEST_F(AtomicFileTest, ATakeBackLeavesAnotherRunsFileInPlace) {
+    ReplaceOptions options;
+    options.lockedStem = "set";
+    options.mode = 0644;
+    std::ofstream(dir_ / "a") << "old";
+    {
+        StagedReplacement first, second;
+        ASSERT_FALSE(StageFileAtomically(dir_ / "a", Bytes("first"), options, first));
+        ASSERT_FALSE(first.Place());
+        ASSERT_FALSE(StageFileAtomically(dir_ / "a", Bytes("second"), options, second));
+        ASSERT_FALSE(second.Place());
+        EXPECT_TRUE(first.TakeBack());
+        first.Discard();
+        EXPECT_EQ(Read(dir_ / "a"), "second");
+        second.Finish();
+        EXPECT_EQ(Read(dir_ / "a"), "second");
+    }
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (e.path().filename() != "a") beside.push_back(Read(e.path()));
+    }
+    EXPECT_EQ(beside, std::vector<std::string>{"old"});
+}
+
 // The start of a file: at most the bytes asked, and whether they were the whole file. A sparse
 // gigabyte is neither read nor reserved beyond the limit.
 TEST_F(AtomicFileTest, TheStartOfAFileIsReadUpToTheLimit) {
