@@ -369,10 +369,14 @@ bool CKoDoc::OnSaveDocument(const std::string& path) {
         written = false;
     }
     // Writing takes the show's end back to its last formation or song, and a current step past
-    // it to it: every view, the step text and the Time Line follow. (The undo snapshot puts both
-    // back itself.)
-    if (!m_bWritingUndoSnapshot && (m_nCurrentStep != step || m_nLastStep != lastStep))
-        AfterStepChange(hintAll);
+    // it to it: every view and the Time Line follow, and the step text where one of this show's
+    // views is the active one (a show saved on the way out may not be). (The undo snapshot puts
+    // both back itself.)
+    if (!m_bWritingUndoSnapshot && (m_nCurrentStep != step || m_nLastStep != lastStep)) {
+        ParkPeople(ActiveFieldView());
+        UpdateAllViews(nullptr, hintAll, nullptr);
+        for (IFieldView* view : FieldViews()) view->UpdateStepStatus();  // a list view in OnUpdate
+    }
     if (!written) return false;
     SetPathName(path);
     SetModifiedFlag(false);

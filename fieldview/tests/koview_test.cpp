@@ -803,6 +803,19 @@ TEST_F(PrintStepFixture, SavingPastTheShowsEndLeavesEveryDisplayAtTheStepItTakes
     EXPECT_EQ(host.timeLineWindow.showing.back().lastStep, 20);
     ASSERT_GT(list.hints.size(), told);
     EXPECT_EQ(list.hints.back(), hintAll);
+
+    // A show none of whose views is the active one, saved as Ko asks about each show on its way
+    // out, leaves the step text to the active view's show; its views still follow.
+    for (int i = 0; i < 5; ++i) doc.NextStep();
+    view->m_bActive = false;
+    status.SetPaneText(0, "Step: 3");  // the active view's show
+    const size_t toldBefore = list.hints.size();
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(doc.m_nCurrentStep, 20);
+    EXPECT_EQ(status.Pane(0), "Step: 3");
+    EXPECT_GT(list.hints.size(), toldBefore);
+    EXPECT_EQ(host.timeLineWindow.showing.back().currentStep, 20);
     doc.RemoveView(&list);
 }
 
