@@ -65,14 +65,20 @@ QRect PreviewFrameGeometry(const QRect& available, const QMargins& frame, const 
 }
 
 std::string UnfinishedPdfText(const std::string& path) {
+    // Only a regular file that can be read back is judged: a device or a pipe printed to, or a
+    // file that may be written but not read, holds what the writer gave it as far as can be told.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return WithFile("An unexpected error occurred while accessing %1.", path);
+    if (fd < 0) return {};
     struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
     // A PDF file ends with its end-of-file marker, and the writer writes it last.
     char tail[32] = {};
-    const off_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    const off_t size = st.st_size;
     const off_t from = std::max<off_t>(size - off_t{sizeof tail}, 0);
-    const ssize_t n = S_ISREG(st.st_mode) ? ::pread(fd, tail, sizeof tail, from) : -1;
+    const ssize_t n = ::pread(fd, tail, sizeof tail, from);
     ::close(fd);
     const std::string_view end(tail, n > 0 ? static_cast<size_t>(n) : 0);
     if (end.find("%%EOF") != std::string_view::npos) return {};
@@ -87,6 +93,25 @@ std::string UnfinishedPdfText(const std::string& path) {
         return WithFile("Disk full while accessing %1.", path);
     return WithFile("An unexpected error occurred while accessing %1.", path);
 }
+
+namespace {
+
+// After a printout to a PDF file: a file that did not get all of it is no printout. The user
+// hears why and the answer is false; the file goes where it stands at the name itself (a link
+// stays, and so does what it leads to).
+bool PdfFileWhole(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    const std::string path = printer.outputFileName().toStdString();
+    const std::string unfinished = UnfinishedPdfText(path);
+    if (unfinished.empty()) return true;
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode)) ::unlink(path.c_str());
+    ShowMessage(unfinished, kIconExclamation, kButtonsOk, "Print");
+    return false;
+}
+
+}  // namespace
 
 void BeginPrinting(IPrintable& printable, QPrinter& printer) {
     // Text is measured the same on any painter: a scratch image stands in for the printer.
@@ -158,18 +183,7 @@ bool QtPrintPort::Print(IPrintable& printable, const std::string& title) {
         ShowMessage("The printer could not be opened.", kIconExclamation, kButtonsOk, "Print");
         return false;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // A file that did not get all of the printout is no printout: it goes, and the user
-        // hears why.
-        const std::string path = printer.outputFileName().toStdString();
-        const std::string unfinished = UnfinishedPdfText(path);
-        if (!unfinished.empty()) {
-            ::unlink(path.c_str());
-            ShowMessage(unfinished, kIconExclamation, kButtonsOk, "Print");
-            return false;
-        }
-    }
-    return true;
+    return PdfFileWhole(printer);
 }
 
 void QtPrintPort::PrintPreview(IPrintable& printable, const std::string& title) {
@@ -197,7 +211,8 @@ void QtPrintPort::PrintPreview(IPrintable& printable, const std::string& title) 
     }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&printable](QPrinter* p) { PrintPages(printable, *p); });
-    dialog.exec();
+    // The preview closes accepted when its Print button printed.
+    if (dialog.exec() == QDialog::Accepted) PdfFileWhole(printer);
 }
 
 }  // namespace ko

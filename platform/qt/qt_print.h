@@ -58,7 +58,8 @@ QRect PreviewFrameGeometry(const QRect& available, const QMargins& frame, const 
 
 // What to tell of a PDF file that a printout did not write whole (Qt's PDF writer says nothing
 // when a write fails, as past the file-size limit or on a full disk): a text naming the file,
-// or empty when the file ends as a PDF file does.
+// or empty when the file ends as a PDF file does or is no regular file that can be read back
+// (a device printed to).
 std::string UnfinishedPdfText(const std::string& path);
 
 }  // namespace ko

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QScreen>
@@ -164,6 +166,45 @@ TEST(PrintToFile, APdfFileThatIsNotWrittenWholeIsReported) {
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"File size limit exceeded while accessing " + path + "."});
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The Print button of Print Preview prints the same way, and is told the same.
+    messages.shown.clear();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    QTimer::singleShot(0, [] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview) return;
+        // Its print dialog, printing to the file it names.
+        QTimer::singleShot(0, [preview] {
+            QWidget* ask = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(ask); dialog && ask != preview)
+                dialog->accept();
+        });
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == "Print") return action->trigger();
+    });
+    {
+        testing::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        port.PrintPreview(pages, "Labels");
+    }
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"File size limit exceeded while accessing " + path + "."});
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A device printed to (through a link) is no file to judge: nothing is said, and the link
+    // stays.
+    messages.shown.clear();
+    const std::string device = dir + "/device.pdf";
+    std::filesystem::create_symlink("/dev/null", device);
+    port.askPrinter = [&device](QPrinter& p, int) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(device));
+        return true;
+    };
+    EXPECT_TRUE(port.Print(pages, "Labels"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
     std::filesystem::remove_all(dir);
 }
 
