@@ -666,8 +666,21 @@ void DialogBase::BaseOK() {
 }
 
 bool DialogBase::DecimalFieldsHoldNumbers() {
+    // Text naming a number that is not finite ("nan", "inf", "1e999") is for the checks of a
+    // field that has them, which give its limit; a field without them takes no such number.
+    const std::vector<OkCheck> checks = Checks();
+    auto checked = [&checks](const std::string* field) {
+        return std::any_of(checks.begin(), checks.end(), [field](const OkCheck& c) {
+            return c.kind == OkCheck::Kind::Refuse &&
+                   std::find(c.numbers.begin(), c.numbers.end(), field) != c.numbers.end();
+        });
+    };
     for (const Bindings::Binding& b : Bound().All()) {
-        if (!b.decimal || IsOneDialogNumber(*static_cast<const std::string*>(b.member))) continue;
+        if (!b.decimal) continue;
+        const auto* text = static_cast<const std::string*>(b.member);
+        double value = 0.0;
+        if (IsOneDialogNumber(*text) && (ReadDialogDouble(*text, value) || checked(text)))
+            continue;
         // As the exchange reports a field it cannot read: the class library's text under the
         // program's title, and the focus to the field, whose text stays as typed.
         MessageBox(kTextEnterNumber, kProgramTitle, kButtonsOk);

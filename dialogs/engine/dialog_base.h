@@ -62,8 +62,8 @@ bool ReadDialogDouble(const std::string& text, double& value);
 
 // True when a decimal edit's text, blanks around it aside, is one number and nothing more: a
 // decimal number as ParseDouble reads it, or a word that names a number that is not finite
-// ("nan", "inf", "infinity", which the field's checks refuse); or no text at all, which reads as
-// 0.0. "22,75", "22 1/2" and "1.2.3" are not: OK refuses them (kTextEnterNumber) rather than
+// ("nan", "inf", "infinity", which OK leaves to the field's checks); or no text at all, which
+// reads as 0.0. "22,75", "22 1/2" and "1.2.3" are not: OK refuses them (kTextEnterNumber) rather than
 // take their leading number.
 bool IsOneDialogNumber(const std::string& text);
 // True when the text begins with a number and has more after it ("22,75"): text that a field's
@@ -218,7 +218,8 @@ protected:
     bool UpdateDataQuietly();
     // Exchange in with the checks, then ends with IDOK and runs AfterOk.
     void BaseOK();
-    // True when every decimal field holds one number; otherwise the first that does not gets
+    // True when every decimal field holds one number (a number that is not finite only where a
+    // check of the field refuses it with its own text); otherwise the first that does not gets
     // kTextEnterNumber under the program's title and the focus, and the dialog stays open.
     bool DecimalFieldsHoldNumbers();
     void EndDialog(int result);

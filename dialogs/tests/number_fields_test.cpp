@@ -5,6 +5,7 @@
 // to its leading number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <memory>
@@ -301,7 +302,14 @@ TEST_P(DecimalFieldTable, TakesOnlyTextThatIsOneNumber) {
             EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{});
             EXPECT_EQ(d.Result(), IDOK);
         }
-        for (const char* refused : {f.comma, "22 1/2", "1.2.3"}) {
+        std::vector<const char*> refusedTexts = {f.comma, "22 1/2", "1.2.3"};
+        // A number that is not finite goes to a field's own checks (the table above); a field
+        // without them refuses it as text that is not a number, never reading it as 0.
+        const auto& own = NumberFields();
+        if (std::none_of(own.begin(), own.end(),
+                         [&f](const NumberField& n) { return std::string(n.name) == f.name; }))
+            refusedTexts.insert(refusedTexts.end(), {"nan", "-inf", "1e999"});
+        for (const char* refused : refusedTexts) {
             SCOPED_TRACE(std::string("refused: ") + refused);
             FakeDialogHost host;
             std::unique_ptr<DialogBase> dlg = f.make();
