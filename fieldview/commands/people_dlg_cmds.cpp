@@ -249,12 +249,14 @@ void CKoView::OnAddPeople() {
         dialog.m_bSpacePeopleToFit = f->m_bSpreadPeople;
         dialog.m_strInterval = shownInterval = FormatFixed(f->m_dInterval * 0.5, 2);
         // A damaged show can hold an interval of 0 (or less): nobody is proposed then. Nor more
-        // than the formation has room for, however long its outline.
+        // than the formation has room for, however long its outline, nor more than the IDs left
+        // can number (new members are numbered after the show's count).
         const double fit = f->m_dInterval > 0.0 ? f->m_dPathLength / f->m_dInterval : 0.0;
         dialog.m_nRoom = RoomForPeople(f->m_nPeople);
-        dialog.m_nPeople = static_cast<int>(
-            std::clamp<long long>(static_cast<long long>(TruncToInt(fit)) - f->m_nPeople, 0,
-                                  std::max(dialog.m_nRoom, 0)));
+        const long long idsLeft = kLastPersonId - static_cast<long long>(doc.m_people.size());
+        const long long most = std::max<long long>(std::min<long long>(dialog.m_nRoom, idsLeft), 0);
+        dialog.m_nPeople = static_cast<int>(std::clamp<long long>(
+            static_cast<long long>(TruncToInt(fit)) - f->m_nPeople, 0, most));
         dialog.m_dPathLength = f->m_dPathLength;
         dialog.m_bFillFormation = f->m_bFillPeople ? 1 : 0;
         if (f->m_bFillPeople) dialog.m_bSpacePeopleToFit = FALSE;

@@ -138,8 +138,8 @@ TEST_P(MemberLimitTest, OnePastIsRefusedAndTheLimitSavesAndReopens) {
     c.run(*this, false);
     for (const auto& shown : messages.shown) EXPECT_NE(shown.text, c.refusal);
     EXPECT_TRUE(dialogHost.BoxTexts().empty());
-    const auto reached = c.reached ? c.reached
-                                   : [](const CKoDoc& show) { return test::MostOnAFormation(show); };
+    const auto reached =
+        c.reached ? c.reached : [](const CKoDoc& show) { return test::MostOnAFormation(show); };
     ASSERT_EQ(reached(doc), kLimit);
     EXPECT_TRUE(doc.IsModified());
 
@@ -184,18 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                       t.view->RunCommand(ID_PEOPLE_ADD);
                   },
                   kFormationFullText, "Add People", nullptr},
-        // With nothing selected the new people stand nowhere; their IDs go up to 65535.
+        // On a formation with room to spare the IDs bound what is added: the dialog proposes
+        // the IDs left, and the new members' IDs go up to 65535.
         LimitCase{"AddPeopleNumbers",
-                  [](LimitFixture& t) { t.Loose(kLastPersonId - 3); },
+                  [](LimitFixture& t) {
+                      t.doc.m_selection = {t.Line(100)};
+                      t.Loose(kLastPersonId - 103);
+                  },
                   [](LimitFixture& t, bool past) {
-                      t.dialogHost.Script([past](DialogDriver& d) {
-                          d.Type(dlg::CAddPeopleDlg::kIdInterval, "12");
-                          d.Type(dlg::CAddPeopleDlg::kIdPeople, past ? "4" : "3");
-                          d.ClickOk();
-                      });
+                      t.AnswerAddPeople(past ? 4 : 3);
                       t.view->RunCommand(ID_PEOPLE_ADD);
                   },
-                  kNewIdLimitText, "Add People", nullptr,
+                  kNewIdLimitText, "Add People", "3",
                   [](const CKoDoc& show) { return show.MaxPersonNumber(); }},
         LimitCase{"Assign",
                   [](LimitFixture& t) {
