@@ -174,7 +174,7 @@ void FormationPropsValues::ApplyToFormation(CFormation& f) const {
     f.m_bScaleToInterval = m_bScaleToInterval;
     f.m_strName = m_strName;
     f.m_bBlock = m_bBlock;
-    f.m_nRows = m_nRows;
+    f.m_nRows = std::max(m_nRows, 0);  // typed below 0 without Block: none (the file keeps 0 up)
     f.m_bArrow = m_bArrow != 0;
     f.m_logpen.lopnColor = m_crColor;
     f.m_logbrush.lbColor = m_crFillColor;

@@ -507,6 +507,11 @@ void CKoView::FullManeuver(int steps, int stepOfShow, BOOL flex, BOOL reverse, B
     }
     const int increment = dlg.m_bMultipleCopies ? dlg.m_nCopyEvery : target - current;
     const std::vector<int> copySteps = CopySteps(current, target, increment);
+    // The last copy may stand past the target by up to the increment.
+    if (!copySteps.empty() && copySteps.back() > kLastMovableStep) {
+        cmd.Refuse(kStepLimitText);
+        return endCommand();
+    }
     std::vector<SourcePlan> plans;
     DistinctPeople everyone;
     for (CFormation* f : selected) {

@@ -13,6 +13,7 @@
 #include "fieldview/testing/view_harness.h"
 #include "model/document.h"
 #include "model/geometry.h"
+#include "model/show_limits.h"
 #include "model/testing/invariants.h"
 #include "model/testing/small_shows.h"
 
@@ -551,6 +552,36 @@ TEST_F(ManeuverFixture, PlacesAtACopysStepAreAskedAbout) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Maneuver");
     EXPECT_EQ(doc.SaveShow(), before);
+}
+
+// Copies every so many steps stand on from the current step until one reaches the target: the
+// last may pass it by up to the interval, and none may pass the last step a show can have.
+TEST_F(ManeuverFixture, CopiesPastTheLastStepAreRefused) {
+    CFormation* a = AddShape(doc, 0, kindLine, CRect(720, 720, 1440, 720));
+    AddPeople(doc, a, 1, 3);
+    for (const int every : {30001, 30000}) {
+        SCOPED_TRACE(every);
+        messages.shown.clear();
+        doc.SetModifiedFlag(false);
+        Select({a});
+        const std::vector<uint8_t> before = doc.SaveShow();
+        AnswerFull([every](CManeuverDlg& d) {
+            d.m_nStepOfShow = 8;
+            d.m_bMultipleCopies = TRUE;
+            d.m_nCopyEvery = every;
+        });
+        view->OnManeuver();
+        if (every > kLastMovableStep) {
+            ASSERT_EQ(messages.Texts(), std::vector<std::string>{kStepLimitText});
+            EXPECT_EQ(messages.shown[0].caption, "Maneuver");
+            EXPECT_EQ(doc.SaveShow(), before);
+            EXPECT_FALSE(doc.HasUndoSnapshot());
+            EXPECT_FALSE(doc.IsModified());
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(doc.m_formations.back()->m_nStep, kLastMovableStep);
+        }
+    }
 }
 
 TEST_F(ManeuverFixture, UndoRestoresTheShowByteForByte) {

@@ -829,8 +829,10 @@ TEST_F(EditTest, PropertiesApplyKeepsUntouchedValuesExactly) {
         v.m_strSkew = "9";
         v.m_bFill = 1;
         v.m_crColor = RGB(9, 9, 9);
+        v.m_nRows = -5;  // without Block: no rows, as a save and reopen keep them
     });
     EXPECT_FALSE(f->OnEditProperties(&view));
+    EXPECT_EQ(f->m_nRows, 0);
     EXPECT_EQ(f->m_rcPosition, CRect(1000, 1000, 8200, 1200));
     EXPECT_EQ(f->m_dInterval, 60.0);
     EXPECT_EQ(f->m_dRotation, 0.0);
